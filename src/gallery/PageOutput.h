@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumigal {
+
+/// One page file being written. Lines end in CR LF; pieces continue the current line. The
+/// bytes go to a temporary file beside the target, which replaces the target only on Commit,
+/// so a failed run never leaves a half-written page under a page name. Every write is checked;
+/// a failure throws IoError naming the page.
+class PageOutput {
+public:
+    /// Creates the temporary file for target (a path relative to the current directory or
+    /// absolute).
+    explicit PageOutput(std::string target);
+    ~PageOutput(); ///< removes the temporary file unless committed
+    PageOutput(const PageOutput&) = delete;
+    PageOutput& operator=(const PageOutput&) = delete;
+
+    /// bytes, then CR LF.
+    void Line(std::string_view bytes);
+    /// bytes, continued by the next write.
+    void Piece(std::string_view bytes);
+    /// Flushes, closes and renames the temporary file over the target.
+    void Commit();
+
+    const std::string& Target() const { return m_target; }
+
+private:
+    void Write(std::string_view bytes);
+    void Flush();
+    void Discard() noexcept;
+
+    std::string m_target;
+    std::string m_tempPath;
+    int m_fd = -1;
+    std::string m_buffer;
+};
+
+} // namespace lumigal

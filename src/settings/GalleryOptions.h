@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lumigal {
+
+/// A colour as 0x00BBGGRR: red in the low byte, blue in the third, top byte zero.
+using ColorValue = std::uint32_t;
+
+inline constexpr ColorValue White = 0xFFFFFF;
+inline constexpr ColorValue Black = 0x000000;
+
+/// One of the three HTML fonts of a gallery page.
+struct FontSpec {
+    std::string Name = "Arial";
+    std::int32_t Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    ColorValue Color = Black; ///< never stored: every program start begins with black
+    bool operator==(const FontSpec&) const = default;
+};
+
+/// An inclusive range that a number option always holds.
+struct NumberRange {
+    std::int32_t Min;
+    std::int32_t Max;
+    /// Moves a value outside the range to the nearer bound.
+    constexpr std::int32_t Clamp(std::int32_t value) const
+    {
+        return value < Min ? Min : (value > Max ? Max : value);
+    }
+};
+
+inline constexpr NumberRange PixelRange{10, 1000};
+inline constexpr NumberRange AmountRange{1, 255};
+inline constexpr NumberRange ColumnRange{1, 24};
+
+/// Every user option of a gallery. Each field carries the name of its settings key (the
+/// misspelt "OuputFile" included, so the two stay easy to match); the default member values
+/// are those of a first start without a settings file. LastDir has no fixed default: whoever
+/// fills the options sets it to the start-up directory.
+struct GalleryOptions {
+    std::string OuputFile = "images.html";
+    std::string LastDir;
+    std::string Backgroundpattern;
+    bool JPG = true;
+    bool JPEG = true;
+    bool GIF = true;
+    bool PNG = true;
+    bool WebSafe = true;
+    ColorValue Color = White;
+    bool UseWidth = false;
+    bool UseHeight = false;
+    std::int32_t PixelWidth = 100;
+    std::int32_t PixelHeight = 100;
+    bool UseAmount = false;
+    bool UsePreview = false;
+    std::int32_t Amount = 12;
+    bool Center = false;
+    bool UsePreviousText = false;
+    bool UseNextText = false;
+    std::string TextPreviousImageFile = "Previous page";
+    std::string TextNextImageFile = "Next page";
+    std::int32_t Column = 1;
+    bool IncludeSubDirs = false;
+    bool HideImageName = false;
+    bool HideImageSize = false;
+    bool HideImageDir = false;
+    std::string PageCaption = "Images:";
+    bool UsePageCaption = true;
+    bool UseFont = false;
+    bool UseNavFont = false;
+    bool UseTitleFont = false;
+    FontSpec Font{.Size = 12};
+    FontSpec NavFont{.Size = 14};
+    FontSpec TitleFont{.Size = 14};
+
+    /// Moves PixelWidth, PixelHeight, Amount and Column into their ranges.
+    void ClampNumbers();
+
+    bool operator==(const GalleryOptions&) const = default;
+};
+
+/// The size attribute ("size=\"1\"" to "size=\"7\"") of the HTML size class of a point size,
+/// or an empty text for sizes below 0 and above 255.
+std::string HtmlFontSize(std::int32_t points);
+
+/// The HTML size class (1 to 7) of a point size, 0 when it has none.
+int HtmlFontSizeClass(std::int32_t points);
+
+} // namespace lumigal
