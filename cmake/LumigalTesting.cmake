@@ -1,0 +1,15 @@
+# add_unit_test(NAME name SOURCES files... LIBS libs... [QT])
+# Builds one test executable and registers it with CTest. QT tests run on the offscreen
+# platform so they need no display.
+function(add_unit_test)
+  cmake_parse_arguments(TEST "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${TEST_NAME} ${TEST_SOURCES})
+  target_link_libraries(${TEST_NAME} PRIVATE ${TEST_LIBS})
+  if(TEST_QT)
+    add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
+    set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${TEST_NAME} DISCOVERY_MODE PRE_TEST)
+  endif()
+endfunction()

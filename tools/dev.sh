@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# One entry point for setting up, building, testing and running Lumigal on Debian/Ubuntu.
+#   tools/dev.sh run     install what is missing, build, start the window
+#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh build   install what is missing, build
+# Environment: BUILD_DIR (default build), LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build}
+action=${1:-test}
+
+# Debian packages the build, the tests and the benchmark need.
+packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev
+          fonts-liberation xdg-utils)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    cmake -S "$root" -B "$build_dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
+        -DLUMIGAL_SANITIZE="${LUMIGAL_SANITIZE:-OFF}" \
+        -DLUMIGAL_WERROR="${LUMIGAL_WERROR:-OFF}" >/dev/null
+    cmake --build "$build_dir" --parallel "$(nproc)"
+}
+
+case "$action" in
+    build)
+        install_missing
+        build
+        ;;
+    test)
+        install_missing
+        build
+        ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
+        ;;
+    run)
+        install_missing
+        build
+        exec "$build_dir/src/app/lumigal" "${@:2}"
+        ;;
+    *)
+        echo "usage: tools/dev.sh run|test|build" >&2
+        exit 64
+        ;;
+esac
