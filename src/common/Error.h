@@ -9,7 +9,10 @@ namespace lumigal {
 /// command line prints it to stderr.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message)
+        : std::runtime_error(message)
+    {
+    }
 };
 
 /// A file-system operation failed; the message names the file and carries the OS's text.

@@ -43,9 +43,9 @@ std::string JoinPath(std::string_view dir, std::string_view name)
 
 std::string MakeAbsoluteNormal(std::string_view path, std::string_view base)
 {
-    std::filesystem::path p{std::string(path)};
+    std::filesystem::path p { std::string(path) };
     if (p.is_relative())
-        p = std::filesystem::path{std::string(base)} / p;
+        p = std::filesystem::path { std::string(base) } / p;
     std::string result = p.lexically_normal().string();
     if (result.empty())
         return std::string(1, Separator);

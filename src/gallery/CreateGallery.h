@@ -13,7 +13,7 @@ inline constexpr const char* NoImagesCaption = "Info";
 
 enum class GalleryOutcome {
     PagesWritten, ///< at least one image was found and every page was written
-    NoImages,     ///< nothing found; nothing was written
+    NoImages, ///< nothing found; nothing was written
 };
 
 /// The "Create file" run: makes LastDir the current directory, searches it for the ticked

@@ -30,8 +30,8 @@ enum class TLangType { ltFrench, ltEnglish };
 
 /// What the walk learnt about a found file besides its path.
 struct FoundFileInfo {
-    std::int64_t Size = 0;       ///< size in bytes (a linked file's own size)
-    std::uint64_t Device = 0;    ///< with Inode: the file's identity, to tell whether two names are one file
+    std::int64_t Size = 0; ///< size in bytes (a linked file's own size)
+    std::uint64_t Device = 0; ///< with Inode: the file's identity, to tell whether two names are one file
     std::uint64_t Inode = 0;
     std::uint32_t RelOffset = 0; ///< where the path below the start directory begins
 };

@@ -3,11 +3,11 @@
 namespace lumigal {
 
 namespace {
-unsigned char FoldAscii(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+    unsigned char FoldAscii(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+    }
 } // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)

@@ -13,7 +13,7 @@ void GalleryOptions::ClampNumbers()
 int HtmlFontSizeClass(std::int32_t points)
 {
     // Upper bounds (inclusive) of classes 1 to 7.
-    static constexpr std::int32_t upper[] = {8, 10, 12, 14, 18, 24, 255};
+    static constexpr std::int32_t upper[] = { 8, 10, 12, 14, 18, 24, 255 };
     if (points < 0)
         return 0;
     for (int sizeClass = 1; sizeClass <= 7; ++sizeClass)

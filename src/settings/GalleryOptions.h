@@ -28,15 +28,12 @@ struct NumberRange {
     std::int32_t Min;
     std::int32_t Max;
     /// Moves a value outside the range to the nearer bound.
-    constexpr std::int32_t Clamp(std::int32_t value) const
-    {
-        return value < Min ? Min : (value > Max ? Max : value);
-    }
+    constexpr std::int32_t Clamp(std::int32_t value) const { return value < Min ? Min : (value > Max ? Max : value); }
 };
 
-inline constexpr NumberRange PixelRange{10, 1000};
-inline constexpr NumberRange AmountRange{1, 255};
-inline constexpr NumberRange ColumnRange{1, 24};
+inline constexpr NumberRange PixelRange { 10, 1000 };
+inline constexpr NumberRange AmountRange { 1, 255 };
+inline constexpr NumberRange ColumnRange { 1, 24 };
 
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
@@ -74,9 +71,9 @@ struct GalleryOptions {
     bool UseFont = false;
     bool UseNavFont = false;
     bool UseTitleFont = false;
-    FontSpec Font{.Size = 12};
-    FontSpec NavFont{.Size = 14};
-    FontSpec TitleFont{.Size = 14};
+    FontSpec Font { .Size = 12 };
+    FontSpec NavFont { .Size = 14 };
+    FontSpec TitleFont { .Size = 14 };
 
     /// Moves PixelWidth, PixelHeight, Amount and Column into their ranges.
     void ClampNumbers();

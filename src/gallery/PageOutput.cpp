@@ -1,0 +1,120 @@
+#include "gallery/PageOutput.h"
+
+#include "common/Error.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumigal {
+
+namespace {
+    constexpr std::size_t FlushThreshold = 1 << 16;
+
+    mode_t NewFileMode()
+    {
+        // Pages are meant to be published: readable like any file the user creates.
+        static const mode_t mode = [] {
+            const mode_t mask = umask(0);
+            umask(mask);
+            return static_cast<mode_t>(0666 & ~mask);
+        }();
+        return mode;
+    }
+} // namespace
+
+PageOutput::PageOutput(std::string target)
+    : m_target(std::move(target))
+{
+    const auto slash = m_target.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : m_target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+    // A hidden name beside the target: same file system, so the final rename is atomic.
+    std::string pattern = dir + "." + name + ".XXXXXX";
+    m_fd = mkstemp(pattern.data());
+    if (m_fd < 0)
+        throw IoError::fromErrno("create", m_target, errno);
+    m_tempPath = std::move(pattern);
+    if (fchmod(m_fd, NewFileMode()) != 0) {
+        const int error = errno;
+        Discard();
+        throw IoError::fromErrno("create", m_target, error);
+    }
+    m_buffer.reserve(FlushThreshold * 2);
+}
+
+PageOutput::~PageOutput()
+{
+    Discard();
+}
+
+void PageOutput::Line(std::string_view bytes)
+{
+    Write(bytes);
+    Write("\r\n");
+}
+
+void PageOutput::Piece(std::string_view bytes)
+{
+    Write(bytes);
+}
+
+void PageOutput::Write(std::string_view bytes)
+{
+    if (m_fd < 0)
+        throw IoError("Cannot write \"" + m_target + "\": the page is already closed");
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= FlushThreshold)
+        Flush();
+}
+
+void PageOutput::Flush()
+{
+    std::size_t done = 0;
+    while (done < m_buffer.size()) {
+        const ssize_t written = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            Discard();
+            throw IoError::fromErrno("write", m_target, error);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    m_buffer.clear();
+}
+
+void PageOutput::Commit()
+{
+    Flush();
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0) {
+        const int error = errno;
+        Discard();
+        throw IoError::fromErrno("write", m_target, error);
+    }
+    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        const int error = errno;
+        Discard();
+        throw IoError::fromErrno("replace", m_target, error);
+    }
+    m_tempPath.clear();
+}
+
+void PageOutput::Discard() noexcept
+{
+    if (m_fd >= 0) {
+        close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.empty()) {
+        unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+    }
+}
+
+} // namespace lumigal
