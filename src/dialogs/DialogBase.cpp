@@ -1,0 +1,37 @@
+#include "dialogs/DialogBase.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace lumigal {
+
+DialogBase::DialogBase(QWidget* parent, const QString& caption, QSize clientSize)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(caption);
+    setFont(DialogFont());
+    setFixedSize(clientSize);
+    setModal(true);
+}
+
+QFont DialogBase::DialogFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    return font;
+}
+
+void DialogBase::showEvent(QShowEvent* event)
+{
+    // Centred on the screen rather than over the main window, wherever that one stands.
+    if (const QScreen* target = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(target->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace lumigal

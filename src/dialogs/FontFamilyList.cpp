@@ -1,0 +1,46 @@
+#include "dialogs/FontFamilyList.h"
+
+#include <QFontDatabase>
+
+#include <algorithm>
+
+namespace lumigal {
+
+namespace {
+    // "Family [Foundry]" names the same family from several foundries; the list shows it once.
+    QString WithoutFoundry(const QString& name)
+    {
+        const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+        return bracket < 0 || !name.endsWith(QLatin1Char(']')) ? name : name.left(bracket);
+    }
+} // namespace
+
+QStringList SelectFontFamilies(const QList<FontFamilyInfo>& families)
+{
+    QStringList names;
+    for (const FontFamilyInfo& family : families)
+        if (family.Scalable && family.Latin && !family.Symbol)
+            names.append(WithoutFoundry(family.Name));
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    const auto sameFamily = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    names.erase(std::unique(names.begin(), names.end(), sameFamily), names.end());
+    return names;
+}
+
+QStringList InstalledFontFamilies()
+{
+    QList<FontFamilyInfo> families;
+    for (const QString& name : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(name))
+            continue;
+        const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(name);
+        families.append({ name, QFontDatabase::isScalable(name), systems.contains(QFontDatabase::Latin),
+            systems.contains(QFontDatabase::Symbol) });
+    }
+    return SelectFontFamilies(families);
+}
+
+} // namespace lumigal

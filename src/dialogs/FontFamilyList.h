@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+namespace lumigal {
+
+/// What the font list needs to know of one installed font family.
+struct FontFamilyInfo {
+    QString Name; ///< as the font database names it, possibly with " [Foundry]"
+    bool Scalable = false;
+    bool Latin = false;
+    bool Symbol = false;
+};
+
+/// The families the font list offers: scalable, with Latin letters, not symbol fonts; sorted by
+/// name without regard to case, each family once (the foundry part of a name dropped).
+QStringList SelectFontFamilies(const QList<FontFamilyInfo>& families);
+
+/// SelectFontFamilies over the fonts installed for the screen.
+QStringList InstalledFontFamilies();
+
+} // namespace lumigal

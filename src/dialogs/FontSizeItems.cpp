@@ -1,0 +1,21 @@
+#include "dialogs/FontSizeItems.h"
+
+#include "settings/GalleryOptions.h"
+
+namespace lumigal {
+
+std::optional<std::int32_t> PointsForSizeText(std::string_view text)
+{
+    for (const FontSizeItem& item : FontSizeItems)
+        if (item.Text == text)
+            return item.Points;
+    return std::nullopt;
+}
+
+int SizeItemForPoints(std::int32_t points)
+{
+    const int sizeClass = HtmlFontSizeClass(points);
+    return sizeClass == 0 ? -1 : sizeClass;
+}
+
+} // namespace lumigal
