@@ -1,3 +1,4 @@
+#include "dialogs/Dialogs.h"
 #include "dialogs/FontSelectDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebSafeDialog.h"
@@ -140,6 +141,16 @@ private slots:
         TFontAuswahlDialog font(nullptr, Families);
         QCOMPARE(font.Label1->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
         QCOMPARE(font.Label1->pos(), QPoint(12, 1));
+    }
+
+    void theProgramMakesItsDialogsHiddenInOrder()
+    {
+        QWidget mainform;
+        const AppDialogs dialogs = CreateDialogs(&mainform);
+        const QList<QDialog*> made = mainform.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(made, QList<QDialog*>({ dialogs.Info_dlg, dialogs.dialog216, dialogs.FontAuswahlDialog }));
+        for (QDialog* dialog : made)
+            QVERIFY(dialog->isHidden());
     }
 
     void screenshots()
