@@ -73,14 +73,16 @@ StoredSettings LoadSettings(const std::string& path, const std::string& startupD
     return LoadSettings(IniFile::Load(path), startupDir);
 }
 
-StoredSettings LoadSettings(const IniFile& ini, const std::string& startupDir)
+StoredSettings LoadSettings(
+    const IniFile& ini, const std::string& startupDir, const std::optional<std::string>& imageDir)
 {
     StoredSettings settings;
     GalleryOptions& o = settings.Options;
 
     // The image directory: the stored one when it can be entered, else the start-up directory.
     const std::string startDir = paths::MakeAbsoluteNormal(startupDir, paths::CurrentDirectory());
-    const std::string lastDir = paths::MakeAbsoluteNormal(ini.ReadString("Main", "LastDir", "#"), startDir);
+    const std::string lastDir
+        = paths::MakeAbsoluteNormal(imageDir ? *imageDir : ini.ReadString("Main", "LastDir", "#"), startDir);
     o.LastDir = DirectoryEntryError(lastDir) == 0 ? lastDir : startDir;
 
     o.OuputFile = RelativeOutputName(ini.ReadString("Main", "OuputFile", "images.html"), o.LastDir);

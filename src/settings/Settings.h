@@ -3,6 +3,7 @@
 #include "settings/GalleryOptions.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,10 @@ std::string DefaultSettingsPath();
 StoredSettings LoadSettings(const std::string& path, const std::string& startupDir);
 
 /// The load steps on a settings document already read (or built, as the command line does).
-StoredSettings LoadSettings(const IniFile& ini, const std::string& startupDir);
+/// imageDir, when given, is taken as the "LastDir" value in place of the stored one, exactly as
+/// it is (the command line's DIRECTORY, whose name the text rules of the file must not trim).
+StoredSettings LoadSettings(
+    const IniFile& ini, const std::string& startupDir, const std::optional<std::string>& imageDir = std::nullopt);
 
 /// Stores the settings into the file at path, in place and atomically: unknown sections, keys
 /// and comments of an existing file are kept. Throws SettingsError naming the file on failure;
