@@ -8,6 +8,7 @@
 #include "app/RxSpinEdit.h"
 #include "app/WindowPlacement.h"
 #include "common/Error.h"
+#include "settings/IniFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -60,9 +61,19 @@ Tmainform::~Tmainform() = default;
 void Tmainform::FormCreate()
 {
     PlaceWindow();
-    // An error while loading is shown; the window still opens with what it has.
-    RunGuarded(
-        [this] { ApplySettings(LoadSettings(ToNative(m_settingsPath), ToNative(DirectoryListBox1->Directory()))); });
+    // A settings file that cannot be read is reported; the window then opens with the
+    // defaults. Any other error while loading is shown the same way.
+    RunGuarded([this] {
+        const std::string startupDir = ToNative(DirectoryListBox1->Directory());
+        StoredSettings settings;
+        try {
+            settings = LoadSettings(ToNative(m_settingsPath), startupDir);
+        } catch (const SettingsError& error) {
+            ReportException(error);
+            settings = LoadSettings(IniFile{}, startupDir);
+        }
+        ApplySettings(settings);
+    });
 }
 
 void Tmainform::PlaceWindow()

@@ -58,7 +58,7 @@ public:
 /// Writes text into path (creating its directory); fails the test when it cannot.
 void WriteFile(const QString& path, const QByteArray& text);
 
-/// Every line of the file at path.
+/// Every line of the file at path, whatever its line ends.
 QStringList FileLines(const QString& path);
 
 /// The process's current directory, as the window's directory list would show it.

@@ -154,6 +154,21 @@ private slots:
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
+    void unreadableSettingsFileIsReportedAndTheStartValuesShow()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        QDir().mkpath(place.Settings); // a folder where the file should be: it exists but cannot be read
+        Tmainform form(place.Settings);
+        QCOMPARE(desktop.Boxes.size(), 1);
+        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.Boxes[0].Text.contains(place.Settings), qPrintable(desktop.Boxes[0].Text));
+        GalleryOptions expected;
+        expected.LastDir = place.Dir.toStdString();
+        QCOMPARE(form.CollectOptions(), expected);
+    }
+
     void enablingRules_data()
     {
         QTest::addColumn<QStringList>("clicks");
@@ -272,6 +287,9 @@ private slots:
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
         QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
+        QFile written(place.Settings);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.CollectSettings()));
     }
 
     void failedSaveKeepsTheWindowOpenUntilItWorks()
