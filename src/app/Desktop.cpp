@@ -7,33 +7,33 @@
 namespace lumigal::app {
 namespace {
 
-    class QtDesktop final : public Desktop {
-    public:
-        void ShowError(QWidget* parent, const QString& title, const QString& text) override
-        {
-            QMessageBox::critical(parent, title, text);
+class QtDesktop final : public Desktop {
+public:
+    void ShowError(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::critical(parent, title, text);
+    }
+
+    void ShowInfo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::information(parent, title, text);
+    }
+
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+    QString ChooseFile(QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter,
+        const QString& startPath) override
+    {
+        if (kind == FileDialogKind::Save) {
+            // Choosing a name writes nothing yet, so there is nothing to confirm here.
+            return QFileDialog::getSaveFileName(
+                parent, title, startPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
         }
+        return QFileDialog::getOpenFileName(parent, title, startPath, filter);
+    }
+};
 
-        void ShowInfo(QWidget* parent, const QString& title, const QString& text) override
-        {
-            QMessageBox::information(parent, title, text);
-        }
-
-        bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
-
-        QString ChooseFile(QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter,
-            const QString& startPath) override
-        {
-            if (kind == FileDialogKind::Save) {
-                // Choosing a name writes nothing yet, so there is nothing to confirm here.
-                return QFileDialog::getSaveFileName(
-                    parent, title, startPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
-            }
-            return QFileDialog::getOpenFileName(parent, title, startPath, filter);
-        }
-    };
-
-    Desktop* g_desktop = nullptr;
+Desktop* g_desktop = nullptr;
 
 } // namespace
 

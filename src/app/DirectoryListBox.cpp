@@ -18,40 +18,40 @@
 namespace lumigal::app {
 namespace {
 
-    constexpr int PathRole = Qt::UserRole;
-    constexpr int LevelRole = Qt::UserRole + 1;
-    constexpr int IndentPerLevel = 8;
+constexpr int PathRole = Qt::UserRole;
+constexpr int LevelRole = Qt::UserRole + 1;
+constexpr int IndentPerLevel = 8;
 
-    std::string ToNative(const QString& path)
+std::string ToNative(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString FromNative(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+/// Indents each line by its depth in the tree and keeps every line 16 pixels high.
+class DirectoryLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QFile::encodeName(path).toStdString();
+        QStyleOptionViewItem indented = option;
+        indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * IndentPerLevel);
+        QStyledItemDelegate::paint(painter, indented, index);
     }
 
-    QString FromNative(const std::string& path)
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QFile::decodeName(QByteArray::fromStdString(path));
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(size.width() + index.data(LevelRole).toInt() * IndentPerLevel);
+        size.setHeight(TDirectoryListBox::LineHeight);
+        return size;
     }
-
-    /// Indents each line by its depth in the tree and keeps every line 16 pixels high.
-    class DirectoryLineDelegate : public QStyledItemDelegate {
-    public:
-        using QStyledItemDelegate::QStyledItemDelegate;
-
-        void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-        {
-            QStyleOptionViewItem indented = option;
-            indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * IndentPerLevel);
-            QStyledItemDelegate::paint(painter, indented, index);
-        }
-
-        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-        {
-            QSize size = QStyledItemDelegate::sizeHint(option, index);
-            size.setWidth(size.width() + index.data(LevelRole).toInt() * IndentPerLevel);
-            size.setHeight(TDirectoryListBox::LineHeight);
-            return size;
-        }
-    };
+};
 
 } // namespace
 

@@ -14,35 +14,35 @@
 namespace lumigal::app {
 namespace {
 
-    bool IsPseudoFileSystem(const QByteArray& type)
-    {
-        static const QList<QByteArray> pseudo = { "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue",
-            "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
-            "binfmt_misc", "efivarfs", "nsfs", "ramfs", "rpc_pipefs", "selinuxfs", "squashfs", "fuse.gvfsd-fuse",
-            "fuse.portal" };
-        return pseudo.contains(type);
-    }
+bool IsPseudoFileSystem(const QByteArray& type)
+{
+    static const QList<QByteArray> pseudo
+        = { "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs", "securityfs",
+              "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "nsfs", "ramfs",
+              "rpc_pipefs", "selinuxfs", "squashfs", "fuse.gvfsd-fuse", "fuse.portal" };
+    return pseudo.contains(type);
+}
 
-    bool IsSystemTree(const QString& root)
-    {
-        for (const char* tree : { "/proc", "/sys", "/dev", "/run", "/snap", "/boot" }) {
-            const QString prefix = QLatin1String(tree);
-            if (root == prefix || root.startsWith(prefix + QLatin1Char('/')))
-                return !root.startsWith(QLatin1String("/run/media/"));
-        }
-        return false;
+bool IsSystemTree(const QString& root)
+{
+    for (const char* tree : { "/proc", "/sys", "/dev", "/run", "/snap", "/boot" }) {
+        const QString prefix = QLatin1String(tree);
+        if (root == prefix || root.startsWith(prefix + QLatin1Char('/')))
+            return !root.startsWith(QLatin1String("/run/media/"));
     }
+    return false;
+}
 
-    bool UserCanBrowse(const QString& root)
-    {
-        const QFileInfo info(root);
-        return info.isDir() && info.isReadable() && info.isExecutable();
-    }
+bool UserCanBrowse(const QString& root)
+{
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
 
-    std::string ToNative(const QString& path)
-    {
-        return QFile::encodeName(path).toStdString();
-    }
+std::string ToNative(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 } // namespace
 

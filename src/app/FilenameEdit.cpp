@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStringList>
 #include <QToolButton>
 
@@ -47,7 +48,7 @@ TFilenameEdit::TFilenameEdit(
     , m_button(new QToolButton(this))
 {
     m_button->setText(QStringLiteral("…"));
-    m_button->setToolTip(dialogTitle);
+    m_button->setToolTip(dialogTitle + QStringLiteral(" (Alt+Down)"));
     m_button->setCursor(Qt::ArrowCursor);
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setFixedWidth(buttonWidth);
@@ -78,6 +79,16 @@ void TFilenameEdit::Browse()
         SetFileName(QDir::cleanPath(chosen));
         setFocus();
     }
+}
+
+void TFilenameEdit::keyPressEvent(QKeyEvent* event)
+{
+    const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
+    if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
+        RunGuarded([this] { Browse(); });
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TFilenameEdit::resizeEvent(QResizeEvent* event)

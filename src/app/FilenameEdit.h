@@ -19,7 +19,8 @@ QString QuotedFileName(const QString& name);
 QString UnquotedFileName(const QString& text);
 
 /// A text field for a file name with a browse button at its right end that opens a file
-/// dialog. On Linux every name is a valid file name, so the edit refuses none.
+/// dialog (from the keyboard: Alt+Down or F4). On Linux every name is a valid file name, so
+/// the edit refuses none.
 class TFilenameEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,6 +42,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     FileDialogKind m_kind;

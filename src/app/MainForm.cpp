@@ -24,19 +24,19 @@
 namespace lumigal::app {
 namespace {
 
-    std::string ToNative(const QString& path)
-    {
-        return QFile::encodeName(path).toStdString();
-    }
+std::string ToNative(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
-    QString FromNative(const std::string& path)
-    {
-        return QFile::decodeName(QByteArray::fromStdString(path));
-    }
+QString FromNative(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-    constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
-        | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
+    | Qt::MSWindowsFixedSizeDialogHint;
 
 } // namespace
 
@@ -70,7 +70,7 @@ void Tmainform::FormCreate()
             settings = LoadSettings(ToNative(m_settingsPath), startupDir);
         } catch (const SettingsError& error) {
             ReportException(error);
-            settings = LoadSettings(IniFile{}, startupDir);
+            settings = LoadSettings(IniFile {}, startupDir);
         }
         ApplySettings(settings);
     });

@@ -20,58 +20,58 @@
 namespace lumigal::app {
 namespace {
 
-    const char* const HtmlFilter = "HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*";
-    const char* const ImageFilter = "Images (*.jpg;*.jpeg;*.gif;*.png)|*.jpg;*.jpeg;*.gif;*.png|All Files (*.*)|*.*";
+const char* const HtmlFilter = "HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*";
+const char* const ImageFilter = "Images (*.jpg;*.jpeg;*.gif;*.png)|*.jpg;*.jpeg;*.gif;*.png|All Files (*.*)|*.*";
 
-    template <typename Widget> Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
-    {
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(left, top, width, height);
-        return widget;
-    }
+template <typename Widget> Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
 
-    QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
-    {
-        return Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
-    }
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    return Place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+}
 
-    QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-        int height, bool checked = false)
-    {
-        auto* box = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
-        box->setChecked(checked);
-        return box;
-    }
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height,
+    bool checked = false)
+{
+    auto* box = Place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    box->setChecked(checked);
+    return box;
+}
 
-    QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width,
-        int height, bool enabled = true)
-    {
-        auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
-        button->setEnabled(enabled);
-        button->setAutoDefault(false);
-        return button;
-    }
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height,
+    bool enabled = true)
+{
+    auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), name, left, top, width, height);
+    button->setEnabled(enabled);
+    button->setAutoDefault(false);
+    return button;
+}
 
-    QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
-    {
-        return Place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
-    }
+QLabel* Label(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    return Place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
+}
 
-    QLineEdit* TextEdit(QWidget* parent, const char* name, const char* text, int left, int top, int width, int height,
-        bool enabled = true)
-    {
-        auto* edit = Place(new QLineEdit(QString::fromUtf8(text), parent), name, left, top, width, height);
-        edit->setEnabled(enabled);
-        return edit;
-    }
+QLineEdit* TextEdit(
+    QWidget* parent, const char* name, const char* text, int left, int top, int width, int height, bool enabled = true)
+{
+    auto* edit = Place(new QLineEdit(QString::fromUtf8(text), parent), name, left, top, width, height);
+    edit->setEnabled(enabled);
+    return edit;
+}
 
-    TRxSpinEdit* Spin(QWidget* parent, const char* name, int min, int max, int step, int value, int left, int top,
-        int width, int height, bool enabled)
-    {
-        auto* spin = Place(new TRxSpinEdit(min, max, step, value, parent), name, left, top, width, height);
-        spin->setEnabled(enabled);
-        return spin;
-    }
+TRxSpinEdit* Spin(QWidget* parent, const char* name, int min, int max, int step, int value, int left, int top,
+    int width, int height, bool enabled)
+{
+    auto* spin = Place(new TRxSpinEdit(min, max, step, value, parent), name, left, top, width, height);
+    spin->setEnabled(enabled);
+    return spin;
+}
 
 } // namespace
 

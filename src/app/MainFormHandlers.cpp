@@ -26,16 +26,16 @@
 namespace lumigal::app {
 namespace {
 
-    QString FromNative(const std::string& path)
-    {
-        return QFile::decodeName(QByteArray::fromStdString(path));
-    }
+QString FromNative(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-    /// A menu caption that shows text as it is ("&" is no mnemonic).
-    QString MenuCaption(const std::string& text)
-    {
-        return FromNative(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-    }
+/// A menu caption that shows text as it is ("&" is no mnemonic).
+QString MenuCaption(const std::string& text)
+{
+    return FromNative(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
 
 } // namespace
 

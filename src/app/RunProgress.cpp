@@ -1,6 +1,7 @@
 #include "app/RunProgress.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
@@ -8,12 +9,12 @@
 namespace lumigal::app {
 namespace {
 
-    constexpr qint64 UpdateIntervalMs = 50;
+constexpr qint64 UpdateIntervalMs = 50;
 
-    int ProgressUnits(qint64 value)
-    {
-        return static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
-    }
+int ProgressUnits(qint64 value)
+{
+    return static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
+}
 
 } // namespace
 
@@ -27,8 +28,9 @@ TRunProgress::TRunProgress(QWidget* parent, int delayMs)
     setCancelButton(nullptr);
     setAutoClose(false);
     setAutoReset(false);
-    // Showing is decided here, not by the dialog's own timer.
+    // Showing and repainting are decided here, not by the dialog's own timer and estimate.
     setMinimumDuration(std::numeric_limits<int>::max());
+    reset(); // also stops the timer with which the dialog would show itself
     hide();
 }
 
@@ -50,8 +52,9 @@ void TRunProgress::ImageWritten(qint64 written, qint64 total)
     }
     m_sinceUpdate.start();
     setLabelText(QStringLiteral("Images written: %1 of %2").arg(written).arg(total));
-    // A modal progress dialog lets the window repaint inside setValue.
     setValue(ProgressUnits(written));
+    // Lets the windows repaint; input to the main window is dropped while the box is modal.
+    QCoreApplication::processEvents();
 }
 
 void TRunProgress::Finish()

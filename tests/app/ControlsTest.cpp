@@ -164,6 +164,10 @@ private slots:
         QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
         QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
         QCOMPARE(edit.text(), shown);
+
+        // The keyboard opens the same dialog.
+        QTest::keyClick(&edit, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(desktop.FileRequests.size(), 2);
     }
 
     void browsableRoots()
