@@ -57,6 +57,13 @@ public:
     TFileFind FileFind1;
 
     // Handlers, named after their control and event.
+    //
+    // Where the dialogs come in (their handlers are empty until then; main() creates the three
+    // dialogs hidden right after this window, in the order info, palette, font):
+    //  - b_infoClick: shows the info dialog modally;
+    //  - color_panelClick: the palette dialog while Check216 is ticked, else the standard
+    //    colour dialog; a chosen colour goes through SetColor;
+    //  - Button_Font_anpassen1Click, 2, 3: the font dialog on Font(), NavFont(), TitleFont().
     void FormCreate();
     /// Stores the settings; false (after the error box) when that failed.
     bool FormClose();
