@@ -134,10 +134,10 @@ async function checkPage(page, gallery, pages, index) {
   assert.equal(seen.images.length, expectedCount, `${where}: number of pictures`);
   const shown = [];
   for (const img of seen.images) {
+    assert.ok(img.complete && img.naturalWidth > 0, `${where}: picture ${img.src} did not load`);
     const file = pathOf(img.src);
     const rel = path.relative(imageDir, file);
     assert.ok(IMAGE_FILES.includes(rel), `${where}: picture ${img.src} is no fixture image`);
-    assert.ok(img.complete && img.naturalWidth > 0, `${where}: picture ${rel} did not load`);
     const { width, height } = imageSizeFor(rel);
     assert.deepEqual([img.naturalWidth, img.naturalHeight], [width, height], `${where}: ${rel}`);
     const size = sizeText(fs.statSync(file).size);
