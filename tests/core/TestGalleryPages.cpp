@@ -1,0 +1,405 @@
+// Whole generated pages compared byte for byte with the text the page format prescribes.
+#include "TestFixtures.h"
+
+#include "BuildConfig.h"
+#include "gallery/CreateGallery.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumigal;
+using lumigal::test::Lines;
+using lumigal::test::TempTree;
+
+namespace {
+
+const std::string DarkText = "TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">";
+const std::string LightText = "TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">";
+
+std::string Head(const std::string& title, const std::string& body = "<BODY BGCOLOR=#FFFFFF " + DarkText)
+{
+    return Lines({ "<HTML>", "<HEAD>", "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">",
+        "  <TITLE>" + title + "</TITLE>", "</HEAD>", body, "<p>", "<CENTER>" });
+}
+
+std::string Headings(const std::string& caption, const std::string& dir)
+{
+    return Lines({ "  <H1>", "    " + caption, "  </H1>", "  <H2>", "    " + dir, "  </H2>", "  <P>", "    <HR>" });
+}
+
+std::string End(bool center = false)
+{
+    return (center ? Lines({ "</CENTER>" }) : "")
+        + Lines({ "</BODY>",
+            std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->", "</HTML>" });
+}
+
+std::string Navigation(const std::string& previous, const std::string& next)
+{
+    return Lines({ "<P>", "<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">", "  <TR>",
+               "    <TD width=\"50%\"><P ALIGN=Right>" })
+        + previous + Lines({ "   </TD>", "    <TD width=\"50%\">" }) + next
+        + Lines({ "   </TD>", "  </TR>", "</TABLE>" });
+}
+
+std::string PreviousArrow(const std::string& target)
+{
+    return Lines({ "    <A HREF=\"" + target + "\"><B>&lt;&lt;--</B></A>" });
+}
+
+std::string NextArrow(const std::string& target)
+{
+    return Lines({ "    <A HREF=\"" + target + "\"><B>--&gt;&gt;</B></A>" });
+}
+
+// A plain cell of a one-column page.
+std::string Cell(const std::string& src, const std::string& name, const std::string& size)
+{
+    return Lines({ "      <img src=\"" + src + "\"><br>", "      " + name + "&nbsp;&nbsp;" + size + "&nbsp;byte<p>" });
+}
+
+const std::string Table = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">";
+
+// A cell of a table with several columns.
+std::string TableCell(const std::string& src, const std::string& name, const std::string& size)
+{
+    return Lines({ "    <TD>" }) + Cell(src, name, size) + Lines({ "    </TD>" });
+}
+
+class GalleryPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.File("pics/b.jpg", 1234);
+        tree.File("pics/a.gif", 5);
+        options.LastDir = tree.Path("pics");
+    }
+
+    GalleryOutcome Run()
+    {
+        run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
+        return CreateGallery(options, run);
+    }
+
+    std::string Page(const std::string& name) const { return tree.Read("pics/" + name); }
+
+    TempTree tree;
+    GalleryOptions options;
+    GalleryRun run;
+    std::vector<std::string> pages;
+};
+
+TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
+{
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string dir = tree.Path("pics");
+    EXPECT_EQ(Page("images.html"),
+        Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
+            + Cell("a.gif", "a.gif", "5") + End());
+    EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
+    EXPECT_EQ(run.OutputName, "images.html");
+    EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
+}
+
+TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
+{
+    tree.File("pics/c.jpg", 1000);
+    tree.File("pics/d.jpg", 0);
+    tree.File("pics/e.jpg", 999);
+    tree.File("pics/f.GIF", 1234567);
+    options.Column = 3;
+    options.Center = true;
+    options.UsePageCaption = false;
+    options.HideImageDir = true;
+    options.UseWidth = true;
+    options.PixelWidth = 120;
+    options.UseHeight = true;
+    options.PixelHeight = 90;
+    options.UsePreview = true;
+    options.UseFont = true;
+    options.Font = FontSpec { .Name = "Verdana", .Size = 8, .Bold = true };
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+
+    const auto cell = [](const std::string& name, const std::string& size) {
+        return Lines({ "    <TD>", "      <A HREF=\"" + name + "\">",
+            "      <img src=\"" + name + "\" width=120 height=90 BORDER=\"0\"></A><br>",
+            "      <FONT face=\"Verdana\" size=\"1\">      " + name + "&nbsp;&nbsp;" + size
+                + "&nbsp;byte      </FONT><p>",
+            "    </TD>" });
+    };
+    const std::string row = "  <TR VAlign=bottom>";
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ Table, row }) + cell("b.jpg", "1.234") + cell("c.jpg", "1.000") + cell("d.jpg", "0")
+            + Lines({ "  </TR>", row }) + cell("e.jpg", "999") + Lines({ "  </TR>", "</TABLE>", Table, row })
+            + cell("a.gif", "5") + cell("f.GIF", "1234.567") + Lines({ "  </TR>", "</TABLE>" }) + End(true));
+}
+
+TEST_F(GalleryPages, HiddenDescriptionsAndTitleFontWithoutCaption)
+{
+    options.HideImageName = true;
+    options.HideImageSize = true;
+    options.UseFont = true; // nothing to describe, so no description font either
+    options.UsePageCaption = false;
+    options.UseTitleFont = true;
+    options.TitleFont = FontSpec { .Name = "Georgia", .Size = 40, .Bold = true, .Color = 0x0000FF };
+    options.Color = 0x000000;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string dir = tree.Path("pics");
+    EXPECT_EQ(Page("images.html"),
+        Head(" " + dir, "<BODY BGCOLOR=#000000 " + LightText)
+            + Lines({ "  <H2>", "   <font face=\"Georgia\" color=\"#FF0000\" size=\"7\">", "    " + dir, "   </font>",
+                "  </H2>", "  <P>", "    <HR>", "</CENTER>", "      <img src=\"b.jpg\"><br>", "<p>",
+                "      <img src=\"a.gif\"><br>", "<p>" })
+            + End());
+}
+
+TEST_F(GalleryPages, CaptionInTitleFontSharesItsLine)
+{
+    options.HideImageDir = true;
+    options.UseTitleFont = true;
+    options.PageCaption = "Z\xC3\xBCrich & Co <2024>";
+    options.HideImageSize = true;
+    options.JPG = false;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string caption = "Z&uuml;rich &amp; Co &lt;2024&gt;";
+    EXPECT_EQ(Page("images.html"),
+        Head(caption)
+            + Lines({ "  <H1>", "   <font face=\"Arial\" color=\"#000000\" size=\"4\">    " + caption, "   </font>",
+                "  </H1>", "</CENTER>", "      <img src=\"a.gif\"><br>", "      a.gif<p>" })
+            + End());
+}
+
+class GalleryPaging : public GalleryPages {
+protected:
+    void SetUp() override
+    {
+        tree.File("pics/j1.jpg", 1);
+        tree.File("pics/j2.jpg", 2);
+        tree.File("pics/j3.jpg", 3);
+        tree.File("pics/g1.gif", 4);
+        options.LastDir = tree.Path("pics");
+        options.UseAmount = true;
+        options.Amount = 2;
+        options.HideImageDir = true;
+        options.UsePageCaption = false;
+    }
+};
+
+TEST_F(GalleryPaging, BreakInsideAGroupContinuesItsTableOnTheNextPage)
+{
+    options.Column = 2;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string row = "  <TR VAlign=bottom>";
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
+            + TableCell("j2.jpg", "j2.jpg", "2") + Lines({ "  </TR>", "</TABLE>" })
+            + Navigation("", NextArrow("images_1.html")) + End());
+    EXPECT_EQ(Page("images_1.html"),
+        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j3.jpg", "j3.jpg", "3")
+            + Lines({ "  </TR>", "</TABLE>", Table, row }) + TableCell("g1.gif", "g1.gif", "4")
+            + Lines({ "  </TR>", "</TABLE>" }) + Navigation(PreviousArrow("images.html"), "") + End());
+    EXPECT_EQ(pages, (std::vector<std::string> { "images.html", "images_1.html" }));
+}
+
+TEST_F(GalleryPaging, BreakInAPartlyFilledRowClosesItWithoutIndent)
+{
+    options.Column = 3;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string row = "  <TR VAlign=bottom>";
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
+            + TableCell("j2.jpg", "j2.jpg", "2") + Lines({ "</TR>", "</TABLE>" })
+            + Navigation("", NextArrow("images_1.html")) + End());
+}
+
+TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
+{
+    std::filesystem::remove(tree.Path("pics/j3.jpg"));
+    options.Column = 2;
+    options.Center = true;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string row = "  <TR VAlign=bottom>";
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ Table, row }) + TableCell("j1.jpg", "j1.jpg", "1") + TableCell("j2.jpg", "j2.jpg", "2")
+            + Lines({ "  </TR>", "</TABLE>", Table, "</TABLE>" }) + Navigation("", NextArrow("images_1.html"))
+            + End(true));
+    EXPECT_EQ(Page("images_1.html"),
+        Head("") + Lines({ Table, row }) + TableCell("g1.gif", "g1.gif", "4") + Lines({ "  </TR>", "</TABLE>" })
+            + Navigation(PreviousArrow("images.html"), "") + End(true));
+}
+
+TEST_F(GalleryPaging, ThreePagesLinkBackAndForthWithOneColumn)
+{
+    tree.File("pics/g2.gif", 5);
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
+            + Navigation("", NextArrow("images_1.html")) + End());
+    EXPECT_EQ(Page("images_1.html"),
+        Head("") + Lines({ "</CENTER>" }) + Cell("j3.jpg", "j3.jpg", "3") + Cell("g1.gif", "g1.gif", "4")
+            + Navigation(PreviousArrow("images.html"), NextArrow("images_2.html")) + End());
+    EXPECT_EQ(Page("images_2.html"),
+        Head("") + Lines({ "</CENTER>" }) + Cell("g2.gif", "g2.gif", "5")
+            + Navigation(PreviousArrow("images_1.html"), "") + End());
+}
+
+TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
+{
+    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    options.Amount = 1;
+    options.UsePreviousText = true;
+    options.TextPreviousImageFile = "Zur\xC3\xBC"
+                                    "ck & weiter";
+    options.UseNextText = true;
+    options.TextNextImageFile = ""; // empty text: the arrow stands
+    options.HideImageSize = true;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images_1.html"),
+        Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
+            + Navigation(Lines({ "    <A HREF=\"images.html\"><B>Zur&uuml;ck &amp; weiter</B></A>" }),
+                NextArrow("images_2.html"))
+            + End());
+
+    options.UseNavFont = true;
+    options.NavFont = FontSpec { .Name = "Tahoma", .Size = 14, .Bold = true, .Italic = true };
+    options.TextNextImageFile = "Next";
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images_1.html"),
+        Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
+            + Navigation(Lines({ "    <A HREF=\"images.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Zur&uuml;ck "
+                                 "&amp; weiter</FONT></i></b></A>" }),
+                Lines(
+                    { "    <A HREF=\"images_2.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Next</FONT></i></b></A>" }))
+            + End());
+}
+
+TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
+{
+    std::filesystem::remove(tree.Path("pics/j3.jpg"));
+    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
+            + Navigation("", "") + End());
+}
+
+TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
+{
+    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    options.OuputFile = tree.Path("pics/gallery.htm");
+    options.HideImageSize = true;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string prefix = "file://" + tree.Path("pics") + "/";
+    EXPECT_EQ(Page("gallery.htm"),
+        Head("")
+            + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j1.jpg\"><br>", "      j1.jpg<p>",
+                "      <img src=\"" + prefix + "j2.jpg\"><br>", "      j2.jpg<p>" })
+            + Navigation("", NextArrow("gallery_1.htm")) + End());
+    EXPECT_EQ(Page("gallery_1.htm"),
+        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
+            + Navigation(PreviousArrow("gallery.htm"), "") + End());
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics/gallery.htm"), "gallery_1.htm" }));
+    EXPECT_EQ(run.OutputName, "gallery.htm");
+}
+
+TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
+{
+    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    tree.Dir("pics2");
+    options.OuputFile = tree.Path("pics2/images");
+    options.HideImageName = true;
+    options.HideImageSize = true;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string prefix = "file://" + tree.Path("pics") + "/";
+    EXPECT_EQ(tree.Read("pics2/images_1"),
+        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
+            + Navigation(PreviousArrow(tree.Path("pics2/images")), "") + End());
+    EXPECT_EQ(tree.List("pics2"), (std::vector<std::string> { "images", "images_1" }));
+    EXPECT_EQ(run.OutputName, tree.Path("pics2/images"));
+}
+
+struct BodyCase {
+    const char* name;
+    std::string pattern; // "@" stands for the image directory, "^" for the test's root
+    ColorValue color;
+    std::string body;
+};
+
+void PrintTo(const BodyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GalleryBody : public GalleryPages, public testing::WithParamInterface<BodyCase> { };
+
+TEST_P(GalleryBody, BackgroundAndTextColours)
+{
+    std::string pattern = GetParam().pattern;
+    if (!pattern.empty() && pattern[0] == '@')
+        pattern = tree.Path("pics") + pattern.substr(1);
+    else if (!pattern.empty() && pattern[0] == '^')
+        pattern = tree.Root() + pattern.substr(1);
+    options.Backgroundpattern = pattern;
+    options.Color = GetParam().color;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    std::string expected = GetParam().body;
+    if (const auto root = expected.find('^'); root != std::string::npos)
+        expected.replace(root, 1, tree.Root());
+    const std::string page = Page("images.html");
+    const auto start = page.find("<BODY");
+    EXPECT_EQ(page.substr(start, page.find("\r\n", start) - start), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, GalleryBody,
+    testing::Values(BodyCase { "WhiteGetsDarkText", "", 0xFFFFFF, "<BODY BGCOLOR=#FFFFFF " + DarkText },
+        BodyCase { "BlackGetsLightText", "", 0, "<BODY BGCOLOR=#000000 " + LightText },
+        BodyCase { "YellowGetsLightTextSinceBlueWeighsMost", "", 0x00FFFF, "<BODY BGCOLOR=#FFFF00 " + LightText },
+        BodyCase { "BlueGetsDarkText", "", 0xFF0000, "<BODY BGCOLOR=#0000FF " + DarkText },
+        BodyCase { "PatternBelowTheImageDirectoryIsRelative", "@/tiles/bg.gif", 0xFFFFFF,
+            "<BODY BACKGROUND=\"tiles/bg.gif\" BGCOLOR=#FFFFFF " + DarkText },
+        BodyCase { "RelativePatternLiesBesideTheImages", "tiles/bg.gif", 0xFFFFFF,
+            "<BODY BACKGROUND=\"tiles/bg.gif\" BGCOLOR=#FFFFFF " + DarkText },
+        BodyCase { "PatternOutsideIsAFileUrl", "^/pat/b g#1.gif", 0xFFFFFF,
+            "<BODY BACKGROUND=\"file://^/pat/b g%231.gif\" BGCOLOR=#FFFFFF " + DarkText },
+        BodyCase { "SiblingWithTheSamePrefixIsOutside", "@2/bg.gif", 0xFFFFFF,
+            "<BODY BACKGROUND=\"file://^/pics2/bg.gif\" BGCOLOR=#FFFFFF " + DarkText }),
+    [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+
+TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
+{
+    tree.File("pics/x&y <b>\"q\" 100%#1?.png", 3);
+    tree.File("pics/Z\xC3\xBCrich/\xC5\x82"
+              "a.jpg",
+        2);
+    std::filesystem::remove(tree.Path("pics/b.jpg"));
+    std::filesystem::remove(tree.Path("pics/a.gif"));
+    options.IncludeSubDirs = true;
+    options.UsePreview = true;
+    options.UsePageCaption = false;
+    options.HideImageDir = true;
+    options.UseFont = true;
+    options.Font.Name = "Evil\" onload=\"x";
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string font = "      <FONT face=\"Evil&quot; onload=&quot;x\" size=\"3\">";
+    EXPECT_EQ(Page("images.html"),
+        Head("")
+            + Lines({ "</CENTER>", "      <A HREF=\"Z\xFCrich/&#322;a.jpg\">",
+                "      <img src=\"Z\xFCrich/&#322;a.jpg\" BORDER=\"0\"></A><br>",
+                font + "      Z\xFCrich/&#322;a.jpg&nbsp;&nbsp;2&nbsp;byte      </FONT><p>",
+                "      <A HREF=\"x&amp;y &lt;b&gt;&quot;q&quot; 100%25%231%3F.png\">",
+                "      <img src=\"x&amp;y &lt;b&gt;&quot;q&quot; 100%25%231%3F.png\" BORDER=\"0\"></A><br>",
+                font + "      x&amp;y &lt;b&gt;&quot;q&quot; 100%#1?.png&nbsp;&nbsp;3&nbsp;byte      </FONT><p>" })
+            + End());
+}
+
+TEST_F(GalleryPages, DirectoryNameEncodedInTheTitleAndEscapedInTheHeading)
+{
+    tree.File("Tom & J\xC3\xBCrg/a.gif", 1);
+    options.LastDir = tree.Path("Tom & J\xC3\xBCrg");
+    options.UsePageCaption = false;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string page = tree.Read("Tom & J\xC3\xBCrg/images.html");
+    EXPECT_NE(page.find("  <TITLE> " + tree.Root() + "/Tom &amp; J&uuml;rg</TITLE>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("  <H2>\r\n    " + tree.Root() + "/Tom &amp; J\xFCrg\r\n"), std::string::npos);
+}
+
+} // namespace
