@@ -31,8 +31,10 @@ void ProgressLine::Update(std::int64_t written, std::int64_t total)
     const Clock::time_point now = m_now();
     if (now - m_start < Delay)
         return;
-    if (m_shownWidth > 0 && now - m_lastDrawn < RedrawInterval && written != total)
+    // Also after Clear: a run of many small pages must not redraw the line for each one.
+    if (m_drawn && now - m_lastDrawn < RedrawInterval && written != total)
         return;
+    m_drawn = true;
     m_lastDrawn = now;
     const std::string text = "Writing images: " + std::to_string(written) + " of " + std::to_string(total);
     m_terminal << '\r' << text;

@@ -30,6 +30,7 @@ private:
     std::function<Clock::time_point()> m_now;
     Clock::time_point m_start;
     Clock::time_point m_lastDrawn;
+    bool m_drawn = false;
     std::size_t m_shownWidth = 0;
 };
 

@@ -11,58 +11,58 @@ namespace lumigal {
 
 namespace {
 
-    struct Extension {
-        bool GalleryOptions::*Ticked;
-        const char* Pattern;
-    };
-    // The gallery shows the extensions in this order.
-    constexpr Extension Extensions[] = {
-        { &GalleryOptions::JPG, "*.jpg" },
-        { &GalleryOptions::JPEG, "*.jpeg" },
-        { &GalleryOptions::GIF, "*.gif" },
-        { &GalleryOptions::PNG, "*.png" },
-    };
+struct Extension {
+    bool GalleryOptions::*Ticked;
+    const char* Pattern;
+};
+// The gallery shows the extensions in this order.
+constexpr Extension Extensions[] = {
+    { &GalleryOptions::JPG, "*.jpg" },
+    { &GalleryOptions::JPEG, "*.jpeg" },
+    { &GalleryOptions::GIF, "*.gif" },
+    { &GalleryOptions::PNG, "*.png" },
+};
 
-    std::uint64_t PageCount(const GalleryRun& run, const GalleryOptions& options)
-    {
-        if (!options.UseAmount)
-            return 1;
-        const auto total = static_cast<std::uint64_t>(run.TotalFound);
-        const auto amount = static_cast<std::uint64_t>(options.Amount);
-        return total == 0 ? 1 : (total + amount - 1) / amount;
-    }
+std::uint64_t PageCount(const GalleryRun& run, const GalleryOptions& options)
+{
+    if (!options.UseAmount)
+        return 1;
+    const auto total = static_cast<std::uint64_t>(run.TotalFound);
+    const auto amount = static_cast<std::uint64_t>(options.Amount);
+    return total == 0 ? 1 : (total + amount - 1) / amount;
+}
 
-    // Refuses the run before anything is written when a page would replace one of the images
-    // (an output name such as "photo.jpg", or a page name that is a link to an image).
-    void CheckNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& options, const TFileFind& found)
-    {
-        const std::string laterPages = paths::IsInsideDir(options.OuputFile, options.LastDir)
-            ? RelativeToImageDir(options.OuputFile, options.LastDir)
-            : options.OuputFile;
-        const std::uint64_t pages = PageCount(run, options);
+// Refuses the run before anything is written when a page would replace one of the images
+// (an output name such as "photo.jpg", or a page name that is a link to an image).
+void CheckNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& options, const TFileFind& found)
+{
+    const std::string laterPages = paths::IsInsideDir(options.OuputFile, options.LastDir)
+        ? RelativeToImageDir(options.OuputFile, options.LastDir)
+        : options.OuputFile;
+    const std::uint64_t pages = PageCount(run, options);
 
-        std::unordered_set<std::uint64_t> imageKeys;
-        const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
-        for (std::uint64_t k = 0; k < pages; ++k) {
-            const std::string name = k == 0 ? options.OuputFile : PageFileName(laterPages, k);
-            struct stat page { };
-            if (stat(name.c_str(), &page) != 0)
-                continue; // nothing there yet, so it is no image
-            if (imageKeys.empty())
-                for (const FoundFileInfo& info : found.FoundFileInfos())
-                    imageKeys.insert(key(info.Device, info.Inode));
-            const auto pageKey = key(static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino));
-            if (!imageKeys.contains(pageKey))
-                continue;
-            for (std::size_t i = 0; i < found.FoundFiles().size(); ++i) {
-                const FoundFileInfo& info = found.FoundFileInfos()[i];
-                if (info.Device == static_cast<std::uint64_t>(page.st_dev)
-                    && info.Inode == static_cast<std::uint64_t>(page.st_ino))
-                    throw Error("The page \"" + name + "\" would overwrite the image \"" + found.FoundFiles()[i]
-                        + "\". Nothing was written; choose another output file name.");
-            }
+    std::unordered_set<std::uint64_t> imageKeys;
+    const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
+    for (std::uint64_t k = 0; k < pages; ++k) {
+        const std::string name = k == 0 ? options.OuputFile : PageFileName(laterPages, k);
+        struct stat page { };
+        if (stat(name.c_str(), &page) != 0)
+            continue; // nothing there yet, so it is no image
+        if (imageKeys.empty())
+            for (const FoundFileInfo& info : found.FoundFileInfos())
+                imageKeys.insert(key(info.Device, info.Inode));
+        const auto pageKey = key(static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino));
+        if (!imageKeys.contains(pageKey))
+            continue;
+        for (std::size_t i = 0; i < found.FoundFiles().size(); ++i) {
+            const FoundFileInfo& info = found.FoundFileInfos()[i];
+            if (info.Device == static_cast<std::uint64_t>(page.st_dev)
+                && info.Inode == static_cast<std::uint64_t>(page.st_ino))
+                throw Error("The page \"" + name + "\" would overwrite the image \"" + found.FoundFiles()[i]
+                    + "\". Nothing was written; choose another output file name.");
         }
     }
+}
 
 } // namespace
 

@@ -21,51 +21,75 @@ std::string ImageUrlPrefix(const GalleryOptions& options)
 
 namespace {
 
-    void WriteCell(GalleryRun& run, const GalleryOptions& options, const std::string& prefix, const std::string& rel,
-        std::int64_t size)
-    {
-        PageOutput& page = *run.PageFile;
-        if (options.Column > 1) {
-            if (run.ColumnIndex == 1) {
-                page.Line("  <TR VAlign=bottom>");
-                run.RowOpen = true;
-            }
-            page.Line("    <TD>");
+// Texts reused from cell to cell, so that a large gallery does not allocate per image.
+struct CellTexts {
+    std::string url;
+    std::string name;
+};
+
+void WriteCell(GalleryRun& run, const GalleryOptions& options, const std::string& prefix, std::string_view rel,
+    std::int64_t size, CellTexts& texts)
+{
+    PageOutput& page = *run.PageFile;
+    if (options.Column > 1) {
+        if (run.ColumnIndex == 1) {
+            page.Line("  <TR VAlign=bottom>");
+            run.RowOpen = true;
         }
+        page.Line("    <TD>");
+    }
 
-        const std::string url = EscapeUrl(prefix + rel);
-        if (options.UsePreview)
-            page.Line("      <A HREF=\"" + url + "\">");
-        page.Piece("      <img src=\"" + url + "\"");
-        if (options.UseWidth)
-            page.Piece(" width=" + run.WidthText);
-        if (options.UseHeight)
-            page.Piece(" height=" + run.HeightText);
-        if (options.UsePreview)
-            page.Piece(" BORDER=\"0\"></A");
-        page.Line("><br>");
+    texts.url.clear();
+    AppendEscaped(texts.url, prefix, true);
+    AppendEscaped(texts.url, rel, true);
+    if (options.UsePreview) {
+        page.Piece("      <A HREF=\"");
+        page.Piece(texts.url);
+        page.Line("\">");
+    }
+    page.Piece("      <img src=\"");
+    page.Piece(texts.url);
+    page.Piece("\"");
+    if (options.UseWidth) {
+        page.Piece(" width=");
+        page.Piece(run.WidthText);
+    }
+    if (options.UseHeight) {
+        page.Piece(" height=");
+        page.Piece(run.HeightText);
+    }
+    if (options.UsePreview)
+        page.Piece(" BORDER=\"0\"></A");
+    page.Line("><br>");
 
-        const bool shown = !options.HideImageName || !options.HideImageSize;
-        if (shown && options.UseFont)
-            page.Piece(DescriptionFontOpen(options.Font, run.DescriptionSize));
-        if (!options.HideImageName)
-            page.Piece("      " + EscapeName(rel));
-        if (!options.HideImageSize)
-            page.Piece("&nbsp;&nbsp;" + FormatSizeText(std::to_string(size)) + "&nbsp;byte");
-        if (shown && options.UseFont)
-            page.Piece(DescriptionFontClose);
-        page.Line("<p>");
+    const bool shown = !options.HideImageName || !options.HideImageSize;
+    if (shown && options.UseFont)
+        page.Piece(DescriptionFontOpen(options.Font, run.DescriptionSize));
+    if (!options.HideImageName) {
+        texts.name.clear();
+        AppendEscaped(texts.name, rel, false);
+        page.Piece("      ");
+        page.Piece(texts.name);
+    }
+    if (!options.HideImageSize) {
+        page.Piece("&nbsp;&nbsp;");
+        page.Piece(FormatSizeText(std::to_string(size)));
+        page.Piece("&nbsp;byte");
+    }
+    if (shown && options.UseFont)
+        page.Piece(DescriptionFontClose);
+    page.Line("<p>");
 
-        if (options.Column > 1) {
-            page.Line("    </TD>");
-            ++run.ColumnIndex;
-            if (run.ColumnIndex > static_cast<std::uint32_t>(options.Column) && run.RowOpen) {
-                run.ColumnIndex = 1;
-                page.Line("  </TR>");
-                run.RowOpen = false;
-            }
+    if (options.Column > 1) {
+        page.Line("    </TD>");
+        ++run.ColumnIndex;
+        if (run.ColumnIndex > static_cast<std::uint32_t>(options.Column) && run.RowOpen) {
+            run.ColumnIndex = 1;
+            page.Line("  </TR>");
+            run.RowOpen = false;
         }
     }
+}
 
 } // namespace
 
@@ -78,6 +102,7 @@ void WriteImageCells(GalleryRun& run, const GalleryOptions& options, const TFile
             run.TableOpen = true;
         }
         const std::string prefix = ImageUrlPrefix(options);
+        CellTexts texts;
         for (std::size_t i = slice.Begin; i < slice.End; ++i) {
             if (options.UseAmount && PageIsFull(run, options)) {
                 WritePageFooter(run, options);
@@ -85,9 +110,9 @@ void WriteImageCells(GalleryRun& run, const GalleryOptions& options, const TFile
                 WritePageHeader(run, options);
             }
             const FoundFileInfo& info = found.FoundFileInfos()[i];
-            const std::string rel = found.FoundFiles()[i].substr(info.RelOffset);
+            const std::string_view rel = std::string_view(found.FoundFiles()[i]).substr(info.RelOffset);
             ++run.ImagesWritten;
-            WriteCell(run, options, prefix, rel, info.Size);
+            WriteCell(run, options, prefix, rel, info.Size, texts);
             if (run.Callbacks.ImageWritten)
                 run.Callbacks.ImageWritten(run.ImagesWritten, run.TotalFound);
         }

@@ -9,41 +9,41 @@ namespace lumigal {
 
 namespace {
 
-    // One navigation link: the custom text (in the navigation font when chosen) or the arrow.
-    void WriteLink(PageOutput& page, const GalleryRun& run, const GalleryOptions& options, const std::string& target,
-        bool useText, const std::string& text, const char* arrow)
-    {
-        const std::string open = "    <A HREF=\"" + EscapeUrl(target) + "\">";
-        if (!useText || text.empty()) {
-            page.Line(open + "<B>" + arrow + "</B></A>");
-        } else if (options.UseNavFont) {
-            page.Piece(open);
-            page.Piece(NavigationFontText(options.NavFont, run.NavigationSize, text));
-            page.Line("</A>");
-        } else {
-            page.Line(open + "<B>" + EncodeHtml(text) + "</B></A>");
-        }
+// One navigation link: the custom text (in the navigation font when chosen) or the arrow.
+void WriteLink(PageOutput& page, const GalleryRun& run, const GalleryOptions& options, const std::string& target,
+    bool useText, const std::string& text, const char* arrow)
+{
+    const std::string open = "    <A HREF=\"" + EscapeUrl(target) + "\">";
+    if (!useText || text.empty()) {
+        page.Line(open + "<B>" + arrow + "</B></A>");
+    } else if (options.UseNavFont) {
+        page.Piece(open);
+        page.Piece(NavigationFontText(options.NavFont, run.NavigationSize, text));
+        page.Line("</A>");
+    } else {
+        page.Line(open + "<B>" + EncodeHtml(text) + "</B></A>");
     }
+}
 
-    void WriteNavigation(PageOutput& page, const GalleryRun& run, const GalleryOptions& options)
-    {
-        const std::uint64_t k = run.PageIndex;
-        page.Line("<P>");
-        page.Line("<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">");
-        page.Line("  <TR>");
-        page.Line("    <TD width=\"50%\"><P ALIGN=Right>");
-        if (k > 0)
-            WriteLink(page, run, options, PageFileName(run.OutputName, k <= 1 ? 0 : k - 1), options.UsePreviousText,
-                options.TextPreviousImageFile, "&lt;&lt;--");
-        page.Line("   </TD>");
-        page.Line("    <TD width=\"50%\">");
-        if (PageIsFull(run, options) && run.ImagesWritten < run.TotalFound)
-            WriteLink(page, run, options, PageFileName(run.OutputName, k + 1), options.UseNextText,
-                options.TextNextImageFile, "--&gt;&gt;");
-        page.Line("   </TD>");
-        page.Line("  </TR>");
-        page.Line("</TABLE>");
-    }
+void WriteNavigation(PageOutput& page, const GalleryRun& run, const GalleryOptions& options)
+{
+    const std::uint64_t k = run.PageIndex;
+    page.Line("<P>");
+    page.Line("<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">");
+    page.Line("  <TR>");
+    page.Line("    <TD width=\"50%\"><P ALIGN=Right>");
+    if (k > 0)
+        WriteLink(page, run, options, PageFileName(run.OutputName, k <= 1 ? 0 : k - 1), options.UsePreviousText,
+            options.TextPreviousImageFile, "&lt;&lt;--");
+    page.Line("   </TD>");
+    page.Line("    <TD width=\"50%\">");
+    if (PageIsFull(run, options) && run.ImagesWritten < run.TotalFound)
+        WriteLink(page, run, options, PageFileName(run.OutputName, k + 1), options.UseNextText,
+            options.TextNextImageFile, "--&gt;&gt;");
+    page.Line("   </TD>");
+    page.Line("  </TR>");
+    page.Line("</TABLE>");
+}
 
 } // namespace
 

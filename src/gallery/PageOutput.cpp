@@ -11,18 +11,18 @@
 namespace lumigal {
 
 namespace {
-    constexpr std::size_t FlushThreshold = 1 << 16;
+constexpr std::size_t FlushThreshold = 1 << 16;
 
-    mode_t NewFileMode()
-    {
-        // Pages are meant to be published: readable like any file the user creates.
-        static const mode_t mode = [] {
-            const mode_t mask = umask(0);
-            umask(mask);
-            return static_cast<mode_t>(0666 & ~mask);
-        }();
-        return mode;
-    }
+mode_t NewFileMode()
+{
+    // Pages are meant to be published: readable like any file the user creates.
+    static const mode_t mode = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
 } // namespace
 
 PageOutput::PageOutput(std::string target)

@@ -5,154 +5,154 @@
 namespace lumigal {
 
 namespace {
-    // Replacements of the bytes 128 to 255. The numeric forms stand where the page format has always
-    // had them, also for characters that HTML could name (130, 131, 136), and 168 is "&die;".
-    constexpr const char* HighBytes[128] = {
-        "&euro;",
-        "&#129;",
-        "&#130;",
-        "&#131;",
-        "&bdquo;",
-        "&hellip;",
-        "&dagger;",
-        "&Dagger;",
-        "&#136;",
-        "&permil;",
-        "&Scaron;",
-        "&lsaquo;",
-        "&OElig;",
-        "&#141;",
-        "&#142;",
-        "&#143;",
-        "&#144;",
-        "&lsquo;",
-        "&rsquo;",
-        "&ldquo;",
-        "&rdquo;",
-        "&bull;",
-        "&ndash;",
-        "&mdash;",
-        "&tilde;",
-        "&trade;",
-        "&scaron;",
-        "&rsaquo;",
-        "&oelig;",
-        "&#157;",
-        "&#158;",
-        "&Yuml;",
-        "&nbsp;",
-        "&iexcl;",
-        "&cent;",
-        "&pound;",
-        "&curren;",
-        "&yen;",
-        "&brvbar;",
-        "&sect;",
-        "&die;",
-        "&copy;",
-        "&ordf;",
-        "&laquo;",
-        "&not;",
-        "&shy;",
-        "&reg;",
-        "&macr;",
-        "&deg;",
-        "&plusmn;",
-        "&sup2;",
-        "&sup3;",
-        "&acute;",
-        "&micro;",
-        "&para;",
-        "&middot;",
-        "&cedil;",
-        "&sup1;",
-        "&ordm;",
-        "&raquo;",
-        "&frac14;",
-        "&frac12;",
-        "&frac34;",
-        "&iquest;",
-        "&Agrave;",
-        "&Aacute;",
-        "&Acirc;",
-        "&Atilde;",
-        "&Auml;",
-        "&Aring;",
-        "&AElig;",
-        "&Ccedil;",
-        "&Egrave;",
-        "&Eacute;",
-        "&Ecirc;",
-        "&Euml;",
-        "&Igrave;",
-        "&Iacute;",
-        "&Icirc;",
-        "&Iuml;",
-        "&ETH;",
-        "&Ntilde;",
-        "&Ograve;",
-        "&Oacute;",
-        "&Ocirc;",
-        "&Otilde;",
-        "&Ouml;",
-        "&times;",
-        "&Oslash;",
-        "&Ugrave;",
-        "&Uacute;",
-        "&Ucirc;",
-        "&Uuml;",
-        "&Yacute;",
-        "&THORN;",
-        "&szlig;",
-        "&agrave;",
-        "&aacute;",
-        "&acirc;",
-        "&atilde;",
-        "&auml;",
-        "&aring;",
-        "&aelig;",
-        "&ccedil;",
-        "&egrave;",
-        "&eacute;",
-        "&ecirc;",
-        "&euml;",
-        "&igrave;",
-        "&iacute;",
-        "&icirc;",
-        "&iuml;",
-        "&eth;",
-        "&ntilde;",
-        "&ograve;",
-        "&oacute;",
-        "&ocirc;",
-        "&otilde;",
-        "&ouml;",
-        "&divide;",
-        "&oslash;",
-        "&ugrave;",
-        "&uacute;",
-        "&ucirc;",
-        "&uuml;",
-        "&yacute;",
-        "&thorn;",
-        "&yuml;",
-    };
+// Replacements of the bytes 128 to 255. The numeric forms stand where the page format has always
+// had them, also for characters that HTML could name (130, 131, 136), and 168 is "&die;".
+constexpr const char* HighBytes[128] = {
+    "&euro;",
+    "&#129;",
+    "&#130;",
+    "&#131;",
+    "&bdquo;",
+    "&hellip;",
+    "&dagger;",
+    "&Dagger;",
+    "&#136;",
+    "&permil;",
+    "&Scaron;",
+    "&lsaquo;",
+    "&OElig;",
+    "&#141;",
+    "&#142;",
+    "&#143;",
+    "&#144;",
+    "&lsquo;",
+    "&rsquo;",
+    "&ldquo;",
+    "&rdquo;",
+    "&bull;",
+    "&ndash;",
+    "&mdash;",
+    "&tilde;",
+    "&trade;",
+    "&scaron;",
+    "&rsaquo;",
+    "&oelig;",
+    "&#157;",
+    "&#158;",
+    "&Yuml;",
+    "&nbsp;",
+    "&iexcl;",
+    "&cent;",
+    "&pound;",
+    "&curren;",
+    "&yen;",
+    "&brvbar;",
+    "&sect;",
+    "&die;",
+    "&copy;",
+    "&ordf;",
+    "&laquo;",
+    "&not;",
+    "&shy;",
+    "&reg;",
+    "&macr;",
+    "&deg;",
+    "&plusmn;",
+    "&sup2;",
+    "&sup3;",
+    "&acute;",
+    "&micro;",
+    "&para;",
+    "&middot;",
+    "&cedil;",
+    "&sup1;",
+    "&ordm;",
+    "&raquo;",
+    "&frac14;",
+    "&frac12;",
+    "&frac34;",
+    "&iquest;",
+    "&Agrave;",
+    "&Aacute;",
+    "&Acirc;",
+    "&Atilde;",
+    "&Auml;",
+    "&Aring;",
+    "&AElig;",
+    "&Ccedil;",
+    "&Egrave;",
+    "&Eacute;",
+    "&Ecirc;",
+    "&Euml;",
+    "&Igrave;",
+    "&Iacute;",
+    "&Icirc;",
+    "&Iuml;",
+    "&ETH;",
+    "&Ntilde;",
+    "&Ograve;",
+    "&Oacute;",
+    "&Ocirc;",
+    "&Otilde;",
+    "&Ouml;",
+    "&times;",
+    "&Oslash;",
+    "&Ugrave;",
+    "&Uacute;",
+    "&Ucirc;",
+    "&Uuml;",
+    "&Yacute;",
+    "&THORN;",
+    "&szlig;",
+    "&agrave;",
+    "&aacute;",
+    "&acirc;",
+    "&atilde;",
+    "&auml;",
+    "&aring;",
+    "&aelig;",
+    "&ccedil;",
+    "&egrave;",
+    "&eacute;",
+    "&ecirc;",
+    "&euml;",
+    "&igrave;",
+    "&iacute;",
+    "&icirc;",
+    "&iuml;",
+    "&eth;",
+    "&ntilde;",
+    "&ograve;",
+    "&oacute;",
+    "&ocirc;",
+    "&otilde;",
+    "&ouml;",
+    "&divide;",
+    "&oslash;",
+    "&ugrave;",
+    "&uacute;",
+    "&ucirc;",
+    "&uuml;",
+    "&yacute;",
+    "&thorn;",
+    "&yuml;",
+};
 
-    const char* MarkupReference(char c)
-    {
-        switch (c) {
-        case '&':
-            return "&amp;";
-        case '<':
-            return "&lt;";
-        case '>':
-            return "&gt;";
-        case '"':
-            return "&quot;";
-        default:
-            return nullptr;
-        }
+const char* MarkupReference(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return nullptr;
     }
+}
 } // namespace
 
 const char* HtmlReference(unsigned char byte)
@@ -180,39 +180,84 @@ std::string EncodeHtml(std::string_view utf8)
     return out;
 }
 
+namespace {
+bool NeedsEscape(char c, bool url)
+{
+    switch (c) {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+        return true;
+    case '%':
+    case '#':
+    case '?':
+        return url;
+    default:
+        return static_cast<unsigned char>(c) >= 0x80;
+    }
+}
+} // namespace
+
+void AppendEscaped(std::string& out, std::string_view utf8, bool url)
+{
+    // One pass does what would otherwise be three: percent-encoding (links only), the four
+    // entities, and the conversion to the page's code page. The first two only touch ASCII,
+    // which the third leaves alone, so the result is the same.
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        // Copy the run of bytes that need nothing in one go.
+        std::size_t plain = i;
+        while (plain < utf8.size() && !NeedsEscape(utf8[plain], url))
+            ++plain;
+        out.append(utf8.data() + i, plain - i);
+        i = plain;
+        if (i == utf8.size())
+            break;
+        const char c = utf8[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            const Utf8Char decoded = DecodeUtf8(utf8.substr(i));
+            if (decoded.Length == 0) {
+                out += c;
+                ++i;
+                continue;
+            }
+            const int mapped = Windows1252Byte(decoded.CodePoint);
+            if (mapped >= 0) {
+                out += static_cast<char>(mapped);
+            } else {
+                out += "&#";
+                out += std::to_string(static_cast<unsigned long>(decoded.CodePoint));
+                out += ';';
+            }
+            i += decoded.Length;
+            continue;
+        }
+        if (url && (c == '%' || c == '#' || c == '?'))
+            out += c == '%' ? "%25" : c == '#' ? "%23" : "%3F";
+        else if (const char* reference = MarkupReference(c))
+            out += reference;
+        else
+            out += c;
+        ++i;
+    }
+}
+
 std::string EscapeName(std::string_view utf8)
 {
-    std::string escaped;
-    escaped.reserve(utf8.size());
-    for (char c : utf8) {
-        if (const char* reference = MarkupReference(c))
-            escaped += reference;
-        else
-            escaped += c;
-    }
-    return ToPageText(escaped);
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    AppendEscaped(out, utf8, false);
+    return out;
 }
 
 std::string EscapeUrl(std::string_view utf8)
 {
-    std::string encoded;
-    encoded.reserve(utf8.size());
-    for (char c : utf8) {
-        switch (c) {
-        case '%':
-            encoded += "%25";
-            break;
-        case '#':
-            encoded += "%23";
-            break;
-        case '?':
-            encoded += "%3F";
-            break;
-        default:
-            encoded += c;
-        }
-    }
-    return EscapeName(encoded);
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    AppendEscaped(out, utf8, true);
+    return out;
 }
 
 } // namespace lumigal

@@ -22,4 +22,7 @@ std::string EscapeName(std::string_view utf8);
 /// link finds the file, then it is escaped like a name.
 std::string EscapeUrl(std::string_view utf8);
 
+/// EscapeName (url false) or EscapeUrl (url true) appended to out.
+void AppendEscaped(std::string& out, std::string_view utf8, bool url);
+
 } // namespace lumigal

@@ -12,32 +12,32 @@
 namespace lumigal {
 
 namespace {
-    // One text for the whole program: the last LangType assigned to any instance chooses it.
-    std::string& OutOfResourcesText()
-    {
-        static std::string text = "Trop de fichiers";
-        return text;
-    }
+// One text for the whole program: the last LangType assigned to any instance chooses it.
+std::string& OutOfResourcesText()
+{
+    static std::string text = "Trop de fichiers";
+    return text;
+}
 
-    constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::PatternMask
+constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::PatternMask
 
-    std::vector<std::string> SplitList(const std::string& value)
-    {
-        TBrkApart brk;
-        brk.BreakString = ";";
-        brk.BaseString = value;
-        brk.Split();
-        return std::move(brk.StringList);
-    }
+std::vector<std::string> SplitList(const std::string& value)
+{
+    TBrkApart brk;
+    brk.BreakString = ";";
+    brk.BaseString = value;
+    brk.Split();
+    return std::move(brk.StringList);
+}
 
-    std::string JoinList(const std::vector<std::string>& items)
-    {
-        TBrkApart brk;
-        brk.BreakString = ";";
-        brk.StringList = items;
-        brk.Join();
-        return brk.BaseString;
-    }
+std::string JoinList(const std::vector<std::string>& items)
+{
+    TBrkApart brk;
+    brk.BreakString = ";";
+    brk.StringList = items;
+    brk.Join();
+    return brk.BaseString;
+}
 } // namespace
 
 TFileFind::TFileFind()

@@ -3,11 +3,11 @@
 namespace lumigal {
 
 namespace {
-    unsigned char FoldAscii(char c)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-    }
+unsigned char FoldAscii(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
 } // namespace
 
 bool WildcardMatch(std::string_view pattern, std::string_view name)
@@ -32,6 +32,35 @@ bool WildcardMatch(std::string_view pattern, std::string_view name)
     while (p < pattern.size() && pattern[p] == '*')
         ++p;
     return p == pattern.size();
+}
+
+CompiledWildcard::CompiledWildcard(std::string pattern)
+    : m_pattern(std::move(pattern))
+{
+    m_suffixOnly = m_pattern.size() > 1 && m_pattern[0] == '*' && m_pattern.find_first_of("*?", 1) == std::string::npos;
+    if (m_suffixOnly)
+        m_pattern = ListingKey(std::string_view(m_pattern).substr(1));
+}
+
+bool CompiledWildcard::Matches(std::string_view name) const
+{
+    if (!m_suffixOnly)
+        return WildcardMatch(m_pattern, name);
+    if (name.size() < m_pattern.size())
+        return false;
+    const std::string_view tail = name.substr(name.size() - m_pattern.size());
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (FoldAscii(tail[i]) != static_cast<unsigned char>(m_pattern[i]))
+            return false;
+    return true;
+}
+
+std::string ListingKey(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(FoldAscii(c));
+    return key;
 }
 
 bool ListingOrderLess(std::string_view a, std::string_view b)

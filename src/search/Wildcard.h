@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace lumigal {
@@ -7,6 +8,20 @@ namespace lumigal {
 /// Matches a whole file name against a pattern of "*" (any run of characters) and "?" (one
 /// character); ASCII letters compare without regard to case, every other byte as it is.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+/// A pattern prepared for matching many names: the common "*.ext" form is a plain suffix test.
+class CompiledWildcard {
+public:
+    CompiledWildcard(std::string pattern); // implicit: built from a list of patterns
+    bool Matches(std::string_view name) const;
+
+private:
+    std::string m_pattern;
+    bool m_suffixOnly = false;
+};
+
+/// The name with ASCII letters folded to upper case: names sort by this, then by their bytes.
+std::string ListingKey(std::string_view name);
 
 /// Orders names as the listing of a directory returns them: ASCII letters folded to upper
 /// case, ties broken by the raw bytes.
