@@ -111,6 +111,12 @@ namespace {
 IniFile IniFile::Parse(std::string_view bytes)
 {
     IniFile ini;
+    // A byte-order mark that some editors put first is kept but is not part of the first line.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) {
+        ini.m_bom = bom;
+        bytes.remove_prefix(bom.size());
+    }
     bool first = true;
     while (!bytes.empty()) {
         Line line;
@@ -257,7 +263,7 @@ std::string IniFile::ToString() const
         for (const Line& line : section.Body)
             lines.push_back(&line);
     }
-    std::string bytes;
+    std::string bytes = m_bom;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         bytes += lines[i]->Text;
         // A last line without a line end gets one when something now follows it.

@@ -74,6 +74,7 @@ private:
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::vector<std::size_t>> m_sectionsByName;
     std::string m_lineEnd = "\n"; ///< for new lines: that of the file's first line
+    std::string m_bom; ///< a UTF-8 byte-order mark the file began with
 };
 
 } // namespace lumigal

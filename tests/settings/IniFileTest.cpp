@@ -53,6 +53,14 @@ namespace {
         EXPECT_FALSE(ini.ReadText("B", "c"));
     }
 
+    TEST(IniFileReadTest, SkipsAByteOrderMarkAndKeepsIt)
+    {
+        IniFile ini = IniFile::Parse("\xEF\xBB\xBF[A]\nk=1\n");
+        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+        ini.Write("A", "k", "2");
+        EXPECT_EQ(ini.ToString(), "\xEF\xBB\xBF[A]\nk=2\n");
+    }
+
     TEST(IniFileReadTest, FlagsAreNumbers)
     {
         const IniFile ini = IniFile::Parse("[P]\ntwo=2\nzero=0\nword=yes\n");
