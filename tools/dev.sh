@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and running Lumigal on Debian/Ubuntu.
-#   tools/dev.sh run     install what is missing, build, start the window
+#   tools/dev.sh run     install what is missing, build, start the window (until it exists:
+#                        lumigal-cli --help and a gallery of samples/)
 #   tools/dev.sh test    install what is missing, build, run every test
 #   tools/dev.sh build   install what is missing, build
 # Environment: BUILD_DIR (default build), LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON.
@@ -12,7 +13,9 @@ action=${1:-test}
 
 # Debian packages the build, the tests and the benchmark need.
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev
-          fonts-liberation xdg-utils)
+          fonts-liberation xdg-utils chromium nodejs)
+# Debian's nodejs comes without npm; Node.js builds that bundle npm need no extra package.
+command -v npm >/dev/null || packages+=(npm)
 
 install_missing() {
     local missing=()
@@ -48,7 +51,18 @@ case "$action" in
     run)
         install_missing
         build
-        exec "$build_dir/src/app/lumigal" "${@:2}"
+        if [ -x "$build_dir/src/app/lumigal" ]; then
+            exec "$build_dir/src/app/lumigal" "${@:2}"
+        fi
+        # No window built yet: show the command-line front end on the sample folder.
+        cli="$build_dir/src/cli/lumigal-cli"
+        gallery="$build_dir/sample-gallery"
+        "$cli" --help
+        echo
+        mkdir -p "$gallery"
+        echo "\$ lumigal-cli --set Misc.IncludeSubDirs=1 --set Misc.Column=4 --set Main.OuputFile=$gallery/index.html samples"
+        "$cli" --set Misc.IncludeSubDirs=1 --set Misc.Column=4 --set "Main.OuputFile=$gallery/index.html" "$root/samples"
+        echo "Open file://$gallery/index.html in a browser to see the gallery."
         ;;
     *)
         echo "usage: tools/dev.sh run|test|build" >&2

@@ -5,7 +5,9 @@
 #include "search/FileFind.h"
 #include "search/Wildcard.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,25 +225,31 @@ TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
     EXPECT_EQ(paths::CurrentDirectory(), tree.Path("Sub"));
 }
 
-TEST_F(FileFindTree, UnreadableSubdirectoryEndsTheSearchWithItsName)
+TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-    tree.File("Sub/Locked/f.jpg");
-    ASSERT_EQ(chmod(tree.Path("Sub/Locked").c_str(), 0), 0);
+    // Permissions do not stop root, so run out of file descriptors instead: the walk holds one
+    // per level, and the limit lets it reach only the first levels.
+    tree.Dir("Sub/L1/L2/L3/L4/L5");
+    std::size_t open = 0;
+    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++open;
+    rlimit previous {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
+    rlimit tight = previous;
+    tight.rlim_cur = open + 2;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     TFileFind find;
     find.SetFilePattern("*.jpg");
     find.SetStartDir(tree.Root());
-    EXPECT_THROW(
-        {
-            try {
-                find.Search();
-            } catch (const IoError& error) {
-                EXPECT_NE(std::string(error.what()).find(tree.Path("Sub/Locked")), std::string::npos);
-                throw;
-            }
-        },
-        IoError);
+    std::string message = "no error";
+    try {
+        find.Search();
+    } catch (const IoError& error) {
+        message = error.what();
+    }
+    setrlimit(RLIMIT_NOFILE, &previous);
+    EXPECT_NE(message.find("Cannot enter directory \"" + tree.Root() + "/"), std::string::npos) << message;
+    EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
 }
 
 TEST(FileFindRoot, FilesInTheRootHaveASingleSeparator)

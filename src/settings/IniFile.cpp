@@ -1,0 +1,284 @@
+#include "settings/IniFile.h"
+
+#include "common/Error.h"
+#include "settings/AtomicFile.h"
+#include "settings/IniValues.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace lumigal {
+
+namespace {
+
+    bool IsBlank(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r';
+    }
+
+    std::string_view Trimmed(std::string_view text)
+    {
+        while (!text.empty() && IsBlank(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && IsBlank(text.back()))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    std::string Folded(std::string_view name)
+    {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    // The part of a line that counts: up to its first NUL byte, leading blanks skipped.
+    std::string_view Meaningful(std::string_view text)
+    {
+        if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+            text = text.substr(0, nul);
+        while (!text.empty() && IsBlank(text.front()))
+            text.remove_prefix(1);
+        return text;
+    }
+
+    std::optional<std::string_view> SectionName(std::string_view text)
+    {
+        text = Meaningful(text);
+        if (text.empty() || text.front() != '[')
+            return std::nullopt;
+        const auto close = text.find(']');
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        return Trimmed(text.substr(1, close - 1));
+    }
+
+    struct KeyLine {
+        std::string_view Key;
+        std::string_view Value;
+    };
+
+    std::optional<KeyLine> ParseKeyLine(std::string_view text)
+    {
+        text = Meaningful(text);
+        if (text.empty() || text.front() == ';' || text.front() == '[')
+            return std::nullopt;
+        const auto equals = text.find('=');
+        if (equals == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view key = Trimmed(text.substr(0, equals));
+        if (key.empty())
+            return std::nullopt;
+        return KeyLine { key, text.substr(equals + 1) };
+    }
+
+    std::string ReadWholeFile(const std::string& path, bool& missing)
+    {
+        missing = false;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                missing = true;
+                return {};
+            }
+            throw SettingsError(IoError::fromErrno("read the settings file", path, errno).what());
+        }
+        std::string bytes;
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int error = errno;
+                ::close(fd);
+                throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+            }
+            if (n == 0)
+                break;
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return bytes;
+    }
+
+} // namespace
+
+IniFile IniFile::Parse(std::string_view bytes)
+{
+    IniFile ini;
+    // A byte-order mark that some editors put first is kept but is not part of the first line.
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.starts_with(bom)) {
+        ini.m_bom = bom;
+        bytes.remove_prefix(bom.size());
+    }
+    bool first = true;
+    while (!bytes.empty()) {
+        Line line;
+        const auto newline = bytes.find('\n');
+        if (newline == std::string_view::npos) {
+            line.Text = bytes;
+            bytes = {};
+        } else {
+            std::string_view text = bytes.substr(0, newline);
+            line.End = "\n";
+            if (!text.empty() && text.back() == '\r') {
+                text.remove_suffix(1);
+                line.End = "\r\n";
+            }
+            line.Text = text;
+            bytes.remove_prefix(newline + 1);
+        }
+        if (first && line.End == "\r\n")
+            ini.m_lineEnd = "\r\n";
+        first = false;
+
+        if (const auto name = SectionName(line.Text)) {
+            ini.m_sectionsByName[Folded(*name)].push_back(ini.m_sections.size());
+            ini.m_sections.push_back(Section { std::move(line), {}, {}, 0 });
+        } else if (ini.m_sections.empty()) {
+            ini.m_preamble.push_back(std::move(line));
+        } else {
+            Section& section = ini.m_sections.back();
+            if (const auto key = ParseKeyLine(line.Text)) {
+                section.Keys.emplace(Folded(key->Key), section.Body.size());
+                section.KeysEnd = section.Body.size() + 1;
+            }
+            section.Body.push_back(std::move(line));
+        }
+    }
+    return ini;
+}
+
+IniFile IniFile::Load(const std::string& path)
+{
+    bool missing = false;
+    const std::string bytes = ReadWholeFile(path, missing);
+    return Parse(bytes);
+}
+
+const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const
+{
+    const auto sections = m_sectionsByName.find(Folded(section));
+    if (sections == m_sectionsByName.end())
+        return nullptr;
+    const std::string foldedKey = Folded(key);
+    for (const std::size_t index : sections->second) {
+        const Section& s = m_sections[index];
+        if (const auto found = s.Keys.find(foldedKey); found != s.Keys.end())
+            return &s.Body[found->second];
+    }
+    return nullptr;
+}
+
+IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key)
+{
+    return const_cast<Line*>(std::as_const(*this).FindKey(section, key));
+}
+
+std::optional<std::string_view> IniFile::RawValue(std::string_view section, std::string_view key) const
+{
+    const Line* line = FindKey(section, key);
+    if (!line)
+        return std::nullopt;
+    return ParseKeyLine(line->Text)->Value;
+}
+
+std::optional<std::string> IniFile::ReadText(std::string_view section, std::string_view key) const
+{
+    const auto raw = RawValue(section, key);
+    if (!raw)
+        return std::nullopt;
+    return ini::TextValue(*raw);
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
+{
+    auto text = ReadText(section, key);
+    return text ? std::move(*text) : std::string(fallback);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
+{
+    const auto text = ReadText(section, key);
+    if (!text)
+        return fallback;
+    return ini::NumberValue(*text).value_or(fallback);
+}
+
+bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+{
+    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void IniFile::Write(std::string_view section, std::string_view key, std::string_view value)
+{
+    std::string text = std::string(key) + "=" + ini::OneLineValue(value);
+    if (Line* line = FindKey(section, key)) {
+        line->Text = std::move(text);
+        return;
+    }
+    const auto sections = m_sectionsByName.find(Folded(section));
+    if (sections != m_sectionsByName.end()) {
+        Section& s = m_sections[sections->second.front()];
+        s.Body.insert(s.Body.begin() + static_cast<std::ptrdiff_t>(s.KeysEnd), Line { std::move(text), m_lineEnd });
+        s.Keys.emplace(Folded(key), s.KeysEnd);
+        ++s.KeysEnd;
+        return;
+    }
+    // A new section goes to the end, set off by a blank line from what stands before it.
+    std::vector<Line>& last = m_sections.empty() ? m_preamble : m_sections.back().Body;
+    const Line* lastLine = !last.empty() ? &last.back() : (m_sections.empty() ? nullptr : &m_sections.back().Header);
+    if (lastLine && !Trimmed(lastLine->Text).empty())
+        last.push_back(Line { "", m_lineEnd });
+    m_sectionsByName[Folded(section)].push_back(m_sections.size());
+    Section added { Line { "[" + std::string(section) + "]", m_lineEnd }, { Line { std::move(text), m_lineEnd } }, {},
+        1 };
+    added.Keys.emplace(Folded(key), 0);
+    m_sections.push_back(std::move(added));
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value)
+{
+    Write(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+{
+    Write(section, key, value ? "1" : "0");
+}
+
+std::string IniFile::ToString() const
+{
+    std::vector<const Line*> lines;
+    for (const Line& line : m_preamble)
+        lines.push_back(&line);
+    for (const Section& section : m_sections) {
+        lines.push_back(&section.Header);
+        for (const Line& line : section.Body)
+            lines.push_back(&line);
+    }
+    std::string bytes = m_bom;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i]->Text;
+        // A last line without a line end gets one when something now follows it.
+        bytes += lines[i]->End.empty() && i + 1 < lines.size() ? m_lineEnd : lines[i]->End;
+    }
+    return bytes;
+}
+
+void IniFile::Save(const std::string& path) const
+{
+    try {
+        WriteFileAtomically(path, ToString(), "save the settings file");
+    } catch (const IoError& error) {
+        throw SettingsError(error.what());
+    }
+}
+
+} // namespace lumigal

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// How the values of the settings file are read: the rules of the profile format plus the
+/// text encoding of the file (UTF-8, with a fallback for values written by older tools).
+namespace lumigal::ini {
+
+/// The most characters a text value delivers; the rest is cut off.
+inline constexpr std::size_t MaxValueChars = 1023;
+
+/// A raw value as a text: blanks removed at both ends, a pair of enclosing double or single
+/// quotation marks removed, converted from Windows-1252 when it is not valid UTF-8, and cut to
+/// MaxValueChars characters.
+std::string TextValue(std::string_view raw);
+
+/// A text value as a number: an optional sign and decimal digits, hexadecimal digits after "$",
+/// or after "0x"/"0X" when the text is longer than two characters; blanks before it are
+/// skipped. Anything else, and any number that does not fit a signed 32-bit integer, gives no
+/// value.
+std::optional<std::int32_t> NumberValue(std::string_view text);
+
+/// True when text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+/// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined become the C1
+/// control characters of the same number.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+/// A value as it can be written on one line: carriage returns, line feeds and NUL bytes become
+/// blanks, so that a value can never start a new key or section.
+std::string OneLineValue(std::string_view value);
+
+} // namespace lumigal::ini
