@@ -9,6 +9,17 @@ namespace lumigal {
 
 namespace {
 
+// Every page of a run lies in one folder. A relative page name is relative to the image
+// directory, but the browser resolves a link from the page's own folder, so a link names the
+// file alone; an absolute name stays whole.
+std::string LinkTarget(const GalleryRun& run, std::uint64_t page)
+{
+    const std::string name = PageFileName(run.OutputName, page);
+    if (name.empty() || name[0] == paths::Separator)
+        return name;
+    return name.substr(name.rfind(paths::Separator) + 1);
+}
+
 // One navigation link: the custom text (in the navigation font when chosen) or the arrow.
 void WriteLink(PageOutput& page, const GalleryRun& run, const GalleryOptions& options, const std::string& target,
     bool useText, const std::string& text, const char* arrow)
@@ -33,13 +44,13 @@ void WriteNavigation(PageOutput& page, const GalleryRun& run, const GalleryOptio
     page.Line("  <TR>");
     page.Line("    <TD width=\"50%\"><P ALIGN=Right>");
     if (k > 0)
-        WriteLink(page, run, options, PageFileName(run.OutputName, k <= 1 ? 0 : k - 1), options.UsePreviousText,
+        WriteLink(page, run, options, LinkTarget(run, k <= 1 ? 0 : k - 1), options.UsePreviousText,
             options.TextPreviousImageFile, "&lt;&lt;--");
     page.Line("   </TD>");
     page.Line("    <TD width=\"50%\">");
     if (PageIsFull(run, options) && run.ImagesWritten < run.TotalFound)
-        WriteLink(page, run, options, PageFileName(run.OutputName, k + 1), options.UseNextText,
-            options.TextNextImageFile, "--&gt;&gt;");
+        WriteLink(
+            page, run, options, LinkTarget(run, k + 1), options.UseNextText, options.TextNextImageFile, "--&gt;&gt;");
     page.Line("   </TD>");
     page.Line("  </TR>");
     page.Line("</TABLE>");

@@ -301,6 +301,22 @@ TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
     EXPECT_EQ(run.OutputName, "gallery.htm");
 }
 
+TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
+{
+    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    tree.Dir("pics/web");
+    options.OuputFile = tree.Path("pics/web/g.html");
+    options.HideImageName = true;
+    options.HideImageSize = true;
+    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    const std::string prefix = "file://" + tree.Path("pics") + "/";
+    EXPECT_EQ(Page("web/g_1.html"),
+        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
+            + Navigation(PreviousArrow("g.html"), "") + End());
+    EXPECT_NE(Page("web/g.html").find(NextArrow("g_1.html")), std::string::npos);
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics/web/g.html"), "web/g_1.html" }));
+}
+
 TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
 {
     std::filesystem::remove(tree.Path("pics/g1.gif"));

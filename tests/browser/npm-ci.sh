@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the browser test's npm packages exactly as package-lock.json pins them, unless the
+# installed set is already up to date. Never downloads a browser: the test drives Debian's
+# Chromium.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+for tool in node npm; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "$tool not found: install Debian's nodejs and npm (tools/dev.sh does)" >&2
+        exit 1
+    fi
+done
+
+# Two build folders may run their tests at once; one installs, the other waits.
+exec 9<package-lock.json
+flock 9
+
+# npm keeps its own copy of the lock file in node_modules after a complete install.
+installed=node_modules/.package-lock.json
+if [ -f "$installed" ] && [ "$installed" -nt package-lock.json ] &&
+    [ -f node_modules/playwright-core/package.json ]; then
+    echo "npm packages up to date"
+    exit 0
+fi
+PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund
