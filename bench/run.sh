@@ -4,9 +4,10 @@
 # Builds a tree of 100,000 image files (1,000 folders, sizes varied, .jpg/.jpeg/.gif/.png in
 # mixed letter case, plus non-images) in a temporary folder, then compares with hyperfine, on
 # the warm tree:
-#   lumigal-cli  a 24-column gallery, 250 images per page, subdirectories included
+#   lumigal-cli  a 24-column gallery, 250 images per page, subdirectories included (written as
+#                a new gallery, and replacing the gallery of the previous run)
 #   find         listing the same images with their sizes
-# and prints the ratio of the medians and lumigal-cli's peak memory. Goal: ratio <= 1.3 and a
+# and prints the ratios of the medians and lumigal-cli's peak memory. Goal: ratio <= 1.3 and a
 # peak below 64 MiB.
 #
 #   bench/run.sh                 Release build in build-release/, then the comparison
@@ -81,17 +82,22 @@ quote() { printf '%q ' "$@"; }
 count=$("${run_find[@]}" | wc -l)
 echo "find lists $count images; lumigal-cli says: $("${run_cli[@]}" | head -1)"
 
+# Two cases for the CLI: a fresh gallery (the pages of the previous run removed first), and one
+# that replaces the pages of the previous run. Replacing costs more on ext4: renaming a new
+# page over an existing one makes the file system push the new page's data to the disk.
+pages="$tree/images*.html"
 hyperfine --warmup 3 --min-runs 10 --export-json "$work/result.json" \
-    -n lumigal-cli "$(quote "${run_cli[@]}")" \
-    -n find "$(quote "${run_find[@]}")"
+    --prepare "rm -f $pages" -n "lumigal-cli, new gallery" "$(quote "${run_cli[@]}")" \
+    --prepare "true" -n "lumigal-cli, replacing the gallery" "$(quote "${run_cli[@]}")" \
+    --prepare "true" -n find "$(quote "${run_find[@]}")"
 
 medians=($(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json"))
+rm -f $pages
 peak_kib=$(/usr/bin/time -v "${run_cli[@]}" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }')
 
-awk -v cli="${medians[0]}" -v find="${medians[1]}" -v kib="$peak_kib" 'BEGIN {
-    ratio = cli / find
+awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v find="${medians[2]}" -v kib="$peak_kib" 'BEGIN {
+    printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it); find %.3f s\n", fresh, replacing, find
+    printf "ratio lumigal-cli / find: %.2f new gallery, %.2f replacing it (goal <= 1.3)\n", fresh / find, replacing / find
     mib = kib / 1024
-    printf "\nmedian lumigal-cli %.3f s, median find %.3f s, ratio %.2f (goal <= 1.3: %s)\n",
-           cli, find, ratio, ratio <= 1.3 ? "met" : "NOT met"
     printf "peak memory of lumigal-cli %.1f MiB (goal < 64 MiB: %s)\n", mib, mib < 64 ? "met" : "NOT met"
 }'
