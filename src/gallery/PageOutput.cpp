@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,12 +98,39 @@ void PageOutput::Commit()
         Discard();
         throw IoError::fromErrno("write", m_target, error);
     }
-    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+    if (!ReplaceTarget()) {
         const int error = errno;
         Discard();
         throw IoError::fromErrno("replace", m_target, error);
     }
+}
+
+bool PageOutput::ReplaceTarget()
+{
+#ifdef RENAME_EXCHANGE
+    // Swapping the two names replaces the page as atomically as a rename does, without the
+    // flush to disk that some file systems force when a rename replaces a file: rewriting a
+    // gallery of hundreds of pages would otherwise wait for each one. The old page then lies
+    // under the temporary name and goes with it.
+    if (renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE) == 0) {
+        struct stat swapped { };
+        if (lstat(m_tempPath.c_str(), &swapped) == 0 && S_ISDIR(swapped.st_mode)) {
+            // The target was a folder: put it back and report it like a rename would.
+            renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_target.c_str(), RENAME_EXCHANGE);
+            errno = EISDIR;
+            return false;
+        }
+        unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+        return true;
+    }
+    if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+#endif
+    if (std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        return false;
     m_tempPath.clear();
+    return true;
 }
 
 void PageOutput::Discard() noexcept

@@ -30,6 +30,7 @@ public:
 private:
     void Write(std::string_view bytes);
     void Flush();
+    bool ReplaceTarget();
     void Discard() noexcept;
 
     std::string m_target;
