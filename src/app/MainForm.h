@@ -1,11 +1,15 @@
 #pragma once
 
 #include "app/DirectoryHistory.h"
+#include "dialogs/BackgroundColorChoice.h"
+#include "dialogs/Dialogs.h"
 #include "gallery/GalleryRun.h"
 #include "search/FileFind.h"
 #include "settings/Settings.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -56,14 +60,11 @@ public:
     /// The search the runs use.
     TFileFind FileFind1;
 
+    /// Hands the window the program's dialogs, made hidden right after it (main()); until
+    /// then "Info", the swatch and the "Select" buttons do nothing.
+    void UseDialogs(const AppDialogs& dialogs);
+
     // Handlers, named after their control and event.
-    //
-    // Where the dialogs come in (their handlers are empty until then; main() creates the three
-    // dialogs hidden right after this window, in the order info, palette, font):
-    //  - b_infoClick: shows the info dialog modally;
-    //  - color_panelClick: the palette dialog while Check216 is ticked, else the standard
-    //    colour dialog; a chosen colour goes through SetColor;
-    //  - Button_Font_anpassen1Click, 2, 3: the font dialog on Font(), NavFont(), TitleFont().
     void FormCreate();
     /// Stores the settings; false (after the error box) when that failed.
     bool FormClose();
@@ -186,6 +187,8 @@ private:
     lumigal::FontSpec m_font;
     lumigal::FontSpec m_navFont;
     lumigal::FontSpec m_titleFont;
+    AppDialogs m_dialogs;
+    std::unique_ptr<BackgroundColorChoice> m_colorChoice; // with ColorDialog1's state
     DirectoryHistory m_history;
     GalleryRun m_run;
     bool m_runActive = false;

@@ -7,6 +7,8 @@
 #include "app/DirectoryListBox.h"
 #include "app/RunProgress.h"
 #include "app/RxSpinEdit.h"
+#include "dialogs/FontSelection.h"
+#include "dialogs/InfoDialog.h"
 #include "gallery/CreateGallery.h"
 
 #include <QAction>
@@ -137,9 +139,16 @@ void Tmainform::b_datei_anzeigenClick()
     CurrentDesktop().OpenUrl(QUrl::fromLocalFile(page));
 }
 
+void Tmainform::UseDialogs(const AppDialogs& dialogs)
+{
+    m_dialogs = dialogs;
+    m_colorChoice = std::make_unique<BackgroundColorChoice>(*dialogs.dialog216);
+}
+
 void Tmainform::b_infoClick()
 {
-    // Hook: shows the info dialog modally once the dialogs are wired in.
+    if (m_dialogs.Info_dlg)
+        m_dialogs.Info_dlg->exec();
 }
 
 void Tmainform::b_exitClick()
@@ -210,24 +219,29 @@ void Tmainform::ApplyEnablingRules()
 
 void Tmainform::color_panelClick()
 {
-    // Hook: the colour choice (the 216-colour palette while "216 Colors" is ticked, else the
-    // standard colour dialog) is wired in with the dialogs; it ends in SetColor.
+    if (!m_colorChoice)
+        return;
+    if (const std::optional<ColorValue> color = m_colorChoice->Choose(Check216->isChecked()))
+        SetColor(*color);
 }
 
 void Tmainform::Button_Font_anpassen1Click()
 {
-    // Hook: edits Font with the font dialog once the dialogs are wired in.
+    if (m_dialogs.FontAuswahlDialog)
+        SelectFont(*m_dialogs.FontAuswahlDialog, m_font, FontStyles::Editable);
 }
 
 void Tmainform::Button_Font_anpassen2Click()
 {
-    // Hook: edits NavFont with the font dialog once the dialogs are wired in.
+    if (m_dialogs.FontAuswahlDialog)
+        SelectFont(*m_dialogs.FontAuswahlDialog, m_navFont, FontStyles::Editable);
 }
 
 void Tmainform::Button_Font_anpassen3Click()
 {
-    // Hook: edits TitleFont (without its styles) with the font dialog once the dialogs are
-    // wired in.
+    // The caption font keeps its styles: the dialog hides them.
+    if (m_dialogs.FontAuswahlDialog)
+        SelectFont(*m_dialogs.FontAuswahlDialog, m_titleFont, FontStyles::Fixed);
 }
 
 void Tmainform::PopupMenu_DirectoryListBoxPopup()

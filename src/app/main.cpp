@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/MainForm.h"
+#include "dialogs/Dialogs.h"
 
 #include "settings/Settings.h"
 
@@ -13,8 +14,9 @@ int main(int argc, char** argv)
     const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::DefaultSettingsPath()));
     lumigal::app::Tmainform mainform(settingsPath);
 
-    // The info dialog, the palette dialog and the font dialog are created here, hidden and in
-    // this order, once they exist.
+    // The info dialog, the palette dialog and the font dialog, hidden and in this order; they
+    // belong to the window and live as long as it does.
+    mainform.UseDialogs(lumigal::CreateDialogs(&mainform));
 
     mainform.show();
     return app.exec();
