@@ -1,0 +1,43 @@
+#pragma once
+
+#include "settings/GalleryOptions.h"
+
+#include <QFrame>
+
+class QLabel;
+
+namespace lumigal::app {
+
+/// QColor of a colour value 0x00BBGGRR.
+QColor ToQColor(ColorValue value);
+/// The colour value 0x00BBGGRR of a QColor (alpha dropped).
+ColorValue FromQColor(const QColor& color);
+
+/// The background colour swatch: a raised panel filled with the colour, with the caption
+/// "change" twice, black at the left and white at the right, so that one of them stays
+/// legible on any colour. A click (or Space/Enter while it has the focus) emits clicked.
+class TColorPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TColorPanel(QWidget* parent = nullptr);
+
+    ColorValue Color() const { return m_color; }
+    void SetColor(ColorValue color);
+
+    /// The white caption inside the swatch; a click on it counts as a click on the swatch.
+    QLabel* Label3;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ColorValue m_color = White;
+};
+
+} // namespace lumigal::app

@@ -1,0 +1,59 @@
+#include "app/Desktop.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace lumigal::app {
+namespace {
+
+class QtDesktop final : public Desktop {
+public:
+    void ShowError(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::critical(parent, title, text);
+    }
+
+    void ShowInfo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox::information(parent, title, text);
+    }
+
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+
+    QString ChooseFile(QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter,
+        const QString& startPath) override
+    {
+        if (kind == FileDialogKind::Save) {
+            // Choosing a name writes nothing yet, so there is nothing to confirm here.
+            return QFileDialog::getSaveFileName(
+                parent, title, startPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        }
+        return QFileDialog::getOpenFileName(parent, title, startPath, filter);
+    }
+};
+
+Desktop* g_desktop = nullptr;
+
+} // namespace
+
+Desktop& CurrentDesktop()
+{
+    static QtDesktop qtDesktop;
+    return g_desktop ? *g_desktop : qtDesktop;
+}
+
+void SetDesktop(Desktop* desktop)
+{
+    g_desktop = desktop;
+}
+
+QString BoxText(const QString& text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace lumigal::app

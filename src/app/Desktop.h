@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace lumigal::app {
+
+/// What a file dialog is for: picking a name to write or an existing file to read.
+enum class FileDialogKind { Save, Open };
+
+/// Everything the window asks of the desktop that would stop or leave the program: message
+/// boxes, file dialogs and the shell. The program uses the Qt implementation; tests install
+/// their own so that nothing blocks and every request can be checked.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    /// A modal error box.
+    virtual void ShowError(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// A modal information box.
+    virtual void ShowInfo(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// Hands url to the user's default program for it; false when the shell refused.
+    virtual bool OpenUrl(const QUrl& url) = 0;
+    /// A modal file dialog; filter in Qt's syntax. Returns the chosen full path, or an empty
+    /// string when the user cancelled.
+    virtual QString ChooseFile(
+        QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter, const QString& startPath)
+        = 0;
+};
+
+/// The desktop in use: the one given to SetDesktop, else the Qt implementation.
+Desktop& CurrentDesktop();
+
+/// Replaces the desktop (nullptr restores the Qt implementation). The caller keeps ownership.
+void SetDesktop(Desktop* desktop);
+
+/// A text of the core as a message box shows it: "\r" (alone or before "\n") is a line break.
+QString BoxText(const QString& text);
+
+} // namespace lumigal::app

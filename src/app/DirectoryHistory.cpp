@@ -1,0 +1,28 @@
+#include "app/DirectoryHistory.h"
+
+#include <algorithm>
+
+namespace lumigal::app {
+
+void DirectoryHistory::RecordDirectory(const std::string& dir)
+{
+    if (std::find(m_entries.begin(), m_entries.end(), dir) != m_entries.end())
+        return;
+    std::move_backward(m_entries.begin(), m_entries.end() - 1, m_entries.end());
+    m_entries.front() = dir;
+}
+
+void DirectoryHistory::Clear()
+{
+    m_entries.fill(std::string());
+}
+
+HistoryMenuView DirectoryHistory::MenuView() const
+{
+    HistoryMenuView view;
+    view.EntryCaptions = m_entries;
+    view.LastItemCaption = m_entries.front().empty() ? NoHistoryCaption : ClearHistoryCaption;
+    return view;
+}
+
+} // namespace lumigal::app

@@ -1,0 +1,121 @@
+#include "app/DriveComboBox.h"
+
+#include "app/Application.h"
+#include "app/DirectoryListBox.h"
+#include "common/PathRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace lumigal::app {
+namespace {
+
+bool IsPseudoFileSystem(const QByteArray& type)
+{
+    static const QList<QByteArray> pseudo
+        = { "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs", "securityfs",
+              "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs", "binfmt_misc", "efivarfs", "nsfs", "ramfs",
+              "rpc_pipefs", "selinuxfs", "squashfs", "fuse.gvfsd-fuse", "fuse.portal" };
+    return pseudo.contains(type);
+}
+
+bool IsSystemTree(const QString& root)
+{
+    for (const char* tree : { "/proc", "/sys", "/dev", "/run", "/snap", "/boot" }) {
+        const QString prefix = QLatin1String(tree);
+        if (root == prefix || root.startsWith(prefix + QLatin1Char('/')))
+            return !root.startsWith(QLatin1String("/run/media/"));
+    }
+    return false;
+}
+
+bool UserCanBrowse(const QString& root)
+{
+    const QFileInfo info(root);
+    return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+std::string ToNative(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse)
+{
+    QStringList others;
+    for (const MountedVolume& volume : volumes) {
+        const QString root = volume.Root;
+        if (root.isEmpty() || root == QLatin1String("/") || IsPseudoFileSystem(volume.FileSystemType)
+            || IsSystemTree(root) || !canBrowse(root) || others.contains(root))
+            continue;
+        others << root;
+    }
+    std::sort(others.begin(), others.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    others.prepend(QStringLiteral("/"));
+    return others;
+}
+
+QString RootOf(const QString& dir, const QStringList& roots)
+{
+    QString best = QStringLiteral("/");
+    for (const QString& root : roots) {
+        const bool holds = dir == root || paths::IsInsideDir(ToNative(dir), ToNative(root));
+        if (holds && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+
+TDriveComboBox::TDriveComboBox(TDirectoryListBox* directoryList, QWidget* parent)
+    : QComboBox(parent)
+    , m_directoryList(directoryList)
+{
+    UpdateRoots();
+    connect(this, &QComboBox::activated, this, &TDriveComboBox::RootChosen);
+    connect(m_directoryList, &TDirectoryListBox::DirectoryChanged, this, &TDriveComboBox::ShowRootOf);
+}
+
+void TDriveComboBox::UpdateRoots()
+{
+    QList<MountedVolume> volumes;
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
+        if (storage.isValid() && storage.isReady())
+            volumes.append({ storage.rootPath(), storage.fileSystemType() });
+    const QSignalBlocker blocker(this);
+    clear();
+    addItems(BrowsableRoots(volumes, UserCanBrowse));
+    ShowRootOf(m_directoryList->Directory());
+}
+
+void TDriveComboBox::showPopup()
+{
+    // A medium may have been mounted since the last look.
+    UpdateRoots();
+    QComboBox::showPopup();
+}
+
+void TDriveComboBox::ShowRootOf(const QString& dir)
+{
+    QStringList roots;
+    for (int i = 0; i < count(); ++i)
+        roots << itemText(i);
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(std::max(0, findText(RootOf(dir, roots))));
+}
+
+void TDriveComboBox::RootChosen(int index)
+{
+    const QString root = itemText(index);
+    RunGuarded([&] { m_directoryList->SetDirectory(root); });
+    // After a failure the box returns to the root of the directory the list still shows.
+    ShowRootOf(m_directoryList->Directory());
+}
+
+} // namespace lumigal::app

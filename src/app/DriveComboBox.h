@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace lumigal::app {
+
+class TDirectoryListBox;
+
+/// A mounted file system as the drive box sees it.
+struct MountedVolume {
+    QString Root;
+    QByteArray FileSystemType;
+};
+
+/// The roots a user can browse: "/" first, then the others sorted, each once. Kernel and
+/// other pseudo file systems, the system's own trees (/proc, /sys, /dev, /run except
+/// /run/media) and roots that canBrowse rejects are left out.
+QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse);
+
+/// The root among roots that dir lies in: the longest one that is dir or a parent of it.
+QString RootOf(const QString& dir, const QStringList& roots);
+
+/// The drive box: the roots of the mounted file systems a user can browse. Choosing one
+/// switches the directory list to it; it always shows the root of the list's directory.
+class TDriveComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    TDriveComboBox(TDirectoryListBox* directoryList, QWidget* parent = nullptr);
+
+    /// Reads the mounted file systems again.
+    void UpdateRoots();
+
+    void showPopup() override;
+
+private:
+    void ShowRootOf(const QString& dir);
+    void RootChosen(int index);
+
+    TDirectoryListBox* m_directoryList;
+};
+
+} // namespace lumigal::app

@@ -1,0 +1,71 @@
+#include "app/RunProgress.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <limits>
+
+namespace lumigal::app {
+namespace {
+
+constexpr qint64 UpdateIntervalMs = 50;
+
+int ProgressUnits(qint64 value)
+{
+    return static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+TRunProgress::TRunProgress(QWidget* parent, int delayMs)
+    : QProgressDialog(parent)
+    , m_delayMs(delayMs)
+{
+    setWindowTitle(QStringLiteral("Create file"));
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+    setCancelButton(nullptr);
+    setAutoClose(false);
+    setAutoReset(false);
+    // Showing and repainting are decided here, not by the dialog's own timer and estimate.
+    setMinimumDuration(std::numeric_limits<int>::max());
+    reset(); // also stops the timer with which the dialog would show itself
+    hide();
+}
+
+void TRunProgress::Start()
+{
+    m_sinceStart.start();
+    m_sinceUpdate.invalidate();
+}
+
+void TRunProgress::ImageWritten(qint64 written, qint64 total)
+{
+    if (!isVisible()) {
+        if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)
+            return;
+        setMaximum(ProgressUnits(total));
+        show();
+    } else if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < UpdateIntervalMs && written < total) {
+        return;
+    }
+    m_sinceUpdate.start();
+    setLabelText(QStringLiteral("Images written: %1 of %2").arg(written).arg(total));
+    setValue(ProgressUnits(written));
+    // Lets the windows repaint; input to the main window is dropped while the box is modal.
+    QCoreApplication::processEvents();
+}
+
+void TRunProgress::Finish()
+{
+    hide();
+    m_sinceStart.invalidate();
+}
+
+void TRunProgress::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+} // namespace lumigal::app

@@ -1,0 +1,21 @@
+#include "app/Application.h"
+#include "app/MainForm.h"
+
+#include "settings/Settings.h"
+
+#include <QFile>
+
+int main(int argc, char** argv)
+{
+    lumigal::app::TApplication app(argc, argv);
+
+    // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
+    const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::DefaultSettingsPath()));
+    lumigal::app::Tmainform mainform(settingsPath);
+
+    // The info dialog, the palette dialog and the font dialog are created here, hidden and in
+    // this order, once they exist.
+
+    mainform.show();
+    return app.exec();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/Desktop.h"
+#include "settings/Settings.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+#include <string>
+
+namespace lumigal::app::test {
+
+/// A desktop that shows nothing and records every request; file dialogs answer NextChosenFile.
+class FakeDesktop final : public Desktop {
+public:
+    struct Box {
+        QString Kind; ///< "error" or "info"
+        QString Title;
+        QString Text;
+    };
+    struct FileRequest {
+        FileDialogKind Kind;
+        QString Title;
+        QString Filter;
+    };
+
+    FakeDesktop() { SetDesktop(this); }
+    ~FakeDesktop() override { SetDesktop(nullptr); }
+
+    void ShowError(QWidget*, const QString& title, const QString& text) override
+    {
+        Boxes.append({ QStringLiteral("error"), title, text });
+    }
+    void ShowInfo(QWidget*, const QString& title, const QString& text) override
+    {
+        Boxes.append({ QStringLiteral("info"), title, text });
+    }
+    bool OpenUrl(const QUrl& url) override
+    {
+        OpenedUrls.append(url);
+        return false;
+    }
+    QString ChooseFile(
+        QWidget*, FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
+    {
+        FileRequests.append({ kind, title, filter });
+        return NextChosenFile;
+    }
+
+    QList<Box> Boxes;
+    QList<QUrl> OpenedUrls;
+    QList<FileRequest> FileRequests;
+    QString NextChosenFile;
+};
+
+/// Writes text into path (creating its directory); fails the test when it cannot.
+void WriteFile(const QString& path, const QByteArray& text);
+
+/// Every line of the file at path, whatever its line ends.
+QStringList FileLines(const QString& path);
+
+/// The process's current directory, as the window's directory list would show it.
+QString CurrentDir();
+
+/// Runs the test object with the application object of the program. XDG_CONFIG_HOME points
+/// at a fresh temporary directory first, so no test ever reads or writes the user's settings.
+int RunAppTest(QObject& test, int argc, char** argv);
+
+} // namespace lumigal::app::test
+
+namespace QTest {
+/// The ten entries in a failure message, "|"-separated.
+template <> inline char* toString(const lumigal::DirHistory& history)
+{
+    QStringList entries;
+    for (const std::string& entry : history)
+        entries << QString::fromStdString(entry);
+    return qstrdup(entries.join(QLatin1Char('|')).toUtf8().constData());
+}
+} // namespace QTest
+
+/// main() for a window test class.
+#define LUMIGAL_APP_TEST_MAIN(TestClass)                                                                               \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestClass test;                                                                                                \
+        return lumigal::app::test::RunAppTest(test, argc, argv);                                                       \
+    }

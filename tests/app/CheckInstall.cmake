@@ -1,0 +1,28 @@
+cmake_minimum_required(VERSION 3.25)
+# Installs the build into a scratch prefix and checks that a Linux desktop finds the program:
+# the executable on the path, its menu entry and its icon in the hicolor theme.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+foreach(file
+    bin/lumigal
+    share/applications/lumigal.desktop
+    share/icons/hicolor/scalable/apps/lumigal.svg
+    share/icons/hicolor/48x48/apps/lumigal.png
+    share/icons/hicolor/256x256/apps/lumigal.png)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "not installed: ${file}")
+  endif()
+endforeach()
+
+file(STRINGS "${PREFIX}/share/applications/lumigal.desktop" entry)
+foreach(line "Type=Application" "Exec=lumigal" "Icon=lumigal")
+  if(NOT line IN_LIST entry)
+    message(FATAL_ERROR "lumigal.desktop lacks ${line}")
+  endif()
+endforeach()

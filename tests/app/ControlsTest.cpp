@@ -1,0 +1,269 @@
+// The window's building blocks on their own: spin boxes, file-name edits, the drive box's
+// roots, the placement rule and the application's error box.
+#include "AppTestSupport.h"
+
+#include "app/DriveComboBox.h"
+#include "app/FilenameEdit.h"
+#include "app/RunProgress.h"
+#include "app/RxSpinEdit.h"
+#include "app/WindowPlacement.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace lumigal::app;
+
+namespace {
+
+/// An object whose event handler fails, as a handler of the window could.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Cannot create \"/pics/images.html\": Permission denied");
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typedSpinValue_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("value");
+        QTest::newRow("a number in range stays") << QStringLiteral("250") << 250;
+        QTest::newRow("a number that is no multiple of the step stays") << QStringLiteral("123") << 123;
+        QTest::newRow("too small moves to the lower bound") << QStringLiteral("5") << 10;
+        QTest::newRow("too large moves to the upper bound") << QStringLiteral("5000") << 1000;
+        QTest::newRow("a negative number moves to the lower bound") << QStringLiteral("-40") << 10;
+        QTest::newRow("an empty text counts as the lower bound") << QString() << 10;
+        QTest::newRow("a lone sign counts as the lower bound") << QStringLiteral("-") << 10;
+    }
+
+    void typedSpinValue()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, value);
+        QCOMPARE(SpinValueFromText(typed, 10, 1000), value);
+
+        // Typed into a box, the value holds once the box loses the focus.
+        QWidget window;
+        auto* spin = new TRxSpinEdit(10, 1000, 10, 100, &window);
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(spin);
+        layout->addWidget(other);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, typed);
+        other->setFocus();
+        QCOMPARE(spin->value(), value);
+        QCOMPARE(spin->text(), QString::number(value));
+    }
+
+    void spinBoxLooksAndSteps()
+    {
+        TRxSpinEdit spin(10, 1000, 10, 100);
+        QVERIFY(spin.alignment() & Qt::AlignRight);
+        spin.stepUp();
+        QCOMPARE(spin.value(), 110);
+        spin.setValue(995);
+        spin.stepUp();
+        QCOMPARE(spin.value(), 1000);
+    }
+
+    void spinBoxRefusesLetters()
+    {
+        TRxSpinEdit spin(1, 24, 1, 1);
+        QTest::keyClicks(&spin, QStringLiteral("x"));
+        QCOMPARE(spin.text(), QStringLiteral("1"));
+    }
+
+    void fileFilter_data()
+    {
+        QTest::addColumn<QString>("pairs");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("the output file's filter")
+            << QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*")
+            << QStringLiteral("HTML-files (*.htm *.html);;All Files (*)");
+        QTest::newRow("the pattern's filter")
+            << QStringLiteral("Images (*.jpg;*.jpeg;*.gif;*.png)|*.jpg;*.jpeg;*.gif;*.png|All Files (*.*)|*.*")
+            << QStringLiteral("Images (*.jpg *.jpeg *.gif *.png);;All Files (*)");
+        QTest::newRow("a description without patterns of its own gets them")
+            << QStringLiteral("Pages|*.htm") << QStringLiteral("Pages (*.htm)");
+    }
+
+    void fileFilter()
+    {
+        QFETCH(QString, pairs);
+        QFETCH(QString, filter);
+        QCOMPARE(QtFileFilter(pairs), filter);
+    }
+
+    void fileNameQuotes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a name without a blank is shown as it is")
+            << QStringLiteral("images.html") << QStringLiteral("images.html");
+        QTest::newRow("a name with a blank is shown in quotes")
+            << QStringLiteral("/home/ann/my pics/a b.html") << QStringLiteral("\"/home/ann/my pics/a b.html\"");
+        QTest::newRow("an empty name stays empty") << QString() << QString();
+    }
+
+    void fileNameQuotes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        edit.SetFileName(name);
+        QCOMPARE(edit.text(), shown);
+        QCOMPARE(edit.FileName(), name);
+    }
+
+    void typedNameWithBlankGetsQuotesOnLeaving()
+    {
+        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        edit.setText(QStringLiteral("my gallery.html"));
+        emit edit.editingFinished();
+        QCOMPARE(edit.text(), QStringLiteral("\"my gallery.html\""));
+        QCOMPARE(edit.FileName(), QStringLiteral("my gallery.html"));
+    }
+
+    void browseButtonAsksTheDesktop_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a confirmed file replaces the text by its full path")
+            << QStringLiteral("/srv/web/album one/index.html") << QStringLiteral("\"/srv/web/album one/index.html\"");
+        QTest::newRow("a cancelled dialog leaves the text") << QString() << QStringLiteral("images.html");
+    }
+
+    void browseButtonAsksTheDesktop()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, shown);
+        test::FakeDesktop desktop;
+        desktop.NextChosenFile = chosen;
+        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
+            QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"), 21);
+        edit.SetFileName(QStringLiteral("images.html"));
+        QTest::mouseClick(edit.BrowseButton(), Qt::LeftButton);
+        QCOMPARE(desktop.FileRequests.size(), 1);
+        QCOMPARE(desktop.FileRequests[0].Kind, FileDialogKind::Save);
+        QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
+        QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
+        QCOMPARE(edit.text(), shown);
+
+        // The keyboard opens the same dialog.
+        QTest::keyClick(&edit, Qt::Key_Down, Qt::AltModifier);
+        QCOMPARE(desktop.FileRequests.size(), 2);
+    }
+
+    void browsableRoots()
+    {
+        const QList<MountedVolume> volumes = {
+            { QStringLiteral("/"), "ext4" },
+            { QStringLiteral("/proc"), "proc" },
+            { QStringLiteral("/sys"), "sysfs" },
+            { QStringLiteral("/dev/shm"), "tmpfs" },
+            { QStringLiteral("/run/user/1000"), "tmpfs" },
+            { QStringLiteral("/media/ann/USB"), "vfat" },
+            { QStringLiteral("/home"), "ext4" },
+            { QStringLiteral("/snap/core/1"), "squashfs" },
+            { QStringLiteral("/run/media/ann/CARD"), "exfat" },
+            { QStringLiteral("/mnt/locked"), "ext4" },
+            { QStringLiteral("/home"), "ext4" },
+        };
+        const auto canBrowse = [](const QString& root) { return root != QLatin1String("/mnt/locked"); };
+        QCOMPARE(BrowsableRoots(volumes, canBrowse),
+            QStringList({ QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/media/ann/USB"),
+                QStringLiteral("/run/media/ann/CARD") }));
+    }
+
+    void rootOfDirectory_data()
+    {
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("root");
+        QTest::newRow("a directory on the root file system") << QStringLiteral("/usr/share") << QStringLiteral("/");
+        QTest::newRow("a directory on a mounted medium")
+            << QStringLiteral("/media/usb/pics") << QStringLiteral("/media/usb");
+        QTest::newRow("the medium's root itself") << QStringLiteral("/media/usb") << QStringLiteral("/media/usb");
+        QTest::newRow("a name that only begins like the medium")
+            << QStringLiteral("/media/usb2") << QStringLiteral("/");
+    }
+
+    void rootOfDirectory()
+    {
+        QFETCH(QString, dir);
+        QFETCH(QString, root);
+        QCOMPARE(RootOf(dir, { QStringLiteral("/"), QStringLiteral("/media/usb") }), root);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("a 640 pixel screen puts the window at the top, centred across")
+            << QRect(0, 0, 640, 480) << QPoint((640 - 481) / 2, 0);
+        QTest::newRow("an 800 pixel screen puts it in the middle")
+            << QRect(0, 0, 800, 600) << QPoint((800 - 481) / 2, (600 - 459) / 2);
+        QTest::newRow("a second screen to the right counts from its own edge")
+            << QRect(1920, 0, 640, 480) << QPoint(1920 + (640 - 481) / 2, 0);
+    }
+
+    void placement()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(WindowPlacement(screen, screen, QSize(481, 459)), topLeft);
+    }
+
+    void exceptionInEventReachesTheErrorBox()
+    {
+        test::FakeDesktop desktop;
+        FailingObject failing;
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+        QCOMPARE(desktop.Boxes.size(), 1);
+        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("Cannot create \"/pics/images.html\": Permission denied"));
+    }
+
+    void boxTextBreaksLinesAtCarriageReturns()
+    {
+        QCOMPARE(BoxText(QStringLiteral("In this directory\rno images exists")),
+            QStringLiteral("In this directory\nno images exists"));
+        QCOMPARE(BoxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+    }
+
+    void progressCountsImagesWritten()
+    {
+        QWidget owner;
+        TRunProgress progress(&owner, 0);
+        progress.Start();
+        progress.ImageWritten(3, 40);
+        QVERIFY(progress.isVisible());
+        QCOMPARE(progress.isModal(), true);
+        QCOMPARE(progress.maximum(), 40);
+        QCOMPARE(progress.labelText(), QStringLiteral("Images written: 3 of 40"));
+        progress.ImageWritten(40, 40);
+        QCOMPARE(progress.value(), 40);
+        progress.Finish();
+        QVERIFY(!progress.isVisible());
+    }
+};
+
+LUMIGAL_APP_TEST_MAIN(ControlsTest)
+#include "ControlsTest.moc"

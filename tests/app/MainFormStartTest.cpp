@@ -1,0 +1,333 @@
+// The main window from start to close: controls, start values, settings, enabling rules,
+// keyboard order, and a screenshot of the layout.
+#include "AppTestSupport.h"
+
+#include "app/ColorPanel.h"
+#include "app/DirectoryListBox.h"
+#include "app/FilenameEdit.h"
+#include "app/MainForm.h"
+#include "app/RxSpinEdit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace lumigal;
+using namespace lumigal::app;
+
+namespace {
+
+/// The controls whose enabled state the rules decide.
+const char* const RuledControls[] = {
+    "rxSpin_width",
+    "RxSpin_height",
+    "RxSpin_ImagesPerFile",
+    "Check_PrevText",
+    "Check_NextText",
+    "Edit_prevText",
+    "Edit_nextText",
+    "Edit_pagecaption",
+    "Button_Font_anpassen1",
+    "Button_Font_anpassen2",
+    "Button_Font_anpassen3",
+};
+
+QStringList EnabledRuledControls(const Tmainform& form)
+{
+    QStringList enabled;
+    for (const char* name : RuledControls) {
+        const auto* widget = form.findChild<QWidget*>(QLatin1String(name));
+        if (widget && widget->isEnabled())
+            enabled << QLatin1String(name);
+    }
+    return enabled;
+}
+
+void ClickBox(Tmainform& form, const QString& name)
+{
+    auto* box = form.findChild<QCheckBox*>(name);
+    QVERIFY2(box, qPrintable(name));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
+/// A start-up directory and a settings path of their own for one test.
+struct StartPlace {
+    QTemporaryDir Root;
+    QString Dir;
+    QString Settings;
+    StartPlace()
+    {
+        Dir = QDir(Root.path()).filePath(QStringLiteral("start"));
+        QDir().mkpath(Dir);
+        QDir::setCurrent(Dir);
+        Dir = test::CurrentDir();
+        Settings = QDir(Root.path()).filePath(QStringLiteral("config/Lumigal.Ini"));
+    }
+};
+
+} // namespace
+
+class MainFormStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void windowFrame()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QCOMPARE(QApplication::applicationDisplayName(), form.windowTitle());
+        QCOMPARE(form.size(), QSize(472, 430));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.font().pointSize(), 8);
+        QCOMPARE(form.GroupBox6->geometry(), QRect(6, 100, 262, 265));
+        QCOMPARE(form.Optionen->geometry(), QRect(270, 4, 196, 421));
+        QCOMPARE(form.b_info->geometry(), QRect(8, 398, 120, 25));
+        QCOMPARE(form.GroupBox_morethanoneside->geometry(), QRect(5, 310, 186, 105));
+        QCOMPARE(form.Label2->geometry().right() + 1, 84);
+        QVERIFY(form.Label2->alignment() & Qt::AlignRight);
+        QCOMPARE(form.Check_PrevText->text(), QStringLiteral("Turn over \"<<--\""));
+    }
+
+    void startWithoutSettingsFile()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+
+        GalleryOptions expected; // a first start's values
+        expected.LastDir = place.Dir.toStdString();
+        QCOMPARE(form.CollectOptions(), expected);
+        QCOMPARE(form.History().Entries(), DirHistory {});
+        QCOMPARE(form.Edit_pagecaption->text(), QStringLiteral("Images:"));
+        QVERIFY(form.Check216->isChecked());
+        QCOMPARE(form.FilenameEdit1->text(), QStringLiteral("images.html"));
+        QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+        QCOMPARE(test::CurrentDir(), place.Dir);
+        QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
+        QVERIFY(desktop.Boxes.isEmpty());
+    }
+
+    void startWithSettingsFile()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        QTemporaryDir images;
+        const QString imageDir = images.path();
+        test::WriteFile(place.Settings,
+            "[Main]\r\nLastDir=" + imageDir.toUtf8() + "\r\nOuputFile=" + imageDir.toUtf8()
+                + "/gallery.html\r\n"
+                  "[Pictures]\r\nUseWidth=1\r\nPixelWidth=250\r\nUseAmount=0\r\nAmount=300\r\n"
+                  "[Pages]\r\nUsePreviousText=1\r\n"
+                  "[Misc]\r\nColumn=30\r\nPageCaption=\r\n"
+                  "[DirHistory]\r\n2=/somewhere\r\n");
+        Tmainform form(place.Settings);
+
+        QCOMPARE(form.DirectoryListBox1->Directory(), imageDir);
+        QCOMPARE(test::CurrentDir(), imageDir);
+        QCOMPARE(form.FilenameEdit1->FileName(), QStringLiteral("gallery.html"));
+        QVERIFY(form.check_width->isChecked());
+        QCOMPARE(form.rxSpin_width->value(), 250);
+        QCOMPARE(form.RxSpin_ImagesPerFile->value(), 255);
+        QCOMPARE(form.sp_spalten->value(), 24);
+        QCOMPARE(form.Edit_pagecaption->text(), QString());
+        QCOMPARE(form.History().Entries()[1], std::string("/somewhere"));
+        // "Turn over" is ticked but, without "Images per page", neither it nor its text is enabled.
+        QVERIFY(form.Check_PrevText->isChecked());
+        QVERIFY(!form.Check_PrevText->isEnabled());
+        QVERIFY(!form.Edit_prevText->isEnabled());
+        QCOMPARE(EnabledRuledControls(form),
+            QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
+    }
+
+    void startWithVanishedDirectoryStaysInStartDirectory()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        test::WriteFile(place.Settings, "[Main]\r\nLastDir=/no/such/dir\r\n");
+        Tmainform form(place.Settings);
+        QCOMPARE(form.DirectoryListBox1->Directory(), place.Dir);
+        QVERIFY(desktop.Boxes.isEmpty());
+    }
+
+    void unreadableSettingsFileIsReportedAndTheStartValuesShow()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        QDir().mkpath(place.Settings); // a folder where the file should be: it exists but cannot be read
+        Tmainform form(place.Settings);
+        QCOMPARE(desktop.Boxes.size(), 1);
+        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.Boxes[0].Text.contains(place.Settings), qPrintable(desktop.Boxes[0].Text));
+        GalleryOptions expected;
+        expected.LastDir = place.Dir.toStdString();
+        QCOMPARE(form.CollectOptions(), expected);
+    }
+
+    void enablingRules_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QStringList>("enabled");
+        const QString caption = QStringLiteral("Edit_pagecaption");
+
+        QTest::newRow("after loading only the caption text is enabled") << QStringList {} << QStringList { caption };
+        QTest::newRow("ticking Adjust width enables its number")
+            << QStringList { QStringLiteral("check_width") } << QStringList { QStringLiteral("rxSpin_width"), caption };
+        QTest::newRow("ticking Adjust height enables its number")
+            << QStringList { QStringLiteral("check_height") }
+            << QStringList { QStringLiteral("RxSpin_height"), caption };
+        QTest::newRow("ticking Images per page enables the amount and both Turn over boxes, not their texts")
+            << QStringList { QStringLiteral("check_ImagesPerFile") }
+            << QStringList { QStringLiteral("RxSpin_ImagesPerFile"), QStringLiteral("Check_PrevText"),
+                   QStringLiteral("Check_NextText"), caption };
+        QTest::newRow("then ticking Turn over <<-- enables the previous page text")
+            << QStringList { QStringLiteral("check_ImagesPerFile"), QStringLiteral("Check_PrevText") }
+            << QStringList { QStringLiteral("RxSpin_ImagesPerFile"), QStringLiteral("Check_PrevText"),
+                   QStringLiteral("Check_NextText"), QStringLiteral("Edit_prevText"), caption };
+        QTest::newRow("unticking Images per page disables the amount, both boxes and both texts")
+            << QStringList { QStringLiteral("check_ImagesPerFile"), QStringLiteral("Check_PrevText"),
+                   QStringLiteral("Check_NextText"), QStringLiteral("check_ImagesPerFile") }
+            << QStringList { caption };
+        QTest::newRow("unticking Caption disables the caption text")
+            << QStringList { QStringLiteral("Cb_pageCaption") } << QStringList {};
+        QTest::newRow("each Change font box enables its own Select button")
+            << QStringList { QStringLiteral("Check_FontHard1"), QStringLiteral("Check_FontHard2"),
+                   QStringLiteral("Check_FontHard3") }
+            << QStringList { caption, QStringLiteral("Button_Font_anpassen1"), QStringLiteral("Button_Font_anpassen2"),
+                   QStringLiteral("Button_Font_anpassen3") };
+        QTest::newRow("unticking a Change font box disables its button again")
+            << QStringList { QStringLiteral("Check_FontHard1"), QStringLiteral("Check_FontHard1") }
+            << QStringList { caption };
+    }
+
+    void enablingRules()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QStringList, enabled);
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const QString& box : clicks)
+            ClickBox(form, box);
+        QCOMPARE(EnabledRuledControls(form), enabled);
+    }
+
+    void disabledBoxesKeepTheirTicks()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+        form.check_ImagesPerFile->setChecked(true);
+        form.Check_PrevText->setChecked(true);
+        form.Check_NextText->setChecked(true);
+        form.check_ImagesPerFile->setChecked(false);
+        QVERIFY(form.Check_PrevText->isChecked());
+        QVERIFY(form.Check_NextText->isChecked());
+        const GalleryOptions options = form.CollectOptions();
+        QVERIFY(options.UsePreviousText && options.UseNextText && !options.UseAmount);
+    }
+
+    void keyboardOrder()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.cb_jpg->setFocus();
+        QStringList visited { QApplication::focusWidget()->objectName() };
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == form.cb_jpg)
+                break;
+            visited << QApplication::focusWidget()->objectName();
+        }
+        // The disabled controls of a first start are left out.
+        const QStringList expected = QStringLiteral(
+            "cb_jpg cb_gif cb_png cb_jpeg FilenameEdit1 FilenameEdit2 b_datei_erstellen b_datei_anzeigen b_exit "
+            "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
+            "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
+            "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3")
+                                         .split(QLatin1Char(' '));
+        QCOMPARE(visited, expected);
+    }
+
+    void closeStoresTheSettings_data()
+    {
+        QTest::addColumn<bool>("byExitButton");
+        QTest::newRow("closing with the close box") << false;
+        QTest::newRow("closing with Exit") << true;
+    }
+
+    void closeStoresTheSettings()
+    {
+        QFETCH(bool, byExitButton);
+        test::FakeDesktop desktop;
+        StartPlace place;
+        Tmainform form(place.Settings);
+        form.show();
+        if (byExitButton)
+            QTest::mouseClick(form.b_exit, Qt::LeftButton);
+        else
+            QVERIFY(form.close());
+        QVERIFY(!form.isVisible());
+        QVERIFY(desktop.Boxes.isEmpty());
+
+        const QStringList lines = test::FileLines(place.Settings);
+        for (const QString& line :
+            { QStringLiteral("[Main]"), QStringLiteral("OuputFile=images.html"), QStringLiteral("LastDir=") + place.Dir,
+                QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
+                QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
+        QFile written(place.Settings);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.CollectSettings()));
+    }
+
+    void failedSaveKeepsTheWindowOpenUntilItWorks()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        const QString blocker = QDir(place.Root.path()).filePath(QStringLiteral("blocked"));
+        test::WriteFile(blocker, "a file where the settings folder should be");
+        Tmainform form(blocker + QStringLiteral("/Lumigal.Ini"));
+        form.show();
+
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        QCOMPARE(desktop.Boxes.size(), 1);
+        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.Boxes[0].Text));
+
+        QVERIFY(QFile::remove(blocker));
+        QVERIFY(form.close());
+        QVERIFY(QFile::exists(blocker + QStringLiteral("/Lumigal.Ini")));
+        QCOMPARE(desktop.Boxes.size(), 1);
+    }
+
+    void screenshot()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        for (const char* sub : { "Holiday 2023", "Family", "Scans" })
+            QDir(place.Dir).mkpath(QLatin1String(sub));
+        Tmainform form(place.Settings);
+        form.DirectoryListBox1->Update();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
+        QVERIFY(form.grab().save(QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/mainform.png")));
+    }
+};
+
+LUMIGAL_APP_TEST_MAIN(MainFormStartTest)
+#include "MainFormStartTest.moc"
