@@ -17,80 +17,80 @@ namespace lumigal::cli {
 
 namespace {
 
-    constexpr const char* ProgramName = "lumigal-cli";
+constexpr const char* ProgramName = "lumigal-cli";
 
-    std::string ShellWorkingDir()
-    {
-        const std::string real = paths::CurrentDirectory();
-        const char* pwd = std::getenv("PWD");
-        struct stat shown { };
-        struct stat current { };
-        if (pwd && pwd[0] == paths::Separator && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
-            && shown.st_dev == current.st_dev && shown.st_ino == current.st_ino)
-            return paths::MakeAbsoluteNormal(pwd, "/");
-        return real;
-    }
+std::string ShellWorkingDir()
+{
+    const std::string real = paths::CurrentDirectory();
+    const char* pwd = std::getenv("PWD");
+    struct stat shown { };
+    struct stat current { };
+    if (pwd && pwd[0] == paths::Separator && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
+        && shown.st_dev == current.st_dev && shown.st_ino == current.st_ino)
+        return paths::MakeAbsoluteNormal(pwd, "/");
+    return real;
+}
 
-    // The "\r" of a message box text is a line break.
-    std::string MessageLines(std::string text)
-    {
-        for (char& c : text)
-            if (c == '\r')
-                c = '\n';
-        return text;
-    }
+// The "\r" of a message box text is a line break.
+std::string MessageLines(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r')
+            c = '\n';
+    return text;
+}
 
-    int WriteGallery(const GalleryOptions& options, std::ostream& out, std::ostream& err, const CliEnvironment& env)
-    {
-        ProgressLine progress(err, env.ProgressOnStderr);
-        bool counted = false;
-        GalleryRun run;
-        run.Callbacks.CountKnown = [&](std::int64_t total) {
-            out << "Count: " << total << '\n' << std::flush;
-            counted = true;
-        };
-        run.Callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.Update(written, total); };
-        run.Callbacks.PageWritten = [&](const std::string& page) {
-            progress.Clear();
-            out << page << '\n' << std::flush;
-        };
-        const GalleryOutcome outcome = CreateGallery(options, run);
+int WriteGallery(const GalleryOptions& options, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+{
+    ProgressLine progress(err, env.ProgressOnStderr);
+    bool counted = false;
+    GalleryRun run;
+    run.Callbacks.CountKnown = [&](std::int64_t total) {
+        out << "Count: " << total << '\n' << std::flush;
+        counted = true;
+    };
+    run.Callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.Update(written, total); };
+    run.Callbacks.PageWritten = [&](const std::string& page) {
         progress.Clear();
-        if (!counted)
-            out << "Count: 0\n";
-        if (outcome == GalleryOutcome::NoImages) {
-            err << MessageLines(NoImagesText) << '\n';
-            return ExitNoImages;
-        }
+        out << page << '\n' << std::flush;
+    };
+    const GalleryOutcome outcome = CreateGallery(options, run);
+    progress.Clear();
+    if (!counted)
+        out << "Count: 0\n";
+    if (outcome == GalleryOutcome::NoImages) {
+        err << MessageLines(NoImagesText) << '\n';
+        return ExitNoImages;
+    }
+    return ExitPagesWritten;
+}
+
+int Run(const CliArguments& arguments, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+{
+    const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
+    IniFile ini = IniFile::Load(settingsFile);
+    for (const SettingOverride& setting : arguments.Overrides)
+        ini.Write(setting.Section, setting.Key, setting.Value);
+
+    std::optional<std::string> imageDir;
+    if (arguments.Directory) {
+        imageDir = paths::MakeAbsoluteNormal(*arguments.Directory, env.WorkingDir);
+        if (const int error = DirectoryEntryError(*imageDir))
+            throw IoError::fromErrno("enter the directory", *imageDir, error);
+    }
+    const StoredSettings settings = LoadSettings(ini, env.WorkingDir, imageDir);
+
+    switch (arguments.Action) {
+    case CliAction::PrintSettings:
+        out << SettingsFileText(settings);
         return ExitPagesWritten;
+    case CliAction::SaveSettings:
+        SaveSettings(arguments.SaveTarget, settings);
+        return ExitPagesWritten;
+    default:
+        return WriteGallery(settings.Options, out, err, env);
     }
-
-    int Run(const CliArguments& arguments, std::ostream& out, std::ostream& err, const CliEnvironment& env)
-    {
-        const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
-        IniFile ini = IniFile::Load(settingsFile);
-        for (const SettingOverride& setting : arguments.Overrides)
-            ini.Write(setting.Section, setting.Key, setting.Value);
-
-        std::optional<std::string> imageDir;
-        if (arguments.Directory) {
-            imageDir = paths::MakeAbsoluteNormal(*arguments.Directory, env.WorkingDir);
-            if (const int error = DirectoryEntryError(*imageDir))
-                throw IoError::fromErrno("enter the directory", *imageDir, error);
-        }
-        const StoredSettings settings = LoadSettings(ini, env.WorkingDir, imageDir);
-
-        switch (arguments.Action) {
-        case CliAction::PrintSettings:
-            out << SettingsFileText(settings);
-            return ExitPagesWritten;
-        case CliAction::SaveSettings:
-            SaveSettings(arguments.SaveTarget, settings);
-            return ExitPagesWritten;
-        default:
-            return WriteGallery(settings.Options, out, err, env);
-        }
-    }
+}
 
 } // namespace
 

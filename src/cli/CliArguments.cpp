@@ -8,25 +8,24 @@ namespace lumigal::cli {
 
 namespace {
 
-    SettingOverride ParseOverride(const std::string& text)
-    {
-        const auto equals = text.find('=');
-        const auto dot = text.find('.');
-        if (equals == std::string::npos || dot == std::string::npos || dot > equals || dot == 0 || dot + 1 == equals)
-            throw UsageError("--set expects SECTION.KEY=VALUE, not \"" + text + "\"");
-        SettingOverride setting { text.substr(0, dot), text.substr(dot + 1, equals - dot - 1),
-            text.substr(equals + 1) };
-        if (!IsKnownSettingsKey(setting.Section, setting.Key))
-            throw UsageError("--set: there is no setting \"" + setting.Section + "." + setting.Key + "\"");
-        return setting;
-    }
+SettingOverride ParseOverride(const std::string& text)
+{
+    const auto equals = text.find('=');
+    const auto dot = text.find('.');
+    if (equals == std::string::npos || dot == std::string::npos || dot > equals || dot == 0 || dot + 1 == equals)
+        throw UsageError("--set expects SECTION.KEY=VALUE, not \"" + text + "\"");
+    SettingOverride setting { text.substr(0, dot), text.substr(dot + 1, equals - dot - 1), text.substr(equals + 1) };
+    if (!IsKnownSettingsKey(setting.Section, setting.Key))
+        throw UsageError("--set: there is no setting \"" + setting.Section + "." + setting.Key + "\"");
+    return setting;
+}
 
-    void SetAction(CliArguments& parsed, CliAction action)
-    {
-        if (parsed.Action != CliAction::Run)
-            throw UsageError("--print-settings and --save-settings exclude each other");
-        parsed.Action = action;
-    }
+void SetAction(CliArguments& parsed, CliAction action)
+{
+    if (parsed.Action != CliAction::Run)
+        throw UsageError("--print-settings and --save-settings exclude each other");
+    parsed.Action = action;
+}
 
 } // namespace
 

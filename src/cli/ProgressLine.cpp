@@ -7,8 +7,8 @@
 namespace lumigal::cli {
 
 namespace {
-    constexpr auto Delay = std::chrono::seconds(1);
-    constexpr auto RedrawInterval = std::chrono::milliseconds(100);
+constexpr auto Delay = std::chrono::seconds(1);
+constexpr auto RedrawInterval = std::chrono::milliseconds(100);
 } // namespace
 
 ProgressLine::ProgressLine(std::ostream& terminal, bool enabled, std::function<Clock::time_point()> now)

@@ -15,6 +15,19 @@ int Windows1252Byte(char32_t codePoint);
 template <typename OnByte, typename OnOther>
 void ForEachWindows1252(std::string_view utf8, OnByte&& onByte, OnOther&& onOther);
 
+/// The Unicode character of a Windows-1252 byte; the five bytes the code page leaves undefined
+/// give the C1 control character of the same number.
+char32_t Windows1252CodePoint(unsigned char byte);
+
+/// Windows-1252 bytes as UTF-8.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+/// Appends a code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+/// True when text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
 /// Text written into a page as it is: characters of Windows-1252 become their byte, any other
 /// becomes a decimal reference "&#N;".
 std::string ToPageText(std::string_view utf8);

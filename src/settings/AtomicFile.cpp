@@ -16,52 +16,52 @@ namespace fs = std::filesystem;
 
 namespace {
 
-    // The file a path finally names when it is a chain of symbolic links (also a dangling one).
-    fs::path FollowLinks(fs::path path)
-    {
-        std::error_code error;
-        for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
-            const fs::path target = fs::read_symlink(path, error);
-            if (error)
-                break;
-            path = target.is_absolute() ? target : path.parent_path() / target;
-        }
-        return path;
+// The file a path finally names when it is a chain of symbolic links (also a dangling one).
+fs::path FollowLinks(fs::path path)
+{
+    std::error_code error;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
+        const fs::path target = fs::read_symlink(path, error);
+        if (error)
+            break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
     }
+    return path;
+}
 
-    // Creates a new temporary file beside target; its mode is 0666 less the umask.
-    int CreateTemporary(const fs::path& target, std::string& tempPath)
-    {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            tempPath
-                = (dir / ("." + target.filename().string() + ".tmp-" + std::to_string(random() % 1000000000))).string();
-            const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0 || errno != EEXIST)
-                return fd;
-        }
-        errno = EEXIST;
-        return -1;
+// Creates a new temporary file beside target; its mode is 0666 less the umask.
+int CreateTemporary(const fs::path& target, std::string& tempPath)
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath
+            = (dir / ("." + target.filename().string() + ".tmp-" + std::to_string(random() % 1000000000))).string();
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
+    errno = EEXIST;
+    return -1;
+}
 
-    bool WriteAll(int fd, std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            if (n == 0) {
-                errno = EIO;
-                return false;
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
         }
-        return true;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return true;
+}
 
 } // namespace
 

@@ -13,98 +13,87 @@ namespace lumigal {
 
 namespace {
 
-    bool IsBlank(char c)
-    {
-        return c == ' ' || c == '\t' || c == '\r';
-    }
+using ini::IsBlank;
+using ini::Trimmed;
 
-    std::string_view Trimmed(std::string_view text)
-    {
-        while (!text.empty() && IsBlank(text.front()))
-            text.remove_prefix(1);
-        while (!text.empty() && IsBlank(text.back()))
-            text.remove_suffix(1);
-        return text;
-    }
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
 
-    std::string Folded(std::string_view name)
-    {
-        std::string folded(name);
-        for (char& c : folded)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return folded;
-    }
+// The part of a line that counts: up to its first NUL byte, leading blanks skipped.
+std::string_view Meaningful(std::string_view text)
+{
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+        text = text.substr(0, nul);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    return text;
+}
 
-    // The part of a line that counts: up to its first NUL byte, leading blanks skipped.
-    std::string_view Meaningful(std::string_view text)
-    {
-        if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-            text = text.substr(0, nul);
-        while (!text.empty() && IsBlank(text.front()))
-            text.remove_prefix(1);
-        return text;
-    }
+std::optional<std::string_view> SectionName(std::string_view text)
+{
+    text = Meaningful(text);
+    if (text.empty() || text.front() != '[')
+        return std::nullopt;
+    const auto close = text.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return Trimmed(text.substr(1, close - 1));
+}
 
-    std::optional<std::string_view> SectionName(std::string_view text)
-    {
-        text = Meaningful(text);
-        if (text.empty() || text.front() != '[')
-            return std::nullopt;
-        const auto close = text.find(']');
-        if (close == std::string_view::npos)
-            return std::nullopt;
-        return Trimmed(text.substr(1, close - 1));
-    }
+struct KeyLine {
+    std::string_view Key;
+    std::string_view Value;
+};
 
-    struct KeyLine {
-        std::string_view Key;
-        std::string_view Value;
-    };
+std::optional<KeyLine> ParseKeyLine(std::string_view text)
+{
+    text = Meaningful(text);
+    if (text.empty() || text.front() == ';' || text.front() == '[')
+        return std::nullopt;
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view key = Trimmed(text.substr(0, equals));
+    if (key.empty())
+        return std::nullopt;
+    return KeyLine { key, text.substr(equals + 1) };
+}
 
-    std::optional<KeyLine> ParseKeyLine(std::string_view text)
-    {
-        text = Meaningful(text);
-        if (text.empty() || text.front() == ';' || text.front() == '[')
-            return std::nullopt;
-        const auto equals = text.find('=');
-        if (equals == std::string_view::npos)
-            return std::nullopt;
-        const std::string_view key = Trimmed(text.substr(0, equals));
-        if (key.empty())
-            return std::nullopt;
-        return KeyLine { key, text.substr(equals + 1) };
-    }
-
-    std::string ReadWholeFile(const std::string& path, bool& missing)
-    {
-        missing = false;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR) {
-                missing = true;
-                return {};
-            }
-            throw SettingsError(IoError::fromErrno("read the settings file", path, errno).what());
+std::string ReadWholeFile(const std::string& path, bool& missing)
+{
+    missing = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            missing = true;
+            return {};
         }
-        std::string bytes;
-        char buffer[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
-            }
-            if (n == 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(fd);
-        return bytes;
+        throw SettingsError(IoError::fromErrno("read the settings file", path, errno).what());
     }
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
 
 } // namespace
 

@@ -9,6 +9,11 @@
 /// text encoding of the file (UTF-8, with a fallback for values written by older tools).
 namespace lumigal::ini {
 
+/// Blanks of the profile format: space, tab and a stray carriage return.
+bool IsBlank(char c);
+/// text without blanks at either end.
+std::string_view Trimmed(std::string_view text);
+
 /// The most characters a text value delivers; the rest is cut off.
 inline constexpr std::size_t MaxValueChars = 1023;
 
@@ -22,13 +27,6 @@ std::string TextValue(std::string_view raw);
 /// skipped. Anything else, and any number that does not fit a signed 32-bit integer, gives no
 /// value.
 std::optional<std::int32_t> NumberValue(std::string_view text);
-
-/// True when text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
-bool IsValidUtf8(std::string_view text);
-
-/// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined become the C1
-/// control characters of the same number.
-std::string Windows1252ToUtf8(std::string_view bytes);
 
 /// A value as it can be written on one line: carriage returns, line feeds and NUL bytes become
 /// blanks, so that a value can never start a new key or section.

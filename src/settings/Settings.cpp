@@ -13,34 +13,34 @@ namespace lumigal {
 
 namespace {
 
-    constexpr const char* FileName = "Lumigal.Ini";
+constexpr const char* FileName = "Lumigal.Ini";
 
-    // The output name as the image directory sees it: a name inside the directory loses the
-    // directory and its separator (extra separators too, so the result never turns absolute).
-    std::string RelativeOutputName(const std::string& name, const std::string& imageDir)
-    {
-        if (!paths::IsInsideDir(name, imageDir))
-            return name;
-        std::string relative = paths::RelativeToDir(name, imageDir);
-        const auto start = relative.find_first_not_of(paths::Separator);
-        return start == std::string::npos ? name : relative.substr(start);
-    }
+// The output name as the image directory sees it: a name inside the directory loses the
+// directory and its separator (extra separators too, so the result never turns absolute).
+std::string RelativeOutputName(const std::string& name, const std::string& imageDir)
+{
+    if (!paths::IsInsideDir(name, imageDir))
+        return name;
+    std::string relative = paths::RelativeToDir(name, imageDir);
+    const auto start = relative.find_first_not_of(paths::Separator);
+    return start == std::string::npos ? name : relative.substr(start);
+}
 
-    void ReadFontStyles(const IniFile& ini, const std::string& prefix, FontSpec& font)
-    {
-        font.Bold = ini.ReadBool("Fonts", prefix + "Bold", false);
-        font.Italic = ini.ReadBool("Fonts", prefix + "Italic", false);
-        font.Underline = ini.ReadBool("Fonts", prefix + "Underline", false);
-        font.StrikeOut = ini.ReadBool("Fonts", prefix + "StrikeOut", false);
-    }
+void ReadFontStyles(const IniFile& ini, const std::string& prefix, FontSpec& font)
+{
+    font.Bold = ini.ReadBool("Fonts", prefix + "Bold", false);
+    font.Italic = ini.ReadBool("Fonts", prefix + "Italic", false);
+    font.Underline = ini.ReadBool("Fonts", prefix + "Underline", false);
+    font.StrikeOut = ini.ReadBool("Fonts", prefix + "StrikeOut", false);
+}
 
-    void WriteFontStyles(IniFile& ini, const std::string& prefix, const FontSpec& font)
-    {
-        ini.WriteBool("Fonts", prefix + "Bold", font.Bold);
-        ini.WriteBool("Fonts", prefix + "Italic", font.Italic);
-        ini.WriteBool("Fonts", prefix + "Underline", font.Underline);
-        ini.WriteBool("Fonts", prefix + "StrikeOut", font.StrikeOut);
-    }
+void WriteFontStyles(IniFile& ini, const std::string& prefix, const FontSpec& font)
+{
+    ini.WriteBool("Fonts", prefix + "Bold", font.Bold);
+    ini.WriteBool("Fonts", prefix + "Italic", font.Italic);
+    ini.WriteBool("Fonts", prefix + "Underline", font.Underline);
+    ini.WriteBool("Fonts", prefix + "StrikeOut", font.StrikeOut);
+}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "html/Windows1252.h"
 #include "settings/IniValues.h"
 
 #include <gtest/gtest.h>
