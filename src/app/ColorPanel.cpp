@@ -1,5 +1,7 @@
 #include "app/ColorPanel.h"
 
+#include "dialogs/ColorConvert.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -7,19 +9,6 @@
 #include <QStyleOptionFocusRect>
 
 namespace lumigal::app {
-
-QColor ToQColor(ColorValue value)
-{
-    return QColor(
-        static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF), static_cast<int>((value >> 16) & 0xFF));
-}
-
-ColorValue FromQColor(const QColor& color)
-{
-    const QColor rgb = color.toRgb();
-    return static_cast<ColorValue>(rgb.red()) | (static_cast<ColorValue>(rgb.green()) << 8)
-        | (static_cast<ColorValue>(rgb.blue()) << 16);
-}
 
 TColorPanel::TColorPanel(QWidget* parent)
     : QFrame(parent)

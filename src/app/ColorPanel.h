@@ -8,11 +8,6 @@ class QLabel;
 
 namespace lumigal::app {
 
-/// QColor of a colour value 0x00BBGGRR.
-QColor ToQColor(ColorValue value);
-/// The colour value 0x00BBGGRR of a QColor (alpha dropped).
-ColorValue FromQColor(const QColor& color);
-
 /// The background colour swatch: a raised panel filled with the colour, with the caption
 /// "change" twice, black at the left and white at the right, so that one of them stays
 /// legible on any colour. A click (or Space/Enter while it has the focus) emits clicked.

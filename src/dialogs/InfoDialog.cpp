@@ -3,20 +3,24 @@
 #include "BuildConfig.h"
 
 #include <QDesktopServices>
+#include <QFontInfo>
+#include <QFontMetrics>
+
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace lumigal {
 
 namespace {
-    // The desktop picks the program for the link; whether one was found is not looked at, and
-    // the dialog stays as it was either way.
-    void OpenLink(const QString& link)
-    {
-        QDesktopServices::openUrl(QUrl(link));
-    }
+// The desktop picks the program for the link; whether one was found is not looked at, and
+// the dialog stays as it was either way.
+void OpenLink(const QString& link)
+{
+    QDesktopServices::openUrl(QUrl(link));
+}
 } // namespace
 
 TInfo_dlg::TInfo_dlg(QWidget* parent)
@@ -34,6 +38,7 @@ TInfo_dlg::TInfo_dlg(QWidget* parent)
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap
     Memo1->document()->setDocumentMargin(2);
     Memo1->setPlainText(MemoLines().join(QLatin1Char('\n')));
+    FitMemoFont();
     OKBtn->setGeometry(300, 8, 75, 25);
     OKBtn->setDefault(true);
     mail_write->setGeometry(300, 68, 75, 25);
@@ -42,6 +47,29 @@ TInfo_dlg::TInfo_dlg(QWidget* parent)
     connect(OKBtn, &QPushButton::clicked, this, &TInfo_dlg::OKBtnClick);
     connect(mail_write, &QPushButton::clicked, this, &TInfo_dlg::mail_writeClick);
     connect(web_site, &QPushButton::clicked, this, &TInfo_dlg::web_siteClick);
+}
+
+void TInfo_dlg::FitMemoFont()
+{
+    // The notice was laid out for a narrow 8-point font; desktop fonts are wider and taller, so
+    // step down until every line shows whole without scrolling (but not below legibility).
+    const QStringList lines = MemoLines();
+    const int chrome = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 2;
+    QFont font = Memo1->font();
+    for (int pixels = QFontInfo(font).pixelSize(); pixels >= 9; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        if ((metrics.lineSpacing() + 1) * int(lines.size()) + chrome <= Memo1->height()
+            && widest + chrome <= Memo1->width()) {
+            // Everything shows: a scroll bar would only take room from the text.
+            Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            break;
+        }
+    }
+    Memo1->setFont(font);
 }
 
 QStringList TInfo_dlg::MemoLines()

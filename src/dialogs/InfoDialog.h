@@ -36,6 +36,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void FitMemoFont();
 };
 
 } // namespace lumigal
