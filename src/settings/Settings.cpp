@@ -81,8 +81,10 @@ StoredSettings LoadSettings(
 
     // The image directory: the stored one when it can be entered, else the start-up directory.
     const std::string startDir = paths::MakeAbsoluteNormal(startupDir, paths::CurrentDirectory());
-    const std::string lastDir
-        = paths::MakeAbsoluteNormal(imageDir ? *imageDir : ini.ReadString("Main", "LastDir", "#"), startDir);
+    // A missing or empty value names no directory (not even a folder of that name below the
+    // start-up directory, as a placeholder default would).
+    const std::string stored = imageDir ? *imageDir : ini.ReadString("Main", "LastDir", "");
+    const std::string lastDir = stored.empty() ? startDir : paths::MakeAbsoluteNormal(stored, startDir);
     o.LastDir = DirectoryEntryError(lastDir) == 0 ? lastDir : startDir;
 
     o.OuputFile = RelativeOutputName(ini.ReadString("Main", "OuputFile", "images.html"), o.LastDir);

@@ -12,189 +12,188 @@
 namespace lumigal::cli {
 namespace {
 
-    namespace fs = std::filesystem;
-    using lumigal::testing::ScratchDir;
+namespace fs = std::filesystem;
+using lumigal::testing::ScratchDir;
 
-    struct CliResult {
-        int Code;
-        std::string Out;
-        std::string Err;
-    };
+struct CliResult {
+    int Code;
+    std::string Out;
+    std::string Err;
+};
 
-    // Runs the front end in a scratch directory holding a copy of the sample folder as "samples";
-    // the user's settings file is a file of the scratch directory.
-    class CliRunTest : public ::testing::Test {
-    protected:
-        CliRunTest()
-        {
-            fs::copy(LUMIGAL_SAMPLES_DIR, m_samples, fs::copy_options::recursive);
-            m_env.WorkingDir = m_dir.Path();
-            m_env.DefaultSettingsFile = m_dir.File("config/Lumigal.Ini");
-        }
-
-        CliResult Run(const std::vector<std::string>& args) const
-        {
-            std::ostringstream out;
-            std::ostringstream err;
-            const int code = RunCli(args, out, err, m_env);
-            return { code, out.str(), err.str() };
-        }
-
-        ScratchDir m_dir;
-        const std::string m_samples = m_dir.File("samples");
-        CliEnvironment m_env;
-    };
-
-    TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
+// Runs the front end in a scratch directory holding a copy of the sample folder as "samples";
+// the user's settings file is a file of the scratch directory.
+class CliRunTest : public ::testing::Test {
+protected:
+    CliRunTest()
     {
-        const CliResult result = Run({ m_samples });
-        EXPECT_EQ(result.Code, 0);
-        EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
-        EXPECT_EQ(result.Err, "");
-        const std::string page = ScratchDir::Read(m_samples + "/images.html");
-        for (const char* image : { "sunrise.jpg", "lantern.gif", "meadow.png" })
-            EXPECT_NE(page.find(image), std::string::npos) << image;
+        fs::copy(LUMIGAL_SAMPLES_DIR, m_samples, fs::copy_options::recursive);
+        m_env.WorkingDir = m_dir.Path();
+        m_env.DefaultSettingsFile = m_dir.File("config/Lumigal.Ini");
     }
 
-    TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
-    {
-        const CliResult result = Run({ "--set", "Misc.IncludeSubDirs=1", "--set", "Pictures.UseAmount=1", "--set",
-            "Pictures.Amount=3", "--set", "Main.OuputFile=" + m_samples + "/album.htm", "samples" });
-        EXPECT_EQ(result.Code, 0);
-        EXPECT_EQ(result.Out, "Count: 8\nalbum.htm\nalbum_1.htm\nalbum_2.htm\n");
-        EXPECT_TRUE(fs::exists(m_samples + "/album_2.htm"));
-    }
-
-    TEST_F(CliRunTest, AnOutputFileOutsideTheImageDirectoryKeepsItsPath)
-    {
-        const std::string out = m_dir.MakeDir("web") + "/index.html";
-        const CliResult result = Run({ "--set", "Main.OuputFile=" + out, m_samples });
-        EXPECT_EQ(result.Out, "Count: 3\n" + out + "\n");
-        EXPECT_TRUE(fs::exists(out));
-    }
-
-    TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
-    {
-        const CliResult result = Run({ m_dir.MakeDir("empty") });
-        EXPECT_EQ(result.Code, 1);
-        EXPECT_EQ(result.Out, "Count: 0\n");
-        EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
-    }
-
-    TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
-    {
-        const std::string file = m_dir.Write("plain.txt", "");
-        for (const std::string& dir : { m_dir.File("missing"), file }) {
-            const CliResult result = Run({ dir });
-            EXPECT_EQ(result.Code, 2);
-            EXPECT_EQ(result.Out, "");
-            EXPECT_EQ(result.Err.rfind("lumigal-cli: Cannot enter the directory \"" + dir + "\": ", 0), 0u)
-                << result.Err;
-        }
-    }
-
-    TEST_F(CliRunTest, AFailedRunIsAnErrorAndWritesNothing)
-    {
-        const CliResult result = Run({ "--set", "Main.OuputFile=sunrise.jpg", m_samples });
-        EXPECT_EQ(result.Code, 2);
-        EXPECT_EQ(result.Out, "Count: 3\n");
-        EXPECT_NE(result.Err.find("sunrise.jpg"), std::string::npos) << result.Err;
-        EXPECT_EQ(ScratchDir::Read(m_samples + "/sunrise.jpg"), ScratchDir::Read(LUMIGAL_SAMPLES_DIR "/sunrise.jpg"));
-    }
-
-    TEST_F(CliRunTest, BadUsageExitsWith64)
-    {
-        const CliResult result = Run({ "--set", "Misc.Colum=4" });
-        EXPECT_EQ(result.Code, 64);
-        EXPECT_EQ(result.Out, "");
-        EXPECT_EQ(result.Err,
-            "lumigal-cli: --set: there is no setting \"Misc.Colum\"\nTry 'lumigal-cli --help' for more information.\n");
-    }
-
-    TEST_F(CliRunTest, HelpAndVersion)
-    {
-        const CliResult help = Run({ "--help" });
-        EXPECT_EQ(help.Code, 0);
-        EXPECT_EQ(help.Out, HelpText(m_env));
-        EXPECT_NE(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
-        EXPECT_EQ(Run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
-    }
-
-    TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
-    {
-        const std::string settings = m_dir.Write("in.ini",
-            "[Misc]\nColumn=2\nColumn=3\nPageCaption=Trip\n[Foreign]\nx=1\n[Main]\nLastDir=" + m_samples
-                + "\nOuputFile=" + m_samples + "/g.html\n");
-        const CliResult result = Run({ "--settings", settings, "--set", "misc.column= 0x10 ", "--set",
-            "Color.Value=red", "--set", "Pictures.PixelWidth=5", "--print-settings" });
-        StoredSettings expected;
-        expected.Options.LastDir = m_samples;
-        expected.Options.OuputFile = "g.html";
-        expected.Options.Column = 16;
-        expected.Options.PageCaption = "Trip";
-        expected.Options.PixelWidth = 10;
-        EXPECT_EQ(result.Code, 0);
-        EXPECT_EQ(result.Out, SettingsFileText(expected));
-        EXPECT_EQ(result.Err, "");
-    }
-
-    TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)
-    {
-        const std::string before = "[Misc]\nColumn=5\n[DirHistory]\n1=/old\n";
-        m_dir.MakeDir("config");
-        const std::string user = m_dir.Write("config/Lumigal.Ini", before);
-        EXPECT_NE(Run({ "--print-settings" }).Out.find("\nColumn=5\n"), std::string::npos);
-        EXPECT_EQ(Run({ m_samples }).Code, 0);
-        EXPECT_EQ(Run({ "--save-settings", m_dir.File("copy.ini") }).Code, 0);
-        EXPECT_EQ(ScratchDir::Read(user), before);
-        fs::remove(user);
-        EXPECT_EQ(Run({ m_samples }).Code, 0);
-        EXPECT_FALSE(fs::exists(user));
-    }
-
-    TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
-    {
-        const std::string out = m_dir.Write("out.ini", "; mine\n[Foreign]\nx=1\n");
-        const CliResult result
-            = Run({ "--set", "Main.LastDir=" + m_samples, "--set", "DirHistory.1=/a", "--save-settings", out });
-        EXPECT_EQ(result.Code, 0);
-        EXPECT_EQ(result.Out, "");
-        EXPECT_FALSE(fs::exists(m_samples + "/images.html"));
-        const std::string saved = ScratchDir::Read(out);
-        EXPECT_EQ(
-            saved.rfind("; mine\n[Foreign]\nx=1\n\n[Main]\nOuputFile=images.html\nLastDir=" + m_samples + "\n", 0), 0u)
-            << saved;
-        StoredSettings expected;
-        expected.Options.LastDir = m_samples;
-        expected.History[0] = "/a";
-        EXPECT_EQ(LoadSettings(out, "/"), expected);
-    }
-
-    TEST_F(CliRunTest, DirectoryWinsOverTheStoredImageDirectory)
-    {
-        const CliResult result = Run({ "--set", "Main.LastDir=" + m_dir.MakeDir("other"), "samples" });
-        EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
-    }
-
-    TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
-    {
-        m_dir.MakeDir("dir.ini");
-        for (const auto& args : { std::vector<std::string> { "--settings", m_dir.File("dir.ini"), "--print-settings" },
-                 std::vector<std::string> { "--save-settings", m_dir.File("dir.ini") } }) {
-            const CliResult result = Run(args);
-            EXPECT_EQ(result.Code, 2);
-            EXPECT_NE(result.Err.find("\"" + m_dir.File("dir.ini") + "\""), std::string::npos) << result.Err;
-        }
-    }
-
-    TEST_F(CliRunTest, OutputThatCannotBeWrittenIsAnError)
+    CliResult Run(const std::vector<std::string>& args) const
     {
         std::ostringstream out;
         std::ostringstream err;
-        out.setstate(std::ios::badbit);
-        EXPECT_EQ(RunCli({ "--print-settings" }, out, err, m_env), 2);
-        EXPECT_EQ(err.str(), "lumigal-cli: cannot write the output\n");
+        const int code = RunCli(args, out, err, m_env);
+        return { code, out.str(), err.str() };
     }
+
+    ScratchDir m_dir;
+    const std::string m_samples = m_dir.File("samples");
+    CliEnvironment m_env;
+};
+
+TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
+{
+    const CliResult result = Run({ m_samples });
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
+    EXPECT_EQ(result.Err, "");
+    const std::string page = ScratchDir::Read(m_samples + "/images.html");
+    for (const char* image : { "sunrise.jpg", "lantern.gif", "meadow.png" })
+        EXPECT_NE(page.find(image), std::string::npos) << image;
+}
+
+TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
+{
+    const CliResult result = Run({ "--set", "Misc.IncludeSubDirs=1", "--set", "Pictures.UseAmount=1", "--set",
+        "Pictures.Amount=3", "--set", "Main.OuputFile=" + m_samples + "/album.htm", "samples" });
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Out, "Count: 8\nalbum.htm\nalbum_1.htm\nalbum_2.htm\n");
+    EXPECT_TRUE(fs::exists(m_samples + "/album_2.htm"));
+}
+
+TEST_F(CliRunTest, AnOutputFileOutsideTheImageDirectoryKeepsItsPath)
+{
+    const std::string out = m_dir.MakeDir("web") + "/index.html";
+    const CliResult result = Run({ "--set", "Main.OuputFile=" + out, m_samples });
+    EXPECT_EQ(result.Out, "Count: 3\n" + out + "\n");
+    EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
+{
+    const CliResult result = Run({ m_dir.MakeDir("empty") });
+    EXPECT_EQ(result.Code, 1);
+    EXPECT_EQ(result.Out, "Count: 0\n");
+    EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
+}
+
+TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
+{
+    const std::string file = m_dir.Write("plain.txt", "");
+    for (const std::string& dir : { m_dir.File("missing"), file }) {
+        const CliResult result = Run({ dir });
+        EXPECT_EQ(result.Code, 2);
+        EXPECT_EQ(result.Out, "");
+        EXPECT_EQ(result.Err.rfind("lumigal-cli: Cannot enter the directory \"" + dir + "\": ", 0), 0u) << result.Err;
+    }
+}
+
+TEST_F(CliRunTest, AFailedRunIsAnErrorAndWritesNothing)
+{
+    const CliResult result = Run({ "--set", "Main.OuputFile=sunrise.jpg", m_samples });
+    EXPECT_EQ(result.Code, 2);
+    EXPECT_EQ(result.Out, "Count: 3\n");
+    EXPECT_NE(result.Err.find("sunrise.jpg"), std::string::npos) << result.Err;
+    EXPECT_EQ(ScratchDir::Read(m_samples + "/sunrise.jpg"), ScratchDir::Read(LUMIGAL_SAMPLES_DIR "/sunrise.jpg"));
+}
+
+TEST_F(CliRunTest, BadUsageExitsWith64)
+{
+    const CliResult result = Run({ "--set", "Misc.Colum=4" });
+    EXPECT_EQ(result.Code, 64);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err,
+        "lumigal-cli: --set: there is no setting \"Misc.Colum\"\nTry 'lumigal-cli --help' for more information.\n");
+}
+
+TEST_F(CliRunTest, HelpAndVersion)
+{
+    const CliResult help = Run({ "--help" });
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Out, HelpText(m_env));
+    EXPECT_NE(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
+    EXPECT_EQ(Run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
+}
+
+TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
+{
+    const std::string settings = m_dir.Write("in.ini",
+        "[Misc]\nColumn=2\nColumn=3\nPageCaption=Trip\n[Foreign]\nx=1\n[Main]\nLastDir=" + m_samples
+            + "\nOuputFile=" + m_samples + "/g.html\n");
+    const CliResult result = Run({ "--settings", settings, "--set", "misc.column= 0x10 ", "--set", "Color.Value=red",
+        "--set", "Pictures.PixelWidth=5", "--print-settings" });
+    StoredSettings expected;
+    expected.Options.LastDir = m_samples;
+    expected.Options.OuputFile = "g.html";
+    expected.Options.Column = 16;
+    expected.Options.PageCaption = "Trip";
+    expected.Options.PixelWidth = 10;
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Out, SettingsFileText(expected));
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)
+{
+    const std::string before = "[Misc]\nColumn=5\n[DirHistory]\n1=/old\n";
+    m_dir.MakeDir("config");
+    const std::string user = m_dir.Write("config/Lumigal.Ini", before);
+    EXPECT_NE(Run({ "--print-settings" }).Out.find("\nColumn=5\n"), std::string::npos);
+    EXPECT_EQ(Run({ m_samples }).Code, 0);
+    EXPECT_EQ(Run({ "--save-settings", m_dir.File("copy.ini") }).Code, 0);
+    EXPECT_EQ(ScratchDir::Read(user), before);
+    fs::remove(user);
+    EXPECT_EQ(Run({ m_samples }).Code, 0);
+    EXPECT_FALSE(fs::exists(user));
+}
+
+TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
+{
+    const std::string out = m_dir.Write("out.ini", "; mine\n[Foreign]\nx=1\n");
+    const CliResult result
+        = Run({ "--set", "Main.LastDir=" + m_samples, "--set", "DirHistory.1=/a", "--save-settings", out });
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_FALSE(fs::exists(m_samples + "/images.html"));
+    const std::string saved = ScratchDir::Read(out);
+    EXPECT_EQ(
+        saved.rfind("; mine\n[Foreign]\nx=1\n\n[Main]\nOuputFile=images.html\nLastDir=" + m_samples + "\n", 0), 0u)
+        << saved;
+    StoredSettings expected;
+    expected.Options.LastDir = m_samples;
+    expected.History[0] = "/a";
+    EXPECT_EQ(LoadSettings(out, "/"), expected);
+}
+
+TEST_F(CliRunTest, DirectoryWinsOverTheStoredImageDirectory)
+{
+    const CliResult result = Run({ "--set", "Main.LastDir=" + m_dir.MakeDir("other"), "samples" });
+    EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
+}
+
+TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
+{
+    m_dir.MakeDir("dir.ini");
+    for (const auto& args : { std::vector<std::string> { "--settings", m_dir.File("dir.ini"), "--print-settings" },
+             std::vector<std::string> { "--save-settings", m_dir.File("dir.ini") } }) {
+        const CliResult result = Run(args);
+        EXPECT_EQ(result.Code, 2);
+        EXPECT_NE(result.Err.find("\"" + m_dir.File("dir.ini") + "\""), std::string::npos) << result.Err;
+    }
+}
+
+TEST_F(CliRunTest, OutputThatCannotBeWrittenIsAnError)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(RunCli({ "--print-settings" }, out, err, m_env), 2);
+    EXPECT_EQ(err.str(), "lumigal-cli: cannot write the output\n");
+}
 
 } // namespace
 } // namespace lumigal::cli

@@ -14,200 +14,200 @@
 namespace lumigal {
 namespace {
 
-    using testing::ScratchDir;
+using testing::ScratchDir;
 
-    TEST(IniFileReadTest, MatchesSectionsAndKeysWithoutRegardToCase)
-    {
-        const IniFile ini = IniFile::Parse("[main]\nouputfile = gallery.html \n[MISC]\nCOLUMN=3\n");
-        EXPECT_EQ(ini.ReadString("Main", "OuputFile", "x"), "gallery.html");
-        EXPECT_EQ(ini.ReadInteger("Misc", "Column", 1), 3);
-    }
+TEST(IniFileReadTest, MatchesSectionsAndKeysWithoutRegardToCase)
+{
+    const IniFile ini = IniFile::Parse("[main]\nouputfile = gallery.html \n[MISC]\nCOLUMN=3\n");
+    EXPECT_EQ(ini.ReadString("Main", "OuputFile", "x"), "gallery.html");
+    EXPECT_EQ(ini.ReadInteger("Misc", "Column", 1), 3);
+}
 
-    TEST(IniFileReadTest, PresentEmptyValueIsEmptyWhileMissingKeyGivesTheDefault)
-    {
-        const IniFile ini = IniFile::Parse("[Misc]\nPageCaption=\n");
-        EXPECT_EQ(ini.ReadString("Misc", "PageCaption", "Images:"), "");
-        EXPECT_EQ(ini.ReadString("Misc", "Other", "Images:"), "Images:");
-        EXPECT_EQ(ini.ReadString("Nowhere", "PageCaption", "Images:"), "Images:");
-    }
+TEST(IniFileReadTest, PresentEmptyValueIsEmptyWhileMissingKeyGivesTheDefault)
+{
+    const IniFile ini = IniFile::Parse("[Misc]\nPageCaption=\n");
+    EXPECT_EQ(ini.ReadString("Misc", "PageCaption", "Images:"), "");
+    EXPECT_EQ(ini.ReadString("Misc", "Other", "Images:"), "Images:");
+    EXPECT_EQ(ini.ReadString("Nowhere", "PageCaption", "Images:"), "Images:");
+}
 
-    TEST(IniFileReadTest, FirstOccurrenceOfAKeyCounts)
-    {
-        const IniFile ini = IniFile::Parse("[A]\nk=1\nk=2\n[B]\nx=3\n[a]\nk=4\nonly=5\n");
-        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
-        EXPECT_EQ(ini.ReadInteger("A", "only", 0), 5);
-    }
+TEST(IniFileReadTest, FirstOccurrenceOfAKeyCounts)
+{
+    const IniFile ini = IniFile::Parse("[A]\nk=1\nk=2\n[B]\nx=3\n[a]\nk=4\nonly=5\n");
+    EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("A", "only", 0), 5);
+}
 
-    TEST(IniFileReadTest, IgnoresCommentsKeysBeforeAnySectionAndLinesWithoutEquals)
-    {
-        const IniFile ini = IniFile::Parse("k=0\n[A]\n;k=1\nk\n  k = 2\n");
-        EXPECT_EQ(ini.ReadInteger("A", "k", -1), 2);
-    }
+TEST(IniFileReadTest, IgnoresCommentsKeysBeforeAnySectionAndLinesWithoutEquals)
+{
+    const IniFile ini = IniFile::Parse("k=0\n[A]\n;k=1\nk\n  k = 2\n");
+    EXPECT_EQ(ini.ReadInteger("A", "k", -1), 2);
+}
 
-    TEST(IniFileReadTest, ReadsCrLfAndLfLinesAndStopsALineAtNul)
-    {
-        const IniFile ini = IniFile::Parse(std::string("[A]\r\na=x\r\nb=y\0[B]\nc=z\n", 22));
-        EXPECT_EQ(ini.ReadString("A", "a", ""), "x");
-        EXPECT_EQ(ini.ReadString("A", "b", ""), "y");
-        EXPECT_EQ(ini.ReadString("A", "c", ""), "z");
-        EXPECT_FALSE(ini.ReadText("B", "c"));
-    }
+TEST(IniFileReadTest, ReadsCrLfAndLfLinesAndStopsALineAtNul)
+{
+    const IniFile ini = IniFile::Parse(std::string("[A]\r\na=x\r\nb=y\0[B]\nc=z\n", 22));
+    EXPECT_EQ(ini.ReadString("A", "a", ""), "x");
+    EXPECT_EQ(ini.ReadString("A", "b", ""), "y");
+    EXPECT_EQ(ini.ReadString("A", "c", ""), "z");
+    EXPECT_FALSE(ini.ReadText("B", "c"));
+}
 
-    TEST(IniFileReadTest, SkipsAByteOrderMarkAndKeepsIt)
-    {
-        IniFile ini = IniFile::Parse("\xEF\xBB\xBF[A]\nk=1\n");
-        EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
-        ini.Write("A", "k", "2");
-        EXPECT_EQ(ini.ToString(), "\xEF\xBB\xBF[A]\nk=2\n");
-    }
+TEST(IniFileReadTest, SkipsAByteOrderMarkAndKeepsIt)
+{
+    IniFile ini = IniFile::Parse("\xEF\xBB\xBF[A]\nk=1\n");
+    EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
+    ini.Write("A", "k", "2");
+    EXPECT_EQ(ini.ToString(), "\xEF\xBB\xBF[A]\nk=2\n");
+}
 
-    TEST(IniFileReadTest, FlagsAreNumbers)
-    {
-        const IniFile ini = IniFile::Parse("[P]\ntwo=2\nzero=0\nword=yes\n");
-        EXPECT_TRUE(ini.ReadBool("P", "two", false));
-        EXPECT_FALSE(ini.ReadBool("P", "zero", true));
-        EXPECT_TRUE(ini.ReadBool("P", "word", true));
-        EXPECT_FALSE(ini.ReadBool("P", "word", false));
-    }
+TEST(IniFileReadTest, FlagsAreNumbers)
+{
+    const IniFile ini = IniFile::Parse("[P]\ntwo=2\nzero=0\nword=yes\n");
+    EXPECT_TRUE(ini.ReadBool("P", "two", false));
+    EXPECT_FALSE(ini.ReadBool("P", "zero", true));
+    EXPECT_TRUE(ini.ReadBool("P", "word", true));
+    EXPECT_FALSE(ini.ReadBool("P", "word", false));
+}
 
-    struct WriteCase {
-        const char* Name;
-        std::string Before;
-        std::string Section;
-        std::string Key;
-        std::string Value;
-        std::string After;
-    };
+struct WriteCase {
+    const char* Name;
+    std::string Before;
+    std::string Section;
+    std::string Key;
+    std::string Value;
+    std::string After;
+};
 
-    void PrintTo(const WriteCase& c, std::ostream* os)
-    {
-        *os << c.Name;
-    }
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-    class IniFileWriteTest : public ::testing::TestWithParam<WriteCase> { };
+class IniFileWriteTest : public ::testing::TestWithParam<WriteCase> { };
 
-    TEST_P(IniFileWriteTest, ChangesOnlyTheKeyWritten)
-    {
-        const WriteCase& c = GetParam();
-        IniFile ini = IniFile::Parse(c.Before);
-        ini.Write(c.Section, c.Key, c.Value);
-        EXPECT_EQ(ini.ToString(), c.After);
-    }
+TEST_P(IniFileWriteTest, ChangesOnlyTheKeyWritten)
+{
+    const WriteCase& c = GetParam();
+    IniFile ini = IniFile::Parse(c.Before);
+    ini.Write(c.Section, c.Key, c.Value);
+    EXPECT_EQ(ini.ToString(), c.After);
+}
 
-    INSTANTIATE_TEST_SUITE_P(Cases, IniFileWriteTest,
-        ::testing::Values(WriteCase { "ExistingKeyReplacedInPlace", "; mine\n[A]\nx=1\nK = old\ny=2\n", "a", "k", "new",
-                              "; mine\n[A]\nx=1\nk=new\ny=2\n" },
-            WriteCase { "NewKeyAfterTheLastKeyOfItsSection", "[A]\nx=1\n\n; about B\n[B]\ny=2\n", "A", "k", "v",
-                "[A]\nx=1\nk=v\n\n; about B\n[B]\ny=2\n" },
-            WriteCase { "NewKeyInSectionWithoutKeys", "[A]\n; note\n", "A", "k", "v", "[A]\nk=v\n; note\n" },
-            WriteCase { "NewSectionAtTheEnd", "[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n" },
-            WriteCase { "NewSectionAfterALastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n" },
-            WriteCase { "NewSectionInEmptyFile", "", "B", "k", "v", "[B]\nk=v\n" },
-            WriteCase { "NewSectionAfterTextWithoutSections", "just text\n", "B", "k", "v", "just text\n\n[B]\nk=v\n" },
-            WriteCase { "CrLfFileKeepsCrLf", "[A]\r\nx=1\r\n", "A", "k", "v", "[A]\r\nx=1\r\nk=v\r\n" },
-            WriteCase { "FirstOfDuplicateKeysReplaced", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n" },
-            WriteCase { "LineBreaksInValueBecomeBlanks", "[A]\n", "A", "k", "a\n[B]\nx=1", "[A]\nk=a [B] x=1\n" }),
-        [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Cases, IniFileWriteTest,
+    ::testing::Values(WriteCase { "ExistingKeyReplacedInPlace", "; mine\n[A]\nx=1\nK = old\ny=2\n", "a", "k", "new",
+                          "; mine\n[A]\nx=1\nk=new\ny=2\n" },
+        WriteCase { "NewKeyAfterTheLastKeyOfItsSection", "[A]\nx=1\n\n; about B\n[B]\ny=2\n", "A", "k", "v",
+            "[A]\nx=1\nk=v\n\n; about B\n[B]\ny=2\n" },
+        WriteCase { "NewKeyInSectionWithoutKeys", "[A]\n; note\n", "A", "k", "v", "[A]\nk=v\n; note\n" },
+        WriteCase { "NewSectionAtTheEnd", "[A]\nx=1\n", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n" },
+        WriteCase { "NewSectionAfterALastLineWithoutLineEnd", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n\n[B]\nk=v\n" },
+        WriteCase { "NewSectionInEmptyFile", "", "B", "k", "v", "[B]\nk=v\n" },
+        WriteCase { "NewSectionAfterTextWithoutSections", "just text\n", "B", "k", "v", "just text\n\n[B]\nk=v\n" },
+        WriteCase { "CrLfFileKeepsCrLf", "[A]\r\nx=1\r\n", "A", "k", "v", "[A]\r\nx=1\r\nk=v\r\n" },
+        WriteCase { "FirstOfDuplicateKeysReplaced", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n" },
+        WriteCase { "LineBreaksInValueBecomeBlanks", "[A]\n", "A", "k", "a\n[B]\nx=1", "[A]\nk=a [B] x=1\n" }),
+    [](const auto& info) { return info.param.Name; });
 
-    TEST(IniFileTest, UnchangedDocumentKeepsEveryByte)
-    {
-        std::mt19937 random(7);
-        std::string binary(4096, '\0');
-        for (char& c : binary)
-            c = static_cast<char>(random());
-        for (const std::string& text : { std::string("[A]\r\nk=v\n\n;c\n[B]\nno end"), binary })
-            EXPECT_EQ(IniFile::Parse(text).ToString(), text);
-    }
+TEST(IniFileTest, UnchangedDocumentKeepsEveryByte)
+{
+    std::mt19937 random(7);
+    std::string binary(4096, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random());
+    for (const std::string& text : { std::string("[A]\r\nk=v\n\n;c\n[B]\nno end"), binary })
+        EXPECT_EQ(IniFile::Parse(text).ToString(), text);
+}
 
-    TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
-    {
-        std::mt19937 random(11);
-        std::string binary(1 << 16, '\0');
-        for (char& c : binary)
-            c = static_cast<char>(random() % 4 == 0 ? "[]=\n"[random() % 4] : random());
-        const std::string megabyteLine = "[A]\nk=" + std::string(3 << 20, 'x') + "\n[" + std::string(1 << 20, 'y');
-        for (const std::string& text : { binary, megabyteLine, std::string("[[[]]]===\n\0\0\0=\0", 16) }) {
-            IniFile ini = IniFile::Parse(text);
-            (void)ini.ReadString("A", "k", "");
-            ini.Write("A", "k", "v");
-            EXPECT_EQ(IniFile::Parse(ini.ToString()).ReadString("A", "k", ""), "v");
-        }
-        EXPECT_EQ(IniFile::Parse(megabyteLine).ReadString("A", "k", "").size(), 1023u);
-    }
-
-    TEST(IniFileTest, LoadingAMissingFileGivesAnEmptyDocument)
-    {
-        ScratchDir dir;
-        EXPECT_EQ(IniFile::Load(dir.File("none.ini")).ToString(), "");
-        EXPECT_EQ(IniFile::Load(dir.File("none/deeper.ini")).ToString(), "");
-    }
-
-    TEST(IniFileTest, LoadingADirectoryNamesTheFile)
-    {
-        ScratchDir dir;
-        try {
-            IniFile::Load(dir.Path());
-            FAIL() << "no error";
-        } catch (const SettingsError& error) {
-            EXPECT_NE(std::string(error.what()).find(dir.Path()), std::string::npos) << error.what();
-        }
-    }
-
-    TEST(IniFileSaveTest, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
-    {
-        ScratchDir dir;
-        const std::string path = dir.Write("s.ini", "[A]\nk=1\n");
-        ::chmod(path.c_str(), 0640);
-        IniFile ini = IniFile::Load(path);
-        ini.Write("A", "k", "2");
-        ini.Save(path);
-        EXPECT_EQ(ScratchDir::Read(path), "[A]\nk=2\n");
-        struct stat info { };
-        ASSERT_EQ(::stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, 0640u);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
-    }
-
-    TEST(IniFileSaveTest, FollowsASymbolicLinkAndCreatesMissingDirectories)
-    {
-        ScratchDir dir;
-        dir.MakeDir("real");
-        const std::string real = dir.Write("real/s.ini", "[A]\n");
-        std::filesystem::create_symlink(real, dir.File("link.ini"));
-        IniFile ini;
+TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
+{
+    std::mt19937 random(11);
+    std::string binary(1 << 16, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(random() % 4 == 0 ? "[]=\n"[random() % 4] : random());
+    const std::string megabyteLine = "[A]\nk=" + std::string(3 << 20, 'x') + "\n[" + std::string(1 << 20, 'y');
+    for (const std::string& text : { binary, megabyteLine, std::string("[[[]]]===\n\0\0\0=\0", 16) }) {
+        IniFile ini = IniFile::Parse(text);
+        (void)ini.ReadString("A", "k", "");
         ini.Write("A", "k", "v");
-        ini.Save(dir.File("link.ini"));
-        EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-        EXPECT_EQ(ScratchDir::Read(real), "[A]\nk=v\n");
-        ini.Save(dir.File("new/deeper/s.ini"));
-        EXPECT_EQ(ScratchDir::Read(dir.File("new/deeper/s.ini")), "[A]\nk=v\n");
+        EXPECT_EQ(IniFile::Parse(ini.ToString()).ReadString("A", "k", ""), "v");
     }
+    EXPECT_EQ(IniFile::Parse(megabyteLine).ReadString("A", "k", "").size(), 1023u);
+}
 
-    TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
-    {
-        ScratchDir dir;
-        const std::string old = "[A]\nk=old\n";
-        const std::string path = dir.Write("s.ini", old);
-        IniFile ini = IniFile::Load(path);
-        ini.Write("A", "k", std::string(100000, 'n'));
+TEST(IniFileTest, LoadingAMissingFileGivesAnEmptyDocument)
+{
+    ScratchDir dir;
+    EXPECT_EQ(IniFile::Load(dir.File("none.ini")).ToString(), "");
+    EXPECT_EQ(IniFile::Load(dir.File("none/deeper.ini")).ToString(), "");
+}
 
-        // A file-size limit makes the write fail half-way, even for root.
-        ::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved {};
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            ini.Save(path);
-            ADD_FAILURE() << "no error";
-        } catch (const SettingsError& error) {
-            EXPECT_NE(std::string(error.what()).find("\"" + path + "\""), std::string::npos) << error.what();
-        }
-        ::setrlimit(RLIMIT_FSIZE, &saved);
-        EXPECT_EQ(ScratchDir::Read(path), old);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+TEST(IniFileTest, LoadingADirectoryNamesTheFile)
+{
+    ScratchDir dir;
+    try {
+        IniFile::Load(dir.Path());
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find(dir.Path()), std::string::npos) << error.what();
     }
+}
+
+TEST(IniFileSaveTest, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("s.ini", "[A]\nk=1\n");
+    ::chmod(path.c_str(), 0640);
+    IniFile ini = IniFile::Load(path);
+    ini.Write("A", "k", "2");
+    ini.Save(path);
+    EXPECT_EQ(ScratchDir::Read(path), "[A]\nk=2\n");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(IniFileSaveTest, FollowsASymbolicLinkAndCreatesMissingDirectories)
+{
+    ScratchDir dir;
+    dir.MakeDir("real");
+    const std::string real = dir.Write("real/s.ini", "[A]\n");
+    std::filesystem::create_symlink(real, dir.File("link.ini"));
+    IniFile ini;
+    ini.Write("A", "k", "v");
+    ini.Save(dir.File("link.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
+    EXPECT_EQ(ScratchDir::Read(real), "[A]\nk=v\n");
+    ini.Save(dir.File("new/deeper/s.ini"));
+    EXPECT_EQ(ScratchDir::Read(dir.File("new/deeper/s.ini")), "[A]\nk=v\n");
+}
+
+TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
+{
+    ScratchDir dir;
+    const std::string old = "[A]\nk=old\n";
+    const std::string path = dir.Write("s.ini", old);
+    IniFile ini = IniFile::Load(path);
+    ini.Write("A", "k", std::string(100000, 'n'));
+
+    // A file-size limit makes the write fail half-way, even for root.
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        ini.Save(path);
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + path + "\""), std::string::npos) << error.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(ScratchDir::Read(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
 
 } // namespace
 } // namespace lumigal

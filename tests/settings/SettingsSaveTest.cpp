@@ -9,142 +9,142 @@
 namespace lumigal {
 namespace {
 
-    using testing::ScratchDir;
+using testing::ScratchDir;
 
-    // What a first start with the given image directory writes when it is closed at once.
-    std::string DefaultFileText(const std::string& lastDir)
-    {
-        std::string text = "[Main]\nOuputFile=images.html\nLastDir=" + lastDir
-            + "\nBackgroundpattern=\n\n"
-              "[Pictures]\nJPG=1\nJPEG=1\nGIF=1\nPNG=1\nUseWidth=0\nUseHeight=0\nPixelWidth=100\nPixelHeight=100\n"
-              "UseAmount=0\nUsePreview=0\nAmount=12\nCenter=0\n\n"
-              "[Color]\nWebSafe=1\nValue=16777215\n\n"
-              "[Pages]\nUsePreviousText=0\nUseNextText=0\nTextPreviousImageFile=Previous page\n"
-              "TextNextImageFile=Next page\n\n"
-              "[Misc]\nColumn=1\nIncludeSubDirs=0\nHideImageName=0\nHideImageSize=0\nHideImageDir=0\n"
-              "PageCaption=Images:\nUsePageCaption=1\n\n"
-              "[Fonts]\nUseFont=0\nUseNavFont=0\nUseTitleFont=0\nFont=Arial\nFontsize=12\nFontBold=0\nFontItalic=0\n"
-              "FontUnderline=0\nFontStrikeOut=0\nNavFont=Arial\nNavFontsize=14\nNavFontBold=0\nNavFontItalic=0\n"
-              "NavFontUnderline=0\nNavFontStrikeOut=0\nTitleFont=Arial\nTitleFontSize=14\n\n"
-              "[DirHistory]\n";
-        for (int i = 1; i <= 10; ++i)
-            text += std::to_string(i) + "=\n";
-        return text;
-    }
+// What a first start with the given image directory writes when it is closed at once.
+std::string DefaultFileText(const std::string& lastDir)
+{
+    std::string text = "[Main]\nOuputFile=images.html\nLastDir=" + lastDir
+        + "\nBackgroundpattern=\n\n"
+          "[Pictures]\nJPG=1\nJPEG=1\nGIF=1\nPNG=1\nUseWidth=0\nUseHeight=0\nPixelWidth=100\nPixelHeight=100\n"
+          "UseAmount=0\nUsePreview=0\nAmount=12\nCenter=0\n\n"
+          "[Color]\nWebSafe=1\nValue=16777215\n\n"
+          "[Pages]\nUsePreviousText=0\nUseNextText=0\nTextPreviousImageFile=Previous page\n"
+          "TextNextImageFile=Next page\n\n"
+          "[Misc]\nColumn=1\nIncludeSubDirs=0\nHideImageName=0\nHideImageSize=0\nHideImageDir=0\n"
+          "PageCaption=Images:\nUsePageCaption=1\n\n"
+          "[Fonts]\nUseFont=0\nUseNavFont=0\nUseTitleFont=0\nFont=Arial\nFontsize=12\nFontBold=0\nFontItalic=0\n"
+          "FontUnderline=0\nFontStrikeOut=0\nNavFont=Arial\nNavFontsize=14\nNavFontBold=0\nNavFontItalic=0\n"
+          "NavFontUnderline=0\nNavFontStrikeOut=0\nTitleFont=Arial\nTitleFontSize=14\n\n"
+          "[DirHistory]\n";
+    for (int i = 1; i <= 10; ++i)
+        text += std::to_string(i) + "=\n";
+    return text;
+}
 
-    StoredSettings Defaults(const std::string& lastDir)
-    {
-        StoredSettings settings;
-        settings.Options.LastDir = lastDir;
-        return settings;
-    }
+StoredSettings Defaults(const std::string& lastDir)
+{
+    StoredSettings settings;
+    settings.Options.LastDir = lastDir;
+    return settings;
+}
 
-    TEST(SettingsSaveTest, FileWrittenFromNothingHoldsTheSectionsInTheirFirstWriteOrder)
-    {
-        EXPECT_EQ(SettingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
-        ScratchDir dir;
-        SaveSettings(dir.File("Lumigal.Ini"), Defaults("/home/ann"));
-        EXPECT_EQ(ScratchDir::Read(dir.File("Lumigal.Ini")), DefaultFileText("/home/ann"));
-    }
+TEST(SettingsSaveTest, FileWrittenFromNothingHoldsTheSectionsInTheirFirstWriteOrder)
+{
+    EXPECT_EQ(SettingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
+    ScratchDir dir;
+    SaveSettings(dir.File("Lumigal.Ini"), Defaults("/home/ann"));
+    EXPECT_EQ(ScratchDir::Read(dir.File("Lumigal.Ini")), DefaultFileText("/home/ann"));
+}
 
-    TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
-    {
-        ScratchDir dir;
-        const std::string path = dir.Write("Lumigal.Ini",
-            "; kept "
-            "comment\r\n[Misc]\r\nColumn=7\r\nPlugin=on\r\n\r\n[Foreign]\r\nkey=value\r\n[main]\r\nlastdir=/x\r\n");
-        StoredSettings settings = Defaults("/home/ann");
-        settings.Options.Column = 3;
-        settings.Options.UseWidth = true;
-        settings.History[0] = "/home/ann";
-        SaveSettings(path, settings);
+TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
+{
+    ScratchDir dir;
+    const std::string path = dir.Write("Lumigal.Ini",
+        "; kept "
+        "comment\r\n[Misc]\r\nColumn=7\r\nPlugin=on\r\n\r\n[Foreign]\r\nkey=value\r\n[main]\r\nlastdir=/x\r\n");
+    StoredSettings settings = Defaults("/home/ann");
+    settings.Options.Column = 3;
+    settings.Options.UseWidth = true;
+    settings.History[0] = "/home/ann";
+    SaveSettings(path, settings);
 
-        std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
-        for (int i = 2; i <= 10; ++i)
-            history += std::to_string(i) + "=\r\n";
-        EXPECT_EQ(ScratchDir::Read(path),
-            "; kept comment\r\n[Misc]\r\nColumn=3\r\nPlugin=on\r\nIncludeSubDirs=0\r\nHideImageName=0\r\n"
-            "HideImageSize=0\r\nHideImageDir=0\r\nPageCaption=Images:\r\nUsePageCaption=1\r\n\r\n"
-            "[Foreign]\r\nkey=value\r\n[main]\r\nLastDir=/home/"
-            "ann\r\nOuputFile=images.html\r\nBackgroundpattern=\r\n\r\n"
-            "[Pictures]\r\nJPG=1\r\nJPEG=1\r\nGIF=1\r\nPNG=1\r\nUseWidth=1\r\nUseHeight=0\r\nPixelWidth=100\r\n"
-            "PixelHeight=100\r\nUseAmount=0\r\nUsePreview=0\r\nAmount=12\r\nCenter=0\r\n\r\n"
-            "[Color]\r\nWebSafe=1\r\nValue=16777215\r\n\r\n"
-            "[Pages]\r\nUsePreviousText=0\r\nUseNextText=0\r\nTextPreviousImageFile=Previous page\r\n"
-            "TextNextImageFile=Next page\r\n\r\n"
-            "[Fonts]\r\nUseFont=0\r\nUseNavFont=0\r\nUseTitleFont=0\r\nFont=Arial\r\nFontsize=12\r\nFontBold=0\r\n"
-            "FontItalic=0\r\nFontUnderline=0\r\nFontStrikeOut=0\r\nNavFont=Arial\r\nNavFontsize=14\r\nNavFontBold=0\r\n"
-            "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
-                + history);
-    }
+    std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
+    for (int i = 2; i <= 10; ++i)
+        history += std::to_string(i) + "=\r\n";
+    EXPECT_EQ(ScratchDir::Read(path),
+        "; kept comment\r\n[Misc]\r\nColumn=3\r\nPlugin=on\r\nIncludeSubDirs=0\r\nHideImageName=0\r\n"
+        "HideImageSize=0\r\nHideImageDir=0\r\nPageCaption=Images:\r\nUsePageCaption=1\r\n\r\n"
+        "[Foreign]\r\nkey=value\r\n[main]\r\nLastDir=/home/"
+        "ann\r\nOuputFile=images.html\r\nBackgroundpattern=\r\n\r\n"
+        "[Pictures]\r\nJPG=1\r\nJPEG=1\r\nGIF=1\r\nPNG=1\r\nUseWidth=1\r\nUseHeight=0\r\nPixelWidth=100\r\n"
+        "PixelHeight=100\r\nUseAmount=0\r\nUsePreview=0\r\nAmount=12\r\nCenter=0\r\n\r\n"
+        "[Color]\r\nWebSafe=1\r\nValue=16777215\r\n\r\n"
+        "[Pages]\r\nUsePreviousText=0\r\nUseNextText=0\r\nTextPreviousImageFile=Previous page\r\n"
+        "TextNextImageFile=Next page\r\n\r\n"
+        "[Fonts]\r\nUseFont=0\r\nUseNavFont=0\r\nUseTitleFont=0\r\nFont=Arial\r\nFontsize=12\r\nFontBold=0\r\n"
+        "FontItalic=0\r\nFontUnderline=0\r\nFontStrikeOut=0\r\nNavFont=Arial\r\nNavFontsize=14\r\nNavFontBold=0\r\n"
+        "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
+            + history);
+}
 
-    TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
-    {
-        ScratchDir dir;
-        StoredSettings settings = Defaults(dir.MakeDir("pics"));
-        GalleryOptions& o = settings.Options;
-        o.OuputFile = "/elsewhere/g.html";
-        o.Color = 0x123456;
-        o.Column = 24;
-        o.PageCaption = "\"Caf\xC3\xA9\" & more";
-        o.Font = FontSpec { "Verdana", 36, true, false, true, false };
-        o.NavFont = FontSpec { "Times New Roman", 8, false, true, false, true };
-        o.TitleFont = FontSpec { "Courier New", 18 };
-        settings.History = { "/a", "", "/c" };
-        SaveSettings(dir.File("s.ini"), settings);
-        StoredSettings loaded = LoadSettings(dir.File("s.ini"), "/");
-        // Quotation marks inside a text survive.
-        EXPECT_EQ(loaded.Options.PageCaption, "\"Caf\xC3\xA9\" & more");
-        EXPECT_EQ(loaded, settings);
-    }
+TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
+{
+    ScratchDir dir;
+    StoredSettings settings = Defaults(dir.MakeDir("pics"));
+    GalleryOptions& o = settings.Options;
+    o.OuputFile = "/elsewhere/g.html";
+    o.Color = 0x123456;
+    o.Column = 24;
+    o.PageCaption = "\"Caf\xC3\xA9\" & more";
+    o.Font = FontSpec { "Verdana", 36, true, false, true, false };
+    o.NavFont = FontSpec { "Times New Roman", 8, false, true, false, true };
+    o.TitleFont = FontSpec { "Courier New", 18 };
+    settings.History = { "/a", "", "/c" };
+    SaveSettings(dir.File("s.ini"), settings);
+    StoredSettings loaded = LoadSettings(dir.File("s.ini"), "/");
+    // Quotation marks inside a text survive.
+    EXPECT_EQ(loaded.Options.PageCaption, "\"Caf\xC3\xA9\" & more");
+    EXPECT_EQ(loaded, settings);
+}
 
-    TEST(SettingsSaveTest, StylesAndColoursThatAreNotStoredStayUnwritten)
-    {
-        StoredSettings settings = Defaults("/");
-        settings.Options.TitleFont = FontSpec { "Arial", 14, true, true, true, true, 0x0000FF };
-        settings.Options.Font.Color = 0x00FF00;
-        const IniFile ini = IniFile::Parse(SettingsFileText(settings));
-        EXPECT_FALSE(ini.RawValue("Fonts", "TitleFontBold"));
-        EXPECT_FALSE(ini.RawValue("Thumb", "NameExtensionPrev"));
-        EXPECT_EQ(LoadSettings(ini, "/").Options.TitleFont, (FontSpec { "Arial", 14 }));
-        EXPECT_EQ(LoadSettings(ini, "/").Options.Font.Color, Black);
-    }
+TEST(SettingsSaveTest, StylesAndColoursThatAreNotStoredStayUnwritten)
+{
+    StoredSettings settings = Defaults("/");
+    settings.Options.TitleFont = FontSpec { "Arial", 14, true, true, true, true, 0x0000FF };
+    settings.Options.Font.Color = 0x00FF00;
+    const IniFile ini = IniFile::Parse(SettingsFileText(settings));
+    EXPECT_FALSE(ini.RawValue("Fonts", "TitleFontBold"));
+    EXPECT_FALSE(ini.RawValue("Thumb", "NameExtensionPrev"));
+    EXPECT_EQ(LoadSettings(ini, "/").Options.TitleFont, (FontSpec { "Arial", 14 }));
+    EXPECT_EQ(LoadSettings(ini, "/").Options.Font.Color, Black);
+}
 
-    TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
-    {
-        ScratchDir dir;
-        dir.MakeDir("Lumigal.Ini");
-        EXPECT_THROW(SaveSettings(dir.File("Lumigal.Ini"), Defaults("/")), SettingsError);
-        EXPECT_THROW(LoadSettings(dir.File("Lumigal.Ini"), "/"), SettingsError);
-        EXPECT_TRUE(std::filesystem::is_directory(dir.File("Lumigal.Ini")));
-    }
+TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
+{
+    ScratchDir dir;
+    dir.MakeDir("Lumigal.Ini");
+    EXPECT_THROW(SaveSettings(dir.File("Lumigal.Ini"), Defaults("/")), SettingsError);
+    EXPECT_THROW(LoadSettings(dir.File("Lumigal.Ini"), "/"), SettingsError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Lumigal.Ini")));
+}
 
-    TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
-    {
-        const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-        const std::string saved = savedConfig ? savedConfig : "";
-        const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-        ::setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
-        EXPECT_EQ(DefaultSettingsPath(), "/tmp/conf/Lumigal.Ini");
-        ::setenv("XDG_CONFIG_HOME", "relative", 1);
-        ::setenv("HOME", "/home/ann", 1);
-        EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
-        ::unsetenv("XDG_CONFIG_HOME");
-        EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
-        if (savedConfig)
-            ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-        ::setenv("HOME", savedHome.c_str(), 1);
-    }
+TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
+{
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = savedConfig ? savedConfig : "";
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/tmp/conf/Lumigal.Ini");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    ::setenv("HOME", "/home/ann", 1);
+    EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    ::setenv("HOME", savedHome.c_str(), 1);
+}
 
-    TEST(SettingsKeysTest, KnowsEveryKeyItReads)
-    {
-        EXPECT_TRUE(IsKnownSettingsKey("misc", "column"));
-        EXPECT_TRUE(IsKnownSettingsKey("Thumb", "NameExtensionPrev"));
-        EXPECT_TRUE(IsKnownSettingsKey("DirHistory", "10"));
-        EXPECT_FALSE(IsKnownSettingsKey("DirHistory", "11"));
-        EXPECT_FALSE(IsKnownSettingsKey("Fonts", "TitleFontBold"));
-        EXPECT_FALSE(IsKnownSettingsKey("Misc", "Colum"));
-    }
+TEST(SettingsKeysTest, KnowsEveryKeyItReads)
+{
+    EXPECT_TRUE(IsKnownSettingsKey("misc", "column"));
+    EXPECT_TRUE(IsKnownSettingsKey("Thumb", "NameExtensionPrev"));
+    EXPECT_TRUE(IsKnownSettingsKey("DirHistory", "10"));
+    EXPECT_FALSE(IsKnownSettingsKey("DirHistory", "11"));
+    EXPECT_FALSE(IsKnownSettingsKey("Fonts", "TitleFontBold"));
+    EXPECT_FALSE(IsKnownSettingsKey("Misc", "Colum"));
+}
 
 } // namespace
 } // namespace lumigal
