@@ -39,6 +39,18 @@ QStringList OfferedCustomColours()
     return colours;
 }
 
+// The custom colours the standard dialog offers when the choice opens it next (then cancelled).
+QStringList OfferedOnNextOpening(BackgroundColorChoice& choice)
+{
+    QStringList offered;
+    WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
+        offered = OfferedCustomColours();
+        dialog.reject();
+    });
+    choice.Choose(false);
+    return offered;
+}
+
 QPoint CellCentre(int band, int block, int cell)
 {
     return { 61 * block + 10 * cell + 5, 10 * band + 5 };
@@ -200,23 +212,11 @@ private slots:
             QVERIFY(program.choice.Choose(false).has_value());
             QCOMPARE(program.choice.CustomColors()[3], ColorValue(0xCCBBAA));
 
-            QStringList offered;
-            WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
-                offered = OfferedCustomColours();
-                dialog.reject();
-            });
-            program.choice.Choose(false);
-            QCOMPARE(offered, edited);
+            QCOMPARE(OfferedOnNextOpening(program.choice), edited);
         }
         // The next program start begins with the table again.
         Program restarted;
-        QStringList offered;
-        WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
-            offered = OfferedCustomColours();
-            dialog.reject();
-        });
-        restarted.choice.Choose(false);
-        QCOMPARE(offered, TableColours);
+        QCOMPARE(OfferedOnNextOpening(restarted.choice), TableColours);
     }
 
     void theCustomColoursAreNeverWrittenToDisk()
