@@ -12,7 +12,7 @@ void DirectoryHistory::RecordDirectory(const std::string& dir)
     m_entries.front() = dir;
 }
 
-void DirectoryHistory::Clear()
+void DirectoryHistory::clear()
 {
     m_entries.fill(std::string());
 }

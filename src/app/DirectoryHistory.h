@@ -30,7 +30,7 @@ public:
     void RecordDirectory(const std::string& dir);
 
     /// Empties all ten entries.
-    void Clear();
+    void clear();
 
     /// The menu's captions for the current entries. The last item reads "No history entry"
     /// when the first entry is empty, even when later ones are not.

@@ -65,9 +65,9 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Enter(item); });
 
-    const std::string start = paths::CurrentDirectory();
-    m_directory = start.empty() ? QStringLiteral("/") : FromNative(paths::NormalizeStartDir(start));
-    Update();
+    const std::string start = paths::currentDirectory();
+    m_directory = start.empty() ? QStringLiteral("/") : FromNative(paths::normalizeStartDir(start));
+    update();
 }
 
 QString TDirectoryListBox::PathOf(const QListWidgetItem* item)
@@ -77,15 +77,15 @@ QString TDirectoryListBox::PathOf(const QListWidgetItem* item)
 
 void TDirectoryListBox::SetDirectory(const QString& dir)
 {
-    const std::string path = paths::MakeAbsoluteNormal(ToNative(dir), ToNative(m_directory));
+    const std::string path = paths::makeAbsoluteNormal(ToNative(dir), ToNative(m_directory));
     if (::chdir(path.c_str()) != 0)
         throw IoError::fromErrno("enter the directory", path, errno);
     m_directory = FromNative(path);
-    Update();
+    update();
     emit DirectoryChanged(m_directory);
 }
 
-void TDirectoryListBox::Update()
+void TDirectoryListBox::update()
 {
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -100,7 +100,7 @@ void TDirectoryListBox::Update()
     QListWidgetItem* current = rootItem;
     int level = 0;
     for (const QString& component : components) {
-        path = FromNative(paths::JoinPath(ToNative(path), ToNative(component)));
+        path = FromNative(paths::joinPath(ToNative(path), ToNative(component)));
         current = new QListWidgetItem(openIcon, component, this);
         current->setData(PathRole, path);
         current->setData(LevelRole, ++level);
@@ -110,7 +110,7 @@ void TDirectoryListBox::Update()
         = QDir(m_directory).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& subdir : subdirs) {
         auto* item = new QListWidgetItem(closedIcon, subdir.fileName(), this);
-        item->setData(PathRole, FromNative(paths::JoinPath(ToNative(m_directory), ToNative(subdir.fileName()))));
+        item->setData(PathRole, FromNative(paths::joinPath(ToNative(m_directory), ToNative(subdir.fileName()))));
         item->setData(LevelRole, level + 1);
     }
 

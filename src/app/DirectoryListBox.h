@@ -24,7 +24,7 @@ public:
     void SetDirectory(const QString& dir);
 
     /// Reads the directory tree from the disk again.
-    void Update();
+    void update();
 
     /// The path a line stands for.
     static QString PathOf(const QListWidgetItem* item);

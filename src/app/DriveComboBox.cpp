@@ -66,7 +66,7 @@ QString RootOf(const QString& dir, const QStringList& roots)
 {
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const bool holds = dir == root || paths::IsInsideDir(ToNative(dir), ToNative(root));
+        const bool holds = dir == root || paths::isInsideDir(ToNative(dir), ToNative(root));
         if (holds && root.size() > best.size())
             best = root;
     }

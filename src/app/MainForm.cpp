@@ -50,7 +50,7 @@ Tmainform::Tmainform(const QString& settingsPath, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
     setFixedSize(472, 430);
 
-    FileFind1.SetLangType(TLangType::ltEnglish);
+    FileFind1.setLangType(MessageLanguage::English);
     CreateControls();
     ConnectHandlers();
     FormCreate();
@@ -67,10 +67,10 @@ void Tmainform::FormCreate()
         const std::string startupDir = ToNative(DirectoryListBox1->Directory());
         StoredSettings settings;
         try {
-            settings = LoadSettings(ToNative(m_settingsPath), startupDir);
+            settings = loadSettings(ToNative(m_settingsPath), startupDir);
         } catch (const SettingsError& error) {
             ReportException(error);
-            settings = LoadSettings(IniFile {}, startupDir);
+            settings = loadSettings(IniFile {}, startupDir);
         }
         ApplySettings(settings);
     });
@@ -94,10 +94,10 @@ void Tmainform::ApplySettings(const StoredSettings& settings)
     try {
         DirectoryListBox1->SetDirectory(FromNative(options.LastDir));
     } catch (const Error&) {
-        DirectoryListBox1->Update();
+        DirectoryListBox1->update();
     }
-    FilenameEdit1->SetFileName(FromNative(options.OuputFile));
-    FilenameEdit2->SetFileName(FromNative(options.Backgroundpattern));
+    FilenameEdit1->SetFileName(FromNative(options.OutputFile));
+    FilenameEdit2->SetFileName(FromNative(options.BackgroundPattern));
 
     cb_jpg->setChecked(options.JPG);
     cb_jpeg->setChecked(options.JPEG);
@@ -145,12 +145,12 @@ GalleryOptions Tmainform::CollectOptions()
 {
     // A number still being typed counts as if the user had left its box.
     for (TRxSpinEdit* spin : { sp_spalten, rxSpin_width, RxSpin_height, RxSpin_ImagesPerFile })
-        spin->Commit();
+        spin->commit();
 
     GalleryOptions options;
-    options.OuputFile = ToNative(FilenameEdit1->FileName());
+    options.OutputFile = ToNative(FilenameEdit1->FileName());
     options.LastDir = ToNative(DirectoryListBox1->Directory());
-    options.Backgroundpattern = ToNative(FilenameEdit2->FileName());
+    options.BackgroundPattern = ToNative(FilenameEdit2->FileName());
     options.JPG = cb_jpg->isChecked();
     options.JPEG = cb_jpeg->isChecked();
     options.GIF = cb_gif->isChecked();
@@ -204,7 +204,7 @@ bool Tmainform::FormClose()
 {
     try {
         QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
-        SaveSettings(ToNative(m_settingsPath), CollectSettings());
+        saveSettings(ToNative(m_settingsPath), CollectSettings());
         return true;
     } catch (const std::exception& error) {
         ReportException(error);

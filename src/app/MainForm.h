@@ -58,7 +58,7 @@ public:
     const DirectoryHistory& History() const { return m_history; }
     const GalleryRun& LastRun() const { return m_run; }
     /// The search the runs use.
-    TFileFind FileFind1;
+    FileSearch FileFind1;
 
     /// Hands the window the program's dialogs, made hidden right after it (main()); until
     /// then "Info", the swatch and the "Select" buttons do nothing.

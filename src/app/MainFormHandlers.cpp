@@ -113,7 +113,7 @@ void Tmainform::RunGallery()
             m_runActive = false;
         });
         progress.Start();
-        outcome = CreateGallery(options, m_run, FileFind1);
+        outcome = createGallery(options, m_run, FileFind1);
     }
     if (outcome == GalleryOutcome::NoImages)
         CurrentDesktop().ShowInfo(this, QLatin1String(NoImagesCaption), BoxText(QLatin1String(NoImagesText)));
@@ -263,7 +263,7 @@ void Tmainform::DirLisBoxPopUpMenuItemClick(int entryIndex)
 
 void Tmainform::Historylschen1Click()
 {
-    m_history.Clear();
+    m_history.clear();
 }
 
 } // namespace lumigal::app

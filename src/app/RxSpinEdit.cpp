@@ -26,7 +26,7 @@ TRxSpinEdit::TRxSpinEdit(int min, int max, int step, int value, QWidget* parent)
     setAccelerated(true);
 }
 
-void TRxSpinEdit::Commit()
+void TRxSpinEdit::commit()
 {
     const int value = SpinValueFromText(lineEdit()->text(), minimum(), maximum());
     setValue(value);

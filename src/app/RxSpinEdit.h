@@ -17,7 +17,7 @@ public:
     TRxSpinEdit(int min, int max, int step, int value, QWidget* parent = nullptr);
 
     /// Turns the typed text into the value now, as leaving the box does.
-    void Commit();
+    void commit();
 
 protected:
     QValidator::State validate(QString& text, int& pos) const override;

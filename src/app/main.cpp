@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     lumigal::app::TApplication app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
-    const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::DefaultSettingsPath()));
+    const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::defaultSettingsPath()));
     lumigal::app::Tmainform mainform(settingsPath);
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they

@@ -19,20 +19,20 @@ namespace {
 
 constexpr const char* ProgramName = "lumigal-cli";
 
-std::string ShellWorkingDir()
+std::string shellWorkingDir()
 {
-    const std::string real = paths::CurrentDirectory();
+    const std::string real = paths::currentDirectory();
     const char* pwd = std::getenv("PWD");
     struct stat shown { };
     struct stat current { };
     if (pwd && pwd[0] == paths::Separator && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
         && shown.st_dev == current.st_dev && shown.st_ino == current.st_ino)
-        return paths::MakeAbsoluteNormal(pwd, "/");
+        return paths::makeAbsoluteNormal(pwd, "/");
     return real;
 }
 
 // The "\r" of a message box text is a line break.
-std::string MessageLines(std::string text)
+std::string messageLines(std::string text)
 {
     for (char& c : text)
         if (c == '\r')
@@ -40,7 +40,7 @@ std::string MessageLines(std::string text)
     return text;
 }
 
-int WriteGallery(const GalleryOptions& options, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+int writeGallery(const GalleryOptions& options, std::ostream& out, std::ostream& err, const CliEnvironment& env)
 {
     ProgressLine progress(err, env.ProgressOnStderr);
     bool counted = false;
@@ -49,57 +49,57 @@ int WriteGallery(const GalleryOptions& options, std::ostream& out, std::ostream&
         out << "Count: " << total << '\n' << std::flush;
         counted = true;
     };
-    run.Callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.Update(written, total); };
+    run.Callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
     run.Callbacks.PageWritten = [&](const std::string& page) {
-        progress.Clear();
+        progress.clear();
         out << page << '\n' << std::flush;
     };
-    const GalleryOutcome outcome = CreateGallery(options, run);
-    progress.Clear();
+    const GalleryOutcome outcome = createGallery(options, run);
+    progress.clear();
     if (!counted)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {
-        err << MessageLines(NoImagesText) << '\n';
+        err << messageLines(NoImagesText) << '\n';
         return ExitNoImages;
     }
     return ExitPagesWritten;
 }
 
-int Run(const CliArguments& arguments, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, const CliEnvironment& env)
 {
     const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
-    IniFile ini = IniFile::Load(settingsFile);
+    IniFile ini = IniFile::load(settingsFile);
     for (const SettingOverride& setting : arguments.Overrides)
-        ini.Write(setting.Section, setting.Key, setting.Value);
+        ini.write(setting.Section, setting.Key, setting.Value);
 
     std::optional<std::string> imageDir;
     if (arguments.Directory) {
-        imageDir = paths::MakeAbsoluteNormal(*arguments.Directory, env.WorkingDir);
-        if (const int error = DirectoryEntryError(*imageDir))
+        imageDir = paths::makeAbsoluteNormal(*arguments.Directory, env.WorkingDir);
+        if (const int error = directoryEntryError(*imageDir))
             throw IoError::fromErrno("enter the directory", *imageDir, error);
     }
-    const StoredSettings settings = LoadSettings(ini, env.WorkingDir, imageDir);
+    const StoredSettings settings = loadSettings(ini, env.WorkingDir, imageDir);
 
     switch (arguments.Action) {
     case CliAction::PrintSettings:
-        out << SettingsFileText(settings);
+        out << settingsFileText(settings);
         return ExitPagesWritten;
     case CliAction::SaveSettings:
-        SaveSettings(arguments.SaveTarget, settings);
+        saveSettings(arguments.SaveTarget, settings);
         return ExitPagesWritten;
     default:
-        return WriteGallery(settings.Options, out, err, env);
+        return writeGallery(settings.Options, out, err, env);
     }
 }
 
 } // namespace
 
-CliEnvironment ProcessEnvironment()
+CliEnvironment processEnvironment()
 {
-    return CliEnvironment { ShellWorkingDir(), DefaultSettingsPath(), ::isatty(STDERR_FILENO) == 1 };
+    return CliEnvironment { shellWorkingDir(), defaultSettingsPath(), ::isatty(STDERR_FILENO) == 1 };
 }
 
-std::string HelpText(const CliEnvironment& env)
+std::string helpText(const CliEnvironment& env)
 {
     return std::string("Usage: lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... [DIRECTORY]\n"
                        "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --print-settings\n"
@@ -129,11 +129,11 @@ std::string HelpText(const CliEnvironment& env)
           "2 error, 64 bad usage.\n";
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env)
 {
     CliArguments arguments;
     try {
-        arguments = ParseCliArguments(args);
+        arguments = parseCliArguments(args);
     } catch (const UsageError& error) {
         err << ProgramName << ": " << error.what() << "\nTry 'lumigal-cli --help' for more information.\n";
         return ExitUsage;
@@ -142,11 +142,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     int code = ExitPagesWritten;
     try {
         if (arguments.Action == CliAction::Help)
-            out << HelpText(env);
+            out << helpText(env);
         else if (arguments.Action == CliAction::Version)
             out << ProgramName << ' ' << config::Version << '\n';
         else
-            code = Run(arguments, out, err, env);
+            code = run(arguments, out, err, env);
     } catch (const std::exception& error) {
         err << ProgramName << ": " << error.what() << '\n';
         return ExitError;

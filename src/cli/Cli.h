@@ -24,13 +24,13 @@ struct CliEnvironment {
 /// The environment of this process: the current directory as the shell shows it ($PWD when it
 /// names the current directory, so links in it stay), the user's settings file and whether
 /// stderr is a terminal.
-CliEnvironment ProcessEnvironment();
+CliEnvironment processEnvironment();
 
 /// Runs one command line (args without the program name): results on out, messages and
 /// progress on err. Returns one of the exit codes above.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env);
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env);
 
 /// The text of --help.
-std::string HelpText(const CliEnvironment& env);
+std::string helpText(const CliEnvironment& env);
 
 } // namespace lumigal::cli

@@ -8,19 +8,19 @@ namespace lumigal::cli {
 
 namespace {
 
-SettingOverride ParseOverride(const std::string& text)
+SettingOverride parseOverride(const std::string& text)
 {
     const auto equals = text.find('=');
     const auto dot = text.find('.');
     if (equals == std::string::npos || dot == std::string::npos || dot > equals || dot == 0 || dot + 1 == equals)
         throw UsageError("--set expects SECTION.KEY=VALUE, not \"" + text + "\"");
     SettingOverride setting { text.substr(0, dot), text.substr(dot + 1, equals - dot - 1), text.substr(equals + 1) };
-    if (!IsKnownSettingsKey(setting.Section, setting.Key))
+    if (!isKnownSettingsKey(setting.Section, setting.Key))
         throw UsageError("--set: there is no setting \"" + setting.Section + "." + setting.Key + "\"");
     return setting;
 }
 
-void SetAction(CliArguments& parsed, CliAction action)
+void setAction(CliArguments& parsed, CliAction action)
 {
     if (parsed.Action != CliAction::Run)
         throw UsageError("--print-settings and --save-settings exclude each other");
@@ -29,7 +29,7 @@ void SetAction(CliArguments& parsed, CliAction action)
 
 } // namespace
 
-CliArguments ParseCliArguments(const std::vector<std::string>& args)
+CliArguments parseCliArguments(const std::vector<std::string>& args)
 {
     CliArguments parsed;
     bool optionsEnded = false;
@@ -68,14 +68,14 @@ CliArguments ParseCliArguments(const std::vector<std::string>& args)
                 throw UsageError("--settings may be given only once");
             parsed.SettingsFile = value();
         } else if (name == "--set") {
-            parsed.Overrides.push_back(ParseOverride(value()));
+            parsed.Overrides.push_back(parseOverride(value()));
         } else if (name == "--save-settings") {
-            SetAction(parsed, CliAction::SaveSettings);
+            setAction(parsed, CliAction::SaveSettings);
             parsed.SaveTarget = value();
         } else if (name == "--print-settings") {
             if (equals != std::string::npos)
                 throw UsageError("--print-settings takes no value");
-            SetAction(parsed, CliAction::PrintSettings);
+            setAction(parsed, CliAction::PrintSettings);
         } else {
             throw UsageError("unknown option \"" + arg + "\"");
         }

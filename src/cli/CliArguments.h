@@ -37,6 +37,6 @@ struct CliArguments {
 /// after them. Throws UsageError for anything else: unknown options, missing values, a --set
 /// that names no known setting, a second DIRECTORY, a DIRECTORY or a second action beside
 /// --print-settings or --save-settings.
-CliArguments ParseCliArguments(const std::vector<std::string>& args);
+CliArguments parseCliArguments(const std::vector<std::string>& args);
 
 } // namespace lumigal::cli

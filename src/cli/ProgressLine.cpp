@@ -21,10 +21,10 @@ ProgressLine::ProgressLine(std::ostream& terminal, bool enabled, std::function<C
 
 ProgressLine::~ProgressLine()
 {
-    Clear();
+    clear();
 }
 
-void ProgressLine::Update(std::int64_t written, std::int64_t total)
+void ProgressLine::update(std::int64_t written, std::int64_t total)
 {
     if (!m_enabled)
         return;
@@ -44,7 +44,7 @@ void ProgressLine::Update(std::int64_t written, std::int64_t total)
     m_shownWidth = std::max(m_shownWidth, text.size());
 }
 
-void ProgressLine::Clear()
+void ProgressLine::clear()
 {
     if (m_shownWidth == 0)
         return;

@@ -20,9 +20,9 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void Update(std::int64_t written, std::int64_t total);
+    void update(std::int64_t written, std::int64_t total);
     /// Removes the line, e.g. before other output or at the end of the run.
-    void Clear();
+    void clear();
 
 private:
     std::ostream& m_terminal;

@@ -10,26 +10,26 @@ namespace lumigal::paths {
 inline constexpr char Separator = '/';
 
 /// True for the root directory, the only directory path that ends in the separator.
-bool IsRootDir(std::string_view dir);
+bool isRootDir(std::string_view dir);
 
 /// The root stays as it is; otherwise one trailing separator is dropped ("//" becomes "/").
-std::string NormalizeStartDir(std::string_view dir);
+std::string normalizeStartDir(std::string_view dir);
 
 /// True when path lies below dir: it begins with dir followed by the separator (any absolute
 /// path lies below the root). "/pics2/a.html" does not lie below "/pics".
-bool IsInsideDir(std::string_view path, std::string_view dir);
+bool isInsideDir(std::string_view path, std::string_view dir);
 
 /// The part of path after dir and its separator; path must lie inside dir.
-std::string RelativeToDir(std::string_view path, std::string_view dir);
+std::string relativeToDir(std::string_view path, std::string_view dir);
 
 /// dir + separator + name, without doubling the separator of the root.
-std::string JoinPath(std::string_view dir, std::string_view name);
+std::string joinPath(std::string_view dir, std::string_view name);
 
 /// An absolute, lexically normal path without a trailing separator (except the root); a
 /// relative path is taken relative to base. Symbolic links are not resolved.
-std::string MakeAbsoluteNormal(std::string_view path, std::string_view base);
+std::string makeAbsoluteNormal(std::string_view path, std::string_view base);
 
 /// The process's current directory, or an empty string when it cannot be read.
-std::string CurrentDirectory();
+std::string currentDirectory();
 
 } // namespace lumigal::paths

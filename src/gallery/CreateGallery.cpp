@@ -23,7 +23,7 @@ constexpr Extension Extensions[] = {
     { &GalleryOptions::PNG, "*.png" },
 };
 
-std::uint64_t PageCount(const GalleryRun& run, const GalleryOptions& options)
+std::uint64_t pageCount(const GalleryRun& run, const GalleryOptions& options)
 {
     if (!options.UseAmount)
         return 1;
@@ -34,31 +34,31 @@ std::uint64_t PageCount(const GalleryRun& run, const GalleryOptions& options)
 
 // Refuses the run before anything is written when a page would replace one of the images
 // (an output name such as "photo.jpg", or a page name that is a link to an image).
-void CheckNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& options, const TFileFind& found)
+void checkNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& options, const FileSearch& found)
 {
-    const std::string laterPages = paths::IsInsideDir(options.OuputFile, options.LastDir)
-        ? RelativeToImageDir(options.OuputFile, options.LastDir)
-        : options.OuputFile;
-    const std::uint64_t pages = PageCount(run, options);
+    const std::string laterPages = paths::isInsideDir(options.OutputFile, options.LastDir)
+        ? relativeToImageDir(options.OutputFile, options.LastDir)
+        : options.OutputFile;
+    const std::uint64_t pages = pageCount(run, options);
 
     std::unordered_set<std::uint64_t> imageKeys;
     const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
     for (std::uint64_t k = 0; k < pages; ++k) {
-        const std::string name = k == 0 ? options.OuputFile : PageFileName(laterPages, k);
+        const std::string name = k == 0 ? options.OutputFile : pageFileName(laterPages, k);
         struct stat page { };
         if (stat(name.c_str(), &page) != 0)
             continue; // nothing there yet, so it is no image
         if (imageKeys.empty())
-            for (const FoundFileInfo& info : found.FoundFileInfos())
+            for (const FoundFileInfo& info : found.foundFileInfos())
                 imageKeys.insert(key(info.Device, info.Inode));
         const auto pageKey = key(static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino));
         if (!imageKeys.contains(pageKey))
             continue;
-        for (std::size_t i = 0; i < found.FoundFiles().size(); ++i) {
-            const FoundFileInfo& info = found.FoundFileInfos()[i];
+        for (std::size_t i = 0; i < found.foundFiles().size(); ++i) {
+            const FoundFileInfo& info = found.foundFileInfos()[i];
             if (info.Device == static_cast<std::uint64_t>(page.st_dev)
                 && info.Inode == static_cast<std::uint64_t>(page.st_ino))
-                throw Error("The page \"" + name + "\" would overwrite the image \"" + found.FoundFiles()[i]
+                throw Error("The page \"" + name + "\" would overwrite the image \"" + found.foundFiles()[i]
                     + "\". Nothing was written; choose another output file name.");
         }
     }
@@ -66,7 +66,7 @@ void CheckNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& opti
 
 } // namespace
 
-GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run, TFileFind& fileFind)
+GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run, FileSearch& fileFind)
 {
     fileFind.Recursive = options.IncludeSubDirs;
 
@@ -80,42 +80,42 @@ GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run, TFi
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
 
-    run.OutputName = options.OuputFile;
+    run.OutputName = options.OutputFile;
     run.WidthText = std::to_string(options.PixelWidth);
     run.HeightText = std::to_string(options.PixelHeight);
-    run.DescriptionSize = HtmlFontSize(options.Font.Size);
-    run.NavigationSize = HtmlFontSize(options.NavFont.Size);
+    run.DescriptionSize = htmlFontSize(options.Font.Size);
+    run.NavigationSize = htmlFontSize(options.NavFont.Size);
 
-    fileFind.SetFilePattern(std::string());
+    fileFind.setFilePattern(std::string());
     std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
     std::size_t patterns = 0;
     for (std::size_t e = 0; e < std::size(Extensions); ++e) {
         if (!(options.*Extensions[e].Ticked))
             continue;
-        fileFind.SetFilePattern(fileFind.FilePattern() + ";" + Extensions[e].Pattern);
+        fileFind.setFilePattern(fileFind.filePattern() + ";" + Extensions[e].Pattern);
         patternOfExtension[e] = patterns++;
     }
 
     // The image directory is one directory, also when its name holds ";".
-    fileFind.SetSingleStartDir(options.LastDir);
-    fileFind.Search();
+    fileFind.setSingleStartDir(options.LastDir);
+    fileFind.search();
 
-    run.TotalFound = static_cast<std::int64_t>(fileFind.FoundFiles().size());
+    run.TotalFound = static_cast<std::int64_t>(fileFind.foundFiles().size());
     if (run.Callbacks.CountKnown)
         run.Callbacks.CountKnown(run.TotalFound);
     if (run.TotalFound == 0)
         return GalleryOutcome::NoImages;
 
-    CheckNoImageIsOverwritten(run, options, fileFind);
+    checkNoImageIsOverwritten(run, options, fileFind);
 
     try {
-        WritePageHeader(run, options);
+        writePageHeader(run, options);
         // One search found every extension; its results come grouped by pattern, so each group
         // is the slice its own search would have found.
         for (std::size_t e = 0; e < std::size(Extensions); ++e)
             if (options.*Extensions[e].Ticked)
-                WriteImageCells(run, options, fileFind, fileFind.PatternSlice(patternOfExtension[e]));
-        WritePageFooter(run, options);
+                writeImageCells(run, options, fileFind, fileFind.patternSlice(patternOfExtension[e]));
+        writePageFooter(run, options);
     } catch (...) {
         run.PageFile.reset(); // removes the unfinished page's temporary file
         run.TableOpen = false;
@@ -125,11 +125,11 @@ GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run, TFi
     return GalleryOutcome::PagesWritten;
 }
 
-GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run)
+GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run)
 {
-    TFileFind fileFind;
-    fileFind.SetLangType(TLangType::ltEnglish);
-    return CreateGallery(options, run, fileFind);
+    FileSearch fileFind;
+    fileFind.setLangType(MessageLanguage::English);
+    return createGallery(options, run, fileFind);
 }
 
 } // namespace lumigal

@@ -21,9 +21,9 @@ enum class GalleryOutcome {
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written.
 /// The search object is the caller's so that the window can keep its own instance.
-GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run, TFileFind& fileFind);
+GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run, FileSearch& fileFind);
 
 /// The same with a fresh search object.
-GalleryOutcome CreateGallery(const GalleryOptions& options, GalleryRun& run);
+GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run);
 
 } // namespace lumigal

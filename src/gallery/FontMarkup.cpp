@@ -6,7 +6,7 @@
 
 namespace lumigal {
 
-std::string HtmlColorHex(ColorValue color)
+std::string htmlColorHex(ColorValue color)
 {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%06X", static_cast<unsigned>(color));
@@ -15,18 +15,18 @@ std::string HtmlColorHex(ColorValue color)
     return bgr.substr(4, 2) + bgr.substr(2, 2) + bgr.substr(0, 2);
 }
 
-std::string TitleFontOpen(const FontSpec& font)
+std::string titleFontOpen(const FontSpec& font)
 {
-    return "   <font face=\"" + EscapeName(font.Name) + "\" color=\"#" + HtmlColorHex(font.Color) + "\" "
-        + HtmlFontSize(font.Size) + ">";
+    return "   <font face=\"" + escapeName(font.Name) + "\" color=\"#" + htmlColorHex(font.Color) + "\" "
+        + htmlFontSize(font.Size) + ">";
 }
 
-std::string DescriptionFontOpen(const FontSpec& font, const std::string& sizeAttribute)
+std::string descriptionFontOpen(const FontSpec& font, const std::string& sizeAttribute)
 {
-    return "      <FONT face=\"" + EscapeName(font.Name) + "\" " + sizeAttribute + ">";
+    return "      <FONT face=\"" + escapeName(font.Name) + "\" " + sizeAttribute + ">";
 }
 
-std::string NavigationFontText(const FontSpec& font, const std::string& sizeAttribute, const std::string& text)
+std::string navigationFontText(const FontSpec& font, const std::string& sizeAttribute, const std::string& text)
 {
     std::string out;
     if (font.Bold)
@@ -37,7 +37,7 @@ std::string NavigationFontText(const FontSpec& font, const std::string& sizeAttr
         out += "<u>";
     if (font.StrikeOut)
         out += "<strike>";
-    out += "<FONT face=\"" + EscapeName(font.Name) + "\" " + sizeAttribute + ">" + EncodeHtml(text) + "</FONT>";
+    out += "<FONT face=\"" + escapeName(font.Name) + "\" " + sizeAttribute + ">" + encodeHtml(text) + "</FONT>";
     if (font.StrikeOut)
         out += "</strike>";
     if (font.Underline)

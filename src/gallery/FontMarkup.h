@@ -7,18 +7,18 @@
 namespace lumigal {
 
 /// Six upper-case hex digits in HTML's red-green-blue order.
-std::string HtmlColorHex(ColorValue color);
+std::string htmlColorHex(ColorValue color);
 
 /// The opening tag of the caption and directory headings (lower case, with colour).
-std::string TitleFontOpen(const FontSpec& font);
+std::string titleFontOpen(const FontSpec& font);
 inline constexpr const char* TitleFontClose = "   </font>";
 
 /// The opening piece of an image description; sizeAttribute is the run's DescriptionSize.
-std::string DescriptionFontOpen(const FontSpec& font, const std::string& sizeAttribute);
+std::string descriptionFontOpen(const FontSpec& font, const std::string& sizeAttribute);
 inline constexpr const char* DescriptionFontClose = "      </FONT>";
 
 /// A custom navigation link text in the navigation font: style tags around a font tag around
 /// the encoded text. sizeAttribute is the run's NavigationSize.
-std::string NavigationFontText(const FontSpec& font, const std::string& sizeAttribute, const std::string& text);
+std::string navigationFontText(const FontSpec& font, const std::string& sizeAttribute, const std::string& text);
 
 } // namespace lumigal

@@ -4,7 +4,7 @@
 
 namespace lumigal {
 
-std::string PageFileName(const std::string& outputName, std::uint64_t k)
+std::string pageFileName(const std::string& outputName, std::uint64_t k)
 {
     if (k == 0)
         return outputName;
@@ -16,9 +16,9 @@ std::string PageFileName(const std::string& outputName, std::uint64_t k)
     return outputName.substr(0, dot) + "_" + std::to_string(k) + outputName.substr(dot);
 }
 
-std::string RelativeToImageDir(const std::string& path, const std::string& imageDir)
+std::string relativeToImageDir(const std::string& path, const std::string& imageDir)
 {
-    return paths::RelativeToDir(path, imageDir);
+    return paths::relativeToDir(path, imageDir);
 }
 
 } // namespace lumigal

@@ -39,9 +39,9 @@ struct GalleryRun {
 
 /// The file name of page k: outputName itself for page 0, else its base, "_", k and its
 /// extension (from the last "." of the last path component; none when that has no ".").
-std::string PageFileName(const std::string& outputName, std::uint64_t k);
+std::string pageFileName(const std::string& outputName, std::uint64_t k);
 
 /// The part of path after the image directory and its separator.
-std::string RelativeToImageDir(const std::string& path, const std::string& imageDir);
+std::string relativeToImageDir(const std::string& path, const std::string& imageDir);
 
 } // namespace lumigal

@@ -5,18 +5,18 @@
 
 namespace lumigal {
 
-std::string FormatSizeText(const std::string& digits)
+std::string formatSizeText(const std::string& digits)
 {
     if (digits.size() <= 3)
         return digits;
     return digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
 }
 
-std::string ImageUrlPrefix(const GalleryOptions& options)
+std::string imageUrlPrefix(const GalleryOptions& options)
 {
-    if (options.OuputFile.find(paths::Separator) == std::string::npos)
+    if (options.OutputFile.find(paths::Separator) == std::string::npos)
         return {};
-    return "file://" + paths::JoinPath(options.LastDir, "");
+    return "file://" + paths::joinPath(options.LastDir, "");
 }
 
 namespace {
@@ -27,7 +27,7 @@ struct CellTexts {
     std::string name;
 };
 
-void WriteCell(GalleryRun& run, const GalleryOptions& options, const std::string& prefix, std::string_view rel,
+void writeCell(GalleryRun& run, const GalleryOptions& options, const std::string& prefix, std::string_view rel,
     std::int64_t size, CellTexts& texts)
 {
     PageOutput& page = *run.PageFile;
@@ -40,44 +40,44 @@ void WriteCell(GalleryRun& run, const GalleryOptions& options, const std::string
     }
 
     texts.url.clear();
-    AppendEscaped(texts.url, prefix, true);
-    AppendEscaped(texts.url, rel, true);
+    appendEscaped(texts.url, prefix, true);
+    appendEscaped(texts.url, rel, true);
     if (options.UsePreview) {
-        page.Piece("      <A HREF=\"");
-        page.Piece(texts.url);
+        page.piece("      <A HREF=\"");
+        page.piece(texts.url);
         page.Line("\">");
     }
-    page.Piece("      <img src=\"");
-    page.Piece(texts.url);
-    page.Piece("\"");
+    page.piece("      <img src=\"");
+    page.piece(texts.url);
+    page.piece("\"");
     if (options.UseWidth) {
-        page.Piece(" width=");
-        page.Piece(run.WidthText);
+        page.piece(" width=");
+        page.piece(run.WidthText);
     }
     if (options.UseHeight) {
-        page.Piece(" height=");
-        page.Piece(run.HeightText);
+        page.piece(" height=");
+        page.piece(run.HeightText);
     }
     if (options.UsePreview)
-        page.Piece(" BORDER=\"0\"></A");
+        page.piece(" BORDER=\"0\"></A");
     page.Line("><br>");
 
     const bool shown = !options.HideImageName || !options.HideImageSize;
     if (shown && options.UseFont)
-        page.Piece(DescriptionFontOpen(options.Font, run.DescriptionSize));
+        page.piece(descriptionFontOpen(options.Font, run.DescriptionSize));
     if (!options.HideImageName) {
         texts.name.clear();
-        AppendEscaped(texts.name, rel, false);
-        page.Piece("      ");
-        page.Piece(texts.name);
+        appendEscaped(texts.name, rel, false);
+        page.piece("      ");
+        page.piece(texts.name);
     }
     if (!options.HideImageSize) {
-        page.Piece("&nbsp;&nbsp;");
-        page.Piece(FormatSizeText(std::to_string(size)));
-        page.Piece("&nbsp;byte");
+        page.piece("&nbsp;&nbsp;");
+        page.piece(formatSizeText(std::to_string(size)));
+        page.piece("&nbsp;byte");
     }
     if (shown && options.UseFont)
-        page.Piece(DescriptionFontClose);
+        page.piece(DescriptionFontClose);
     page.Line("<p>");
 
     if (options.Column > 1) {
@@ -93,7 +93,7 @@ void WriteCell(GalleryRun& run, const GalleryOptions& options, const std::string
 
 } // namespace
 
-void WriteImageCells(GalleryRun& run, const GalleryOptions& options, const TFileFind& found, TFileFind::Slice slice)
+void writeImageCells(GalleryRun& run, const GalleryOptions& options, const FileSearch& found, FileSearch::Slice slice)
 {
     if (slice.End > slice.Begin) {
         run.ColumnIndex = 1;
@@ -101,18 +101,18 @@ void WriteImageCells(GalleryRun& run, const GalleryOptions& options, const TFile
             run.PageFile->Line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
             run.TableOpen = true;
         }
-        const std::string prefix = ImageUrlPrefix(options);
+        const std::string prefix = imageUrlPrefix(options);
         CellTexts texts;
         for (std::size_t i = slice.Begin; i < slice.End; ++i) {
-            if (options.UseAmount && PageIsFull(run, options)) {
-                WritePageFooter(run, options);
+            if (options.UseAmount && pageIsFull(run, options)) {
+                writePageFooter(run, options);
                 ++run.PageIndex;
-                WritePageHeader(run, options);
+                writePageHeader(run, options);
             }
-            const FoundFileInfo& info = found.FoundFileInfos()[i];
-            const std::string_view rel = std::string_view(found.FoundFiles()[i]).substr(info.RelOffset);
+            const FoundFileInfo& info = found.foundFileInfos()[i];
+            const std::string_view rel = std::string_view(found.foundFiles()[i]).substr(info.RelOffset);
             ++run.ImagesWritten;
-            WriteCell(run, options, prefix, rel, info.Size, texts);
+            writeCell(run, options, prefix, rel, info.Size, texts);
             if (run.Callbacks.ImageWritten)
                 run.Callbacks.ImageWritten(run.ImagesWritten, run.TotalFound);
         }

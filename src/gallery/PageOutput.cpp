@@ -14,7 +14,7 @@ namespace lumigal {
 namespace {
 constexpr std::size_t FlushThreshold = 1 << 16;
 
-mode_t NewFileMode()
+mode_t newFileMode()
 {
     // Pages are meant to be published: readable like any file the user creates.
     static const mode_t mode = [] {
@@ -38,9 +38,9 @@ PageOutput::PageOutput(std::string target)
     if (m_fd < 0)
         throw IoError::fromErrno("create", m_target, errno);
     m_tempPath = std::move(pattern);
-    if (fchmod(m_fd, NewFileMode()) != 0) {
+    if (fchmod(m_fd, newFileMode()) != 0) {
         const int error = errno;
-        Discard();
+        discard();
         throw IoError::fromErrno("create", m_target, error);
     }
     m_buffer.reserve(FlushThreshold * 2);
@@ -48,30 +48,30 @@ PageOutput::PageOutput(std::string target)
 
 PageOutput::~PageOutput()
 {
-    Discard();
+    discard();
 }
 
 void PageOutput::Line(std::string_view bytes)
 {
-    Write(bytes);
-    Write("\r\n");
+    write(bytes);
+    write("\r\n");
 }
 
-void PageOutput::Piece(std::string_view bytes)
+void PageOutput::piece(std::string_view bytes)
 {
-    Write(bytes);
+    write(bytes);
 }
 
-void PageOutput::Write(std::string_view bytes)
+void PageOutput::write(std::string_view bytes)
 {
     if (m_fd < 0)
         throw IoError("Cannot write \"" + m_target + "\": the page is already closed");
     m_buffer.append(bytes);
     if (m_buffer.size() >= FlushThreshold)
-        Flush();
+        flush();
 }
 
-void PageOutput::Flush()
+void PageOutput::flush()
 {
     std::size_t done = 0;
     while (done < m_buffer.size()) {
@@ -80,7 +80,7 @@ void PageOutput::Flush()
             if (errno == EINTR)
                 continue;
             const int error = errno;
-            Discard();
+            discard();
             throw IoError::fromErrno("write", m_target, error);
         }
         done += static_cast<std::size_t>(written);
@@ -88,24 +88,24 @@ void PageOutput::Flush()
     m_buffer.clear();
 }
 
-void PageOutput::Commit()
+void PageOutput::commit()
 {
-    Flush();
+    flush();
     const int fd = m_fd;
     m_fd = -1;
     if (close(fd) != 0) {
         const int error = errno;
-        Discard();
+        discard();
         throw IoError::fromErrno("write", m_target, error);
     }
-    if (!ReplaceTarget()) {
+    if (!replaceTarget()) {
         const int error = errno;
-        Discard();
+        discard();
         throw IoError::fromErrno("replace", m_target, error);
     }
 }
 
-bool PageOutput::ReplaceTarget()
+bool PageOutput::replaceTarget()
 {
 #ifdef RENAME_EXCHANGE
     // Swapping the two names replaces the page as atomically as a rename does, without the
@@ -133,7 +133,7 @@ bool PageOutput::ReplaceTarget()
     return true;
 }
 
-void PageOutput::Discard() noexcept
+void PageOutput::discard() noexcept
 {
     if (m_fd >= 0) {
         close(m_fd);

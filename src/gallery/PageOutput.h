@@ -21,17 +21,17 @@ public:
     /// bytes, then CR LF.
     void Line(std::string_view bytes);
     /// bytes, continued by the next write.
-    void Piece(std::string_view bytes);
+    void piece(std::string_view bytes);
     /// Flushes, closes and renames the temporary file over the target.
-    void Commit();
+    void commit();
 
-    const std::string& Target() const { return m_target; }
+    const std::string& target() const { return m_target; }
 
 private:
-    void Write(std::string_view bytes);
-    void Flush();
-    bool ReplaceTarget();
-    void Discard() noexcept;
+    void write(std::string_view bytes);
+    void flush();
+    bool replaceTarget();
+    void discard() noexcept;
 
     std::string m_target;
     std::string m_tempPath;

@@ -138,7 +138,7 @@ constexpr const char* HighBytes[128] = {
     "&yuml;",
 };
 
-const char* MarkupReference(char c)
+const char* markupReference(char c)
 {
     switch (c) {
     case '&':
@@ -155,23 +155,23 @@ const char* MarkupReference(char c)
 }
 } // namespace
 
-const char* HtmlReference(unsigned char byte)
+const char* htmlReference(unsigned char byte)
 {
     if (byte >= 128)
         return HighBytes[byte - 128];
     if (byte == 127)
         return "&#127;";
-    return MarkupReference(static_cast<char>(byte));
+    return markupReference(static_cast<char>(byte));
 }
 
-std::string EncodeHtml(std::string_view utf8)
+std::string encodeHtml(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    ForEachWindows1252(
+    forEachWindows1252(
         utf8,
         [&](unsigned char byte) {
-            if (const char* reference = HtmlReference(byte))
+            if (const char* reference = htmlReference(byte))
                 out += reference;
             else
                 out += static_cast<char>(byte);
@@ -181,7 +181,7 @@ std::string EncodeHtml(std::string_view utf8)
 }
 
 namespace {
-bool NeedsEscape(char c, bool url)
+bool needsEscape(char c, bool url)
 {
     switch (c) {
     case '&':
@@ -199,7 +199,7 @@ bool NeedsEscape(char c, bool url)
 }
 } // namespace
 
-void AppendEscaped(std::string& out, std::string_view utf8, bool url)
+void appendEscaped(std::string& out, std::string_view utf8, bool url)
 {
     // One pass does what would otherwise be three: percent-encoding (links only), the four
     // entities, and the conversion to the page's code page. The first two only touch ASCII,
@@ -208,7 +208,7 @@ void AppendEscaped(std::string& out, std::string_view utf8, bool url)
     while (i < utf8.size()) {
         // Copy the run of bytes that need nothing in one go.
         std::size_t plain = i;
-        while (plain < utf8.size() && !NeedsEscape(utf8[plain], url))
+        while (plain < utf8.size() && !needsEscape(utf8[plain], url))
             ++plain;
         out.append(utf8.data() + i, plain - i);
         i = plain;
@@ -217,13 +217,13 @@ void AppendEscaped(std::string& out, std::string_view utf8, bool url)
         const char c = utf8[i];
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            const Utf8Char decoded = DecodeUtf8(utf8.substr(i));
+            const Utf8Char decoded = decodeUtf8(utf8.substr(i));
             if (decoded.Length == 0) {
                 out += c;
                 ++i;
                 continue;
             }
-            const int mapped = Windows1252Byte(decoded.CodePoint);
+            const int mapped = windows1252Byte(decoded.CodePoint);
             if (mapped >= 0) {
                 out += static_cast<char>(mapped);
             } else {
@@ -236,7 +236,7 @@ void AppendEscaped(std::string& out, std::string_view utf8, bool url)
         }
         if (url && (c == '%' || c == '#' || c == '?'))
             out += c == '%' ? "%25" : c == '#' ? "%23" : "%3F";
-        else if (const char* reference = MarkupReference(c))
+        else if (const char* reference = markupReference(c))
             out += reference;
         else
             out += c;
@@ -244,19 +244,19 @@ void AppendEscaped(std::string& out, std::string_view utf8, bool url)
     }
 }
 
-std::string EscapeName(std::string_view utf8)
+std::string escapeName(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size() + 8);
-    AppendEscaped(out, utf8, false);
+    appendEscaped(out, utf8, false);
     return out;
 }
 
-std::string EscapeUrl(std::string_view utf8)
+std::string escapeUrl(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size() + 8);
-    AppendEscaped(out, utf8, true);
+    appendEscaped(out, utf8, true);
     return out;
 }
 

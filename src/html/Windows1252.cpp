@@ -40,7 +40,7 @@ constexpr char32_t HighControlRange[32] = {
 };
 } // namespace
 
-int Windows1252Byte(char32_t codePoint)
+int windows1252Byte(char32_t codePoint)
 {
     if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
         return static_cast<int>(codePoint);
@@ -50,14 +50,14 @@ int Windows1252Byte(char32_t codePoint)
     return -1;
 }
 
-char32_t Windows1252CodePoint(unsigned char byte)
+char32_t windows1252CodePoint(unsigned char byte)
 {
     if (byte >= 0x80 && byte <= 0x9F && HighControlRange[byte - 0x80] != 0)
         return HighControlRange[byte - 0x80];
     return byte;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
+void appendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -76,19 +76,19 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes)
+std::string windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (char c : bytes)
-        AppendUtf8(out, Windows1252CodePoint(static_cast<unsigned char>(c)));
+        appendUtf8(out, windows1252CodePoint(static_cast<unsigned char>(c)));
     return out;
 }
 
-bool IsValidUtf8(std::string_view text)
+bool isValidUtf8(std::string_view text)
 {
     while (!text.empty()) {
-        const Utf8Char c = DecodeUtf8(text);
+        const Utf8Char c = decodeUtf8(text);
         if (c.Length == 0)
             return false;
         text.remove_prefix(c.Length);
@@ -96,7 +96,7 @@ bool IsValidUtf8(std::string_view text)
     return true;
 }
 
-Utf8Char DecodeUtf8(std::string_view text)
+Utf8Char decodeUtf8(std::string_view text)
 {
     if (text.empty())
         return {};
@@ -131,11 +131,11 @@ Utf8Char DecodeUtf8(std::string_view text)
     return { cp, length };
 }
 
-std::string ToPageText(std::string_view utf8)
+std::string toPageText(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    ForEachWindows1252(
+    forEachWindows1252(
         utf8, [&](unsigned char byte) { out += static_cast<char>(byte); },
         [&](char32_t cp) { out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";"; });
     return out;

@@ -2,7 +2,7 @@
 
 namespace lumigal {
 
-void TBrkApart::Split()
+void DelimitedList::split()
 {
     StringList.clear();
     std::string_view rest = BaseString;
@@ -17,7 +17,7 @@ void TBrkApart::Split()
     }
 }
 
-void TBrkApart::Join()
+void DelimitedList::join()
 {
     BaseString.clear();
     if (StringList.empty())

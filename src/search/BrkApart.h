@@ -6,7 +6,7 @@
 namespace lumigal {
 
 /// Cuts a string into items at a separator and joins items back into a string.
-class TBrkApart {
+class DelimitedList {
 public:
     std::string BreakString;
     std::string BaseString;
@@ -14,9 +14,9 @@ public:
     std::vector<std::string> StringList;
 
     /// BaseString into StringList. An empty BreakString is never found.
-    void Split();
+    void split();
     /// StringList into BaseString. The first item is kept even when empty.
-    void Join();
+    void join();
 };
 
 } // namespace lumigal

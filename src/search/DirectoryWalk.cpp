@@ -13,7 +13,7 @@
 
 namespace lumigal {
 
-using paths::JoinPath;
+using paths::joinPath;
 
 namespace {
 
@@ -43,35 +43,35 @@ public:
     {
     }
 
-    WalkResult Run()
+    WalkResult run()
     {
         const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             throw IoError::fromErrno("read directory", m_displayRoot, errno);
         m_result.Dirs.emplace_back();
-        Walk(fd, 0);
+        walk(fd, 0);
         return std::move(m_result);
     }
 
 private:
-    std::uint32_t Match(const char* name) const
+    std::uint32_t match(const char* name) const
     {
         std::uint32_t mask = 0;
         for (std::size_t i = 0; i < m_patterns.size(); ++i)
-            if (m_patterns[i].Matches(name))
+            if (m_patterns[i].matches(name))
                 mask |= 1u << i;
         return mask;
     }
 
     // Lists one directory (taking ownership of fd), keeps its matching files and walks its
     // subdirectories in listing order.
-    void Walk(int fd, std::uint32_t dirIndex)
+    void walk(int fd, std::uint32_t dirIndex)
     {
         DIR* dir = fdopendir(fd);
         if (!dir) {
             const int error = errno;
             close(fd);
-            Fail("read directory", dirIndex, error);
+            fail("read directory", dirIndex, error);
         }
         DirCloser closer { dir };
 
@@ -81,11 +81,11 @@ private:
             const char* name = item->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            Classify(dirfd(dir), *item, files, subdirs);
+            classify(dirfd(dir), *item, files, subdirs);
             errno = 0;
         }
         if (errno != 0)
-            Fail("read directory", dirIndex, errno);
+            fail("read directory", dirIndex, errno);
 
         const auto byName = [](const Entry& a, const Entry& b) {
             const int folded = a.key.compare(b.key);
@@ -105,14 +105,14 @@ private:
             if (childFd < 0) {
                 const int error = errno;
                 m_result.Dirs.push_back(std::move(path));
-                Fail("enter directory", static_cast<std::uint32_t>(m_result.Dirs.size() - 1), error);
+                fail("enter directory", static_cast<std::uint32_t>(m_result.Dirs.size() - 1), error);
             }
             m_result.Dirs.push_back(std::move(path));
-            Walk(childFd, static_cast<std::uint32_t>(m_result.Dirs.size() - 1));
+            walk(childFd, static_cast<std::uint32_t>(m_result.Dirs.size() - 1));
         }
     }
 
-    void Classify(int parentFd, const dirent& item, std::vector<Entry>& files, std::vector<Entry>& subdirs) const
+    void classify(int parentFd, const dirent& item, std::vector<Entry>& files, std::vector<Entry>& subdirs) const
     {
         const char* name = item.d_name;
         unsigned char type = item.d_type;
@@ -128,12 +128,12 @@ private:
         if (type == DT_DIR) {
             // Hidden directories are never entered.
             if (m_recursive && name[0] != '.')
-                subdirs.push_back(Entry { ListingKey(name), name, true, 0, {} });
+                subdirs.push_back(Entry { listingKey(name), name, true, 0, {} });
             return;
         }
         if (type != DT_REG && type != DT_LNK)
             return;
-        const std::uint32_t mask = Match(name);
+        const std::uint32_t mask = match(name);
         if (mask == 0)
             return;
         // A link counts as the file it leads to; links to directories and dangling links are
@@ -141,13 +141,13 @@ private:
         Entry entry { {}, name, false, mask, {} };
         if (fstatat(parentFd, name, &entry.info, 0) != 0 || !S_ISREG(entry.info.st_mode))
             return;
-        entry.key = ListingKey(entry.name);
-        entry.key = ListingKey(entry.name);
+        entry.key = listingKey(entry.name);
+        entry.key = listingKey(entry.name);
         files.push_back(std::move(entry));
     }
 
     // Leaves the current directory where the failure happened, then reports it.
-    [[noreturn]] void Fail(const char* action, std::uint32_t dirIndex, int error)
+    [[noreturn]] void fail(const char* action, std::uint32_t dirIndex, int error)
     {
         const std::string& failed = m_result.Dirs[dirIndex];
         const auto slash = failed.rfind('/');
@@ -155,7 +155,7 @@ private:
         if (!parent.empty() && chdir(parent.c_str()) != 0) {
             // The failure being reported matters more than where the directory ends up.
         }
-        throw IoError::fromErrno(action, failed.empty() ? m_displayRoot : JoinPath(m_displayRoot, failed), error);
+        throw IoError::fromErrno(action, failed.empty() ? m_displayRoot : joinPath(m_displayRoot, failed), error);
     }
 
     std::vector<CompiledWildcard> m_patterns;
@@ -166,10 +166,10 @@ private:
 
 } // namespace
 
-WalkResult WalkCurrentDirectory(
+WalkResult walkCurrentDirectory(
     const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot)
 {
-    return Walker(patterns, recursive, displayRoot).Run();
+    return Walker(patterns, recursive, displayRoot).run();
 }
 
 } // namespace lumigal

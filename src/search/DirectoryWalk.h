@@ -27,7 +27,7 @@ struct WalkResult {
 /// once and keeping the files that match any of up to 32 patterns. Hidden directories and links
 /// to directories are not entered. Throws IoError, naming the directory below displayRoot, when
 /// a subdirectory cannot be read; the current directory is then that subdirectory's parent.
-WalkResult WalkCurrentDirectory(
+WalkResult walkCurrentDirectory(
     const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot);
 
 } // namespace lumigal

@@ -13,7 +13,7 @@ namespace lumigal {
 
 namespace {
 // One text for the whole program: the last LangType assigned to any instance chooses it.
-std::string& OutOfResourcesText()
+std::string& outOfResourcesText()
 {
     static std::string text = "Trop de fichiers";
     return text;
@@ -21,107 +21,107 @@ std::string& OutOfResourcesText()
 
 constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::PatternMask
 
-std::vector<std::string> SplitList(const std::string& value)
+std::vector<std::string> splitList(const std::string& value)
 {
-    TBrkApart brk;
+    DelimitedList brk;
     brk.BreakString = ";";
     brk.BaseString = value;
-    brk.Split();
+    brk.split();
     return std::move(brk.StringList);
 }
 
-std::string JoinList(const std::vector<std::string>& items)
+std::string joinList(const std::vector<std::string>& items)
 {
-    TBrkApart brk;
+    DelimitedList brk;
     brk.BreakString = ";";
     brk.StringList = items;
-    brk.Join();
+    brk.join();
     return brk.BaseString;
 }
 } // namespace
 
-TFileFind::TFileFind()
+FileSearch::FileSearch()
 {
-    SetLangType(TLangType::ltFrench);
+    setLangType(MessageLanguage::French);
 }
 
-std::string TFileFind::FilePattern() const
+std::string FileSearch::filePattern() const
 {
-    return JoinList(m_patternList);
+    return joinList(m_patternList);
 }
 
-void TFileFind::SetFilePattern(const std::string& patterns)
+void FileSearch::setFilePattern(const std::string& patterns)
 {
-    m_patternList = SplitList(patterns);
+    m_patternList = splitList(patterns);
 }
 
-std::string TFileFind::StartDir() const
+std::string FileSearch::startDir() const
 {
-    return JoinList(m_startDirList);
+    return joinList(m_startDirList);
 }
 
-void TFileFind::SetStartDir(const std::string& dirs)
+void FileSearch::setStartDir(const std::string& dirs)
 {
-    m_startDirList = SplitList(dirs);
+    m_startDirList = splitList(dirs);
     for (std::string& dir : m_startDirList)
-        dir = paths::NormalizeStartDir(dir);
+        dir = paths::normalizeStartDir(dir);
 }
 
-void TFileFind::SetSingleStartDir(const std::string& dir)
+void FileSearch::setSingleStartDir(const std::string& dir)
 {
     m_startDirList.clear();
     if (!dir.empty())
-        m_startDirList.push_back(paths::NormalizeStartDir(dir));
+        m_startDirList.push_back(paths::normalizeStartDir(dir));
 }
 
-void TFileFind::SetLangType(TLangType langType)
+void FileSearch::setLangType(MessageLanguage langType)
 {
     m_langType = langType;
-    OutOfResourcesText() = langType == TLangType::ltEnglish ? "Too much files" : "Trop de fichiers";
+    outOfResourcesText() = langType == MessageLanguage::English ? "Too much files" : "Trop de fichiers";
 }
 
-std::string TFileFind::OutOfResourcesMessage()
+std::string FileSearch::outOfResourcesMessage()
 {
-    return OutOfResourcesText();
+    return outOfResourcesText();
 }
 
-TFileFind::Slice TFileFind::PatternSlice(std::size_t patternIndex) const
+FileSearch::Slice FileSearch::patternSlice(std::size_t patternIndex) const
 {
     return patternIndex < m_slices.size() ? m_slices[patternIndex] : Slice {};
 }
 
-void TFileFind::Search()
+void FileSearch::search()
 {
     m_foundFiles.clear();
     m_foundInfos.clear();
     m_slices.assign(m_patternList.size(), Slice {});
     for (const std::string& startDir : m_startDirList) {
         if (chdir(startDir.c_str()) != 0)
-            throw EFileFindChDir("Cannot enter directory \"" + startDir + "\": " + std::strerror(errno));
-        SearchStartDir(startDir);
+            throw SearchDirectoryError("Cannot enter directory \"" + startDir + "\": " + std::strerror(errno));
+        searchStartDir(startDir);
     }
 }
 
-void TFileFind::SearchStartDir(const std::string& startDir)
+void FileSearch::searchStartDir(const std::string& startDir)
 {
     if (m_patternList.empty())
         return;
     // Found paths begin with the start directory as given, so that they keep the caller's
     // spelling (the system's own form would resolve links); only a relative one is resolved.
-    const std::string root = startDir[0] == paths::Separator ? startDir : paths::CurrentDirectory();
+    const std::string root = startDir[0] == paths::Separator ? startDir : paths::currentDirectory();
 
     try {
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             const std::vector<std::string> patterns(
                 m_patternList.begin() + first, m_patternList.begin() + first + count);
-            const WalkResult walk = WalkCurrentDirectory(patterns, Recursive, root);
+            const WalkResult walk = walkCurrentDirectory(patterns, Recursive, root);
 
             std::vector<std::string> dirPrefixes;
             dirPrefixes.reserve(walk.Dirs.size());
             for (const std::string& dir : walk.Dirs)
-                dirPrefixes.push_back(paths::JoinPath(dir.empty() ? root : paths::JoinPath(root, dir), ""));
-            const auto relOffset = static_cast<std::uint32_t>(paths::JoinPath(root, "").size());
+                dirPrefixes.push_back(paths::joinPath(dir.empty() ? root : paths::joinPath(root, dir), ""));
+            const auto relOffset = static_cast<std::uint32_t>(paths::joinPath(root, "").size());
 
             // Pattern-major: every file of the first pattern over the whole tree, then the next.
             for (std::size_t i = 0; i < count; ++i) {
@@ -137,9 +137,9 @@ void TFileFind::SearchStartDir(const std::string& startDir)
             }
         }
     } catch (const std::bad_alloc&) {
-        throw EFileFindOutOfResources(OutOfResourcesText());
+        throw SearchLimitError(outOfResourcesText());
     } catch (const std::length_error&) {
-        throw EFileFindOutOfResources(OutOfResourcesText());
+        throw SearchLimitError(outOfResourcesText());
     }
 }
 

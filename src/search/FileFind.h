@@ -9,24 +9,24 @@
 namespace lumigal {
 
 /// Base of the search's own failures.
-class EFileFind : public Error {
+class SearchError : public Error {
 public:
     using Error::Error;
 };
 
 /// A start directory could not be entered; the message carries the system's text.
-class EFileFindChDir : public EFileFind {
+class SearchDirectoryError : public SearchError {
 public:
-    using EFileFind::EFileFind;
+    using SearchError::SearchError;
 };
 
 /// The result list could not take another entry.
-class EFileFindOutOfResources : public EFileFind {
+class SearchLimitError : public SearchError {
 public:
-    using EFileFind::EFileFind;
+    using SearchError::SearchError;
 };
 
-enum class TLangType { ltFrench, ltEnglish };
+enum class MessageLanguage { French, English };
 
 /// What the walk learnt about a found file besides its path.
 struct FoundFileInfo {
@@ -46,37 +46,37 @@ struct FoundFileInfo {
 /// The search changes the process's current directory: afterwards it is the last start
 /// directory. Hidden directories (names beginning with ".") and links to directories are not
 /// entered; hidden files are found; a link to a file counts as that file.
-class TFileFind {
+class FileSearch {
 public:
-    TFileFind();
+    FileSearch();
 
     /// Patterns separated by ";"; empty items are dropped.
-    std::string FilePattern() const;
-    void SetFilePattern(const std::string& patterns);
+    std::string filePattern() const;
+    void setFilePattern(const std::string& patterns);
 
     /// Start directories separated by ";"; each is normalised (one trailing "/" dropped).
-    std::string StartDir() const;
-    void SetStartDir(const std::string& dirs);
+    std::string startDir() const;
+    void setStartDir(const std::string& dirs);
     /// One start directory, taken whole even when its name holds ";".
-    void SetSingleStartDir(const std::string& dir);
+    void setSingleStartDir(const std::string& dir);
 
     bool Recursive = true;
 
-    TLangType LangType() const { return m_langType; }
-    /// Also sets the program-wide message of EFileFindOutOfResources.
-    void SetLangType(TLangType langType);
+    MessageLanguage langType() const { return m_langType; }
+    /// Also sets the program-wide message of SearchLimitError.
+    void setLangType(MessageLanguage langType);
     /// "Too much files" or "Trop de fichiers", as the last assigned LangType chose.
-    static std::string OutOfResourcesMessage();
+    static std::string outOfResourcesMessage();
 
-    const std::vector<std::string>& PatternList() const { return m_patternList; }
-    const std::vector<std::string>& StartDirList() const { return m_startDirList; }
+    const std::vector<std::string>& patternList() const { return m_patternList; }
+    const std::vector<std::string>& startDirList() const { return m_startDirList; }
 
-    /// Refills FoundFiles. Throws EFileFindChDir, EFileFindOutOfResources or IoError.
-    void Search();
+    /// Refills FoundFiles. Throws SearchDirectoryError, SearchLimitError or IoError.
+    void search();
 
-    const std::vector<std::string>& FoundFiles() const { return m_foundFiles; }
+    const std::vector<std::string>& foundFiles() const { return m_foundFiles; }
     /// Parallel to FoundFiles.
-    const std::vector<FoundFileInfo>& FoundFileInfos() const { return m_foundInfos; }
+    const std::vector<FoundFileInfo>& foundFileInfos() const { return m_foundInfos; }
 
     /// Index range [first, second) of FoundFiles found for pattern number i of PatternList,
     /// summed over all start directories when there is exactly one.
@@ -85,14 +85,14 @@ public:
         std::size_t End = 0;
     };
     /// Valid after a Search with a single start directory.
-    Slice PatternSlice(std::size_t patternIndex) const;
+    Slice patternSlice(std::size_t patternIndex) const;
 
 private:
-    void SearchStartDir(const std::string& startDir);
+    void searchStartDir(const std::string& startDir);
 
     std::vector<std::string> m_patternList;
     std::vector<std::string> m_startDirList;
-    TLangType m_langType = TLangType::ltFrench;
+    MessageLanguage m_langType = MessageLanguage::French;
     std::vector<std::string> m_foundFiles;
     std::vector<FoundFileInfo> m_foundInfos;
     std::vector<Slice> m_slices;

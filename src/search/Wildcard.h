@@ -7,13 +7,13 @@ namespace lumigal {
 
 /// Matches a whole file name against a pattern of "*" (any run of characters) and "?" (one
 /// character); ASCII letters compare without regard to case, every other byte as it is.
-bool WildcardMatch(std::string_view pattern, std::string_view name);
+bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 /// A pattern prepared for matching many names: the common "*.ext" form is a plain suffix test.
 class CompiledWildcard {
 public:
     CompiledWildcard(std::string pattern); // implicit: built from a list of patterns
-    bool Matches(std::string_view name) const;
+    bool matches(std::string_view name) const;
 
 private:
     std::string m_pattern;
@@ -21,10 +21,10 @@ private:
 };
 
 /// The name with ASCII letters folded to upper case: names sort by this, then by their bytes.
-std::string ListingKey(std::string_view name);
+std::string listingKey(std::string_view name);
 
 /// Orders names as the listing of a directory returns them: ASCII letters folded to upper
 /// case, ties broken by the raw bytes.
-bool ListingOrderLess(std::string_view a, std::string_view b);
+bool listingOrderLess(std::string_view a, std::string_view b);
 
 } // namespace lumigal

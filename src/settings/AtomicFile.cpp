@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The file a path finally names when it is a chain of symbolic links (also a dangling one).
-fs::path FollowLinks(fs::path path)
+fs::path followLinks(fs::path path)
 {
     std::error_code error;
     for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, error)); ++hops) {
@@ -30,7 +30,7 @@ fs::path FollowLinks(fs::path path)
 }
 
 // Creates a new temporary file beside target; its mode is 0666 less the umask.
-int CreateTemporary(const fs::path& target, std::string& tempPath)
+int createTemporary(const fs::path& target, std::string& tempPath)
 {
     std::random_device seed;
     std::mt19937_64 random(seed());
@@ -46,7 +46,7 @@ int CreateTemporary(const fs::path& target, std::string& tempPath)
     return -1;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
+bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -65,9 +65,9 @@ bool WriteAll(int fd, std::string_view bytes)
 
 } // namespace
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& action)
+void writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& action)
 {
-    const fs::path target = FollowLinks(path);
+    const fs::path target = followLinks(path);
     const auto fail = [&](int error) { return IoError::fromErrno(action, path, error); };
 
     std::error_code dirError;
@@ -82,10 +82,10 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, const 
         throw fail(EISDIR);
 
     std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
+    const int fd = createTemporary(target, tempPath);
     if (fd < 0)
         throw fail(errno);
-    bool ok = WriteAll(fd, bytes);
+    bool ok = writeAll(fd, bytes);
     if (ok && exists)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     if (ok)

@@ -11,6 +11,6 @@ namespace lumigal {
 /// permission bits are kept, a new file gets 0666 less the umask; missing parent directories
 /// are created. Throws IoError "Cannot <action> "<path>": <reason>"; the temporary file is
 /// then removed.
-void WriteFileAtomically(const std::string& path, std::string_view bytes, const std::string& action);
+void writeFileAtomically(const std::string& path, std::string_view bytes, const std::string& action);
 
 } // namespace lumigal

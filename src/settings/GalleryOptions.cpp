@@ -2,15 +2,15 @@
 
 namespace lumigal {
 
-void GalleryOptions::ClampNumbers()
+void GalleryOptions::clampNumbers()
 {
-    PixelWidth = PixelRange.Clamp(PixelWidth);
-    PixelHeight = PixelRange.Clamp(PixelHeight);
-    Amount = AmountRange.Clamp(Amount);
-    Column = ColumnRange.Clamp(Column);
+    PixelWidth = PixelRange.clamp(PixelWidth);
+    PixelHeight = PixelRange.clamp(PixelHeight);
+    Amount = AmountRange.clamp(Amount);
+    Column = ColumnRange.clamp(Column);
 }
 
-int HtmlFontSizeClass(std::int32_t points)
+int htmlFontSizeClass(std::int32_t points)
 {
     // Upper bounds (inclusive) of classes 1 to 7.
     static constexpr std::int32_t upper[] = { 8, 10, 12, 14, 18, 24, 255 };
@@ -22,9 +22,9 @@ int HtmlFontSizeClass(std::int32_t points)
     return 0;
 }
 
-std::string HtmlFontSize(std::int32_t points)
+std::string htmlFontSize(std::int32_t points)
 {
-    const int sizeClass = HtmlFontSizeClass(points);
+    const int sizeClass = htmlFontSizeClass(points);
     if (sizeClass == 0)
         return {};
     return "size=\"" + std::to_string(sizeClass) + "\"";

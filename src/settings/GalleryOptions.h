@@ -28,7 +28,7 @@ struct NumberRange {
     std::int32_t Min;
     std::int32_t Max;
     /// Moves a value outside the range to the nearer bound.
-    constexpr std::int32_t Clamp(std::int32_t value) const { return value < Min ? Min : (value > Max ? Max : value); }
+    constexpr std::int32_t clamp(std::int32_t value) const { return value < Min ? Min : (value > Max ? Max : value); }
 };
 
 inline constexpr NumberRange PixelRange { 10, 1000 };
@@ -40,9 +40,9 @@ inline constexpr NumberRange ColumnRange { 1, 24 };
 /// are those of a first start without a settings file. LastDir has no fixed default: whoever
 /// fills the options sets it to the start-up directory.
 struct GalleryOptions {
-    std::string OuputFile = "images.html";
+    std::string OutputFile = "images.html";
     std::string LastDir;
-    std::string Backgroundpattern;
+    std::string BackgroundPattern;
     bool JPG = true;
     bool JPEG = true;
     bool GIF = true;
@@ -76,16 +76,16 @@ struct GalleryOptions {
     FontSpec TitleFont { .Size = 14 };
 
     /// Moves PixelWidth, PixelHeight, Amount and Column into their ranges.
-    void ClampNumbers();
+    void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;
 };
 
 /// The size attribute ("size=\"1\"" to "size=\"7\"") of the HTML size class of a point size,
 /// or an empty text for sizes below 0 and above 255.
-std::string HtmlFontSize(std::int32_t points);
+std::string htmlFontSize(std::int32_t points);
 
 /// The HTML size class (1 to 7) of a point size, 0 when it has none.
-int HtmlFontSizeClass(std::int32_t points);
+int htmlFontSizeClass(std::int32_t points);
 
 } // namespace lumigal

@@ -13,10 +13,10 @@ namespace lumigal {
 
 namespace {
 
-using ini::IsBlank;
-using ini::Trimmed;
+using ini::isBlank;
+using ini::trimmed;
 
-std::string Folded(std::string_view name)
+std::string folded(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
@@ -26,24 +26,24 @@ std::string Folded(std::string_view name)
 }
 
 // The part of a line that counts: up to its first NUL byte, leading blanks skipped.
-std::string_view Meaningful(std::string_view text)
+std::string_view meaningful(std::string_view text)
 {
     if (const auto nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     return text;
 }
 
-std::optional<std::string_view> SectionName(std::string_view text)
+std::optional<std::string_view> sectionName(std::string_view text)
 {
-    text = Meaningful(text);
+    text = meaningful(text);
     if (text.empty() || text.front() != '[')
         return std::nullopt;
     const auto close = text.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return Trimmed(text.substr(1, close - 1));
+    return trimmed(text.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -51,21 +51,21 @@ struct KeyLine {
     std::string_view Value;
 };
 
-std::optional<KeyLine> ParseKeyLine(std::string_view text)
+std::optional<KeyLine> parseKeyLine(std::string_view text)
 {
-    text = Meaningful(text);
+    text = meaningful(text);
     if (text.empty() || text.front() == ';' || text.front() == '[')
         return std::nullopt;
     const auto equals = text.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    const std::string_view key = Trimmed(text.substr(0, equals));
+    const std::string_view key = trimmed(text.substr(0, equals));
     if (key.empty())
         return std::nullopt;
     return KeyLine { key, text.substr(equals + 1) };
 }
 
-std::string ReadWholeFile(const std::string& path, bool& missing)
+std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -97,7 +97,7 @@ std::string ReadWholeFile(const std::string& path, bool& missing)
 
 } // namespace
 
-IniFile IniFile::Parse(std::string_view bytes)
+IniFile IniFile::parse(std::string_view bytes)
 {
     IniFile ini;
     // A byte-order mark that some editors put first is kept but is not part of the first line.
@@ -127,15 +127,15 @@ IniFile IniFile::Parse(std::string_view bytes)
             ini.m_lineEnd = "\r\n";
         first = false;
 
-        if (const auto name = SectionName(line.Text)) {
-            ini.m_sectionsByName[Folded(*name)].push_back(ini.m_sections.size());
+        if (const auto name = sectionName(line.Text)) {
+            ini.m_sectionsByName[folded(*name)].push_back(ini.m_sections.size());
             ini.m_sections.push_back(Section { std::move(line), {}, {}, 0 });
         } else if (ini.m_sections.empty()) {
             ini.m_preamble.push_back(std::move(line));
         } else {
             Section& section = ini.m_sections.back();
-            if (const auto key = ParseKeyLine(line.Text)) {
-                section.Keys.emplace(Folded(key->Key), section.Body.size());
+            if (const auto key = parseKeyLine(line.Text)) {
+                section.Keys.emplace(folded(key->Key), section.Body.size());
                 section.KeysEnd = section.Body.size() + 1;
             }
             section.Body.push_back(std::move(line));
@@ -144,19 +144,19 @@ IniFile IniFile::Parse(std::string_view bytes)
     return ini;
 }
 
-IniFile IniFile::Load(const std::string& path)
+IniFile IniFile::load(const std::string& path)
 {
     bool missing = false;
-    const std::string bytes = ReadWholeFile(path, missing);
-    return Parse(bytes);
+    const std::string bytes = readWholeFile(path, missing);
+    return parse(bytes);
 }
 
-const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key) const
+const IniFile::Line* IniFile::findKey(std::string_view section, std::string_view key) const
 {
-    const auto sections = m_sectionsByName.find(Folded(section));
+    const auto sections = m_sectionsByName.find(folded(section));
     if (sections == m_sectionsByName.end())
         return nullptr;
-    const std::string foldedKey = Folded(key);
+    const std::string foldedKey = folded(key);
     for (const std::size_t index : sections->second) {
         const Section& s = m_sections[index];
         if (const auto found = s.Keys.find(foldedKey); found != s.Keys.end())
@@ -165,84 +165,84 @@ const IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view
     return nullptr;
 }
 
-IniFile::Line* IniFile::FindKey(std::string_view section, std::string_view key)
+IniFile::Line* IniFile::findKey(std::string_view section, std::string_view key)
 {
-    return const_cast<Line*>(std::as_const(*this).FindKey(section, key));
+    return const_cast<Line*>(std::as_const(*this).findKey(section, key));
 }
 
-std::optional<std::string_view> IniFile::RawValue(std::string_view section, std::string_view key) const
+std::optional<std::string_view> IniFile::rawValue(std::string_view section, std::string_view key) const
 {
-    const Line* line = FindKey(section, key);
+    const Line* line = findKey(section, key);
     if (!line)
         return std::nullopt;
-    return ParseKeyLine(line->Text)->Value;
+    return parseKeyLine(line->Text)->Value;
 }
 
-std::optional<std::string> IniFile::ReadText(std::string_view section, std::string_view key) const
+std::optional<std::string> IniFile::readText(std::string_view section, std::string_view key) const
 {
-    const auto raw = RawValue(section, key);
+    const auto raw = rawValue(section, key);
     if (!raw)
         return std::nullopt;
-    return ini::TextValue(*raw);
+    return ini::textValue(*raw);
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const
+std::string IniFile::readString(std::string_view section, std::string_view key, std::string_view fallback) const
 {
-    auto text = ReadText(section, key);
+    auto text = readText(section, key);
     return text ? std::move(*text) : std::string(fallback);
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
+std::int32_t IniFile::readInteger(std::string_view section, std::string_view key, std::int32_t fallback) const
 {
-    const auto text = ReadText(section, key);
+    const auto text = readText(section, key);
     if (!text)
         return fallback;
-    return ini::NumberValue(*text).value_or(fallback);
+    return ini::numberValue(*text).value_or(fallback);
 }
 
-bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fallback) const
+bool IniFile::readBool(std::string_view section, std::string_view key, bool fallback) const
 {
-    return ReadInteger(section, key, fallback ? 1 : 0) != 0;
+    return readInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-void IniFile::Write(std::string_view section, std::string_view key, std::string_view value)
+void IniFile::write(std::string_view section, std::string_view key, std::string_view value)
 {
-    std::string text = std::string(key) + "=" + ini::OneLineValue(value);
-    if (Line* line = FindKey(section, key)) {
+    std::string text = std::string(key) + "=" + ini::oneLineValue(value);
+    if (Line* line = findKey(section, key)) {
         line->Text = std::move(text);
         return;
     }
-    const auto sections = m_sectionsByName.find(Folded(section));
+    const auto sections = m_sectionsByName.find(folded(section));
     if (sections != m_sectionsByName.end()) {
         Section& s = m_sections[sections->second.front()];
         s.Body.insert(s.Body.begin() + static_cast<std::ptrdiff_t>(s.KeysEnd), Line { std::move(text), m_lineEnd });
-        s.Keys.emplace(Folded(key), s.KeysEnd);
+        s.Keys.emplace(folded(key), s.KeysEnd);
         ++s.KeysEnd;
         return;
     }
     // A new section goes to the end, set off by a blank line from what stands before it.
     std::vector<Line>& last = m_sections.empty() ? m_preamble : m_sections.back().Body;
     const Line* lastLine = !last.empty() ? &last.back() : (m_sections.empty() ? nullptr : &m_sections.back().Header);
-    if (lastLine && !Trimmed(lastLine->Text).empty())
+    if (lastLine && !trimmed(lastLine->Text).empty())
         last.push_back(Line { "", m_lineEnd });
-    m_sectionsByName[Folded(section)].push_back(m_sections.size());
+    m_sectionsByName[folded(section)].push_back(m_sections.size());
     Section added { Line { "[" + std::string(section) + "]", m_lineEnd }, { Line { std::move(text), m_lineEnd } }, {},
         1 };
-    added.Keys.emplace(Folded(key), 0);
+    added.Keys.emplace(folded(key), 0);
     m_sections.push_back(std::move(added));
 }
 
-void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int64_t value)
+void IniFile::writeInteger(std::string_view section, std::string_view key, std::int64_t value)
 {
-    Write(section, key, std::to_string(value));
+    write(section, key, std::to_string(value));
 }
 
-void IniFile::WriteBool(std::string_view section, std::string_view key, bool value)
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
 {
-    Write(section, key, value ? "1" : "0");
+    write(section, key, value ? "1" : "0");
 }
 
-std::string IniFile::ToString() const
+std::string IniFile::toString() const
 {
     std::vector<const Line*> lines;
     for (const Line& line : m_preamble)
@@ -261,10 +261,10 @@ std::string IniFile::ToString() const
     return bytes;
 }
 
-void IniFile::Save(const std::string& path) const
+void IniFile::save(const std::string& path) const
 {
     try {
-        WriteFileAtomically(path, ToString(), "save the settings file");
+        writeFileAtomically(path, toString(), "save the settings file");
     } catch (const IoError& error) {
         throw SettingsError(error.what());
     }

@@ -22,37 +22,37 @@ public:
     IniFile() = default;
 
     /// The document of a file's bytes; any bytes are accepted.
-    static IniFile Parse(std::string_view bytes);
+    static IniFile parse(std::string_view bytes);
 
     /// The file at path; a file that does not exist gives an empty document. Throws
     /// SettingsError naming the file when it exists but cannot be read.
-    static IniFile Load(const std::string& path);
+    static IniFile load(const std::string& path);
 
     /// The raw text after the "=" of the first occurrence of the key, or nothing.
-    std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
+    std::optional<std::string_view> rawValue(std::string_view section, std::string_view key) const;
 
     /// The value of a key read as text (IniValues.h), or nothing when the key is missing. A key
     /// present with an empty value reads as an empty text.
-    std::optional<std::string> ReadText(std::string_view section, std::string_view key) const;
-    std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+    std::optional<std::string> readText(std::string_view section, std::string_view key) const;
+    std::string readString(std::string_view section, std::string_view key, std::string_view fallback) const;
     /// The value read as a number; fallback when the key is missing or the value is no number.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
+    std::int32_t readInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
     /// A number read as a flag: non-zero is true.
-    bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
+    bool readBool(std::string_view section, std::string_view key, bool fallback) const;
 
     /// Sets a key: an existing key gets the value in place, a new key is added after the last
     /// key of its section, a new section at the end. Line breaks in value become blanks.
-    void Write(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, std::int64_t value);
-    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void write(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, std::int64_t value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
 
     /// The bytes of the document.
-    std::string ToString() const;
+    std::string toString() const;
 
     /// Replaces the file at path with the document atomically (temporary file, flush to disk,
     /// rename); a symbolic link is followed so that its target is replaced, missing parent
     /// directories are created. Throws SettingsError naming the file; the old file stays whole.
-    void Save(const std::string& path) const;
+    void save(const std::string& path) const;
 
 private:
     struct Line {
@@ -66,9 +66,9 @@ private:
         std::size_t KeysEnd = 0; ///< one past the last key line of Body
     };
 
-    const Line* FindKey(std::string_view section, std::string_view key) const;
-    Line* FindKey(std::string_view section, std::string_view key);
-    void AddLine(std::string text);
+    const Line* findKey(std::string_view section, std::string_view key) const;
+    Line* findKey(std::string_view section, std::string_view key);
+    void addLine(std::string text);
 
     std::vector<Line> m_preamble; ///< lines before the first section
     std::vector<Section> m_sections;

@@ -9,15 +9,15 @@ namespace lumigal::ini {
 namespace {
 
 // The first count characters of valid UTF-8 text.
-std::string_view FirstChars(std::string_view text, std::size_t count)
+std::string_view firstChars(std::string_view text, std::size_t count)
 {
     std::size_t pos = 0;
     for (std::size_t n = 0; n < count && pos < text.size(); ++n)
-        pos += DecodeUtf8(text.substr(pos)).Length;
+        pos += decodeUtf8(text.substr(pos)).Length;
     return text.substr(0, pos);
 }
 
-int HexDigit(char c)
+int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -30,13 +30,13 @@ int HexDigit(char c)
 
 // Digits in base 10 or 16 up to the end of text; nothing when there are none, when another
 // character follows, or when the magnitude exceeds limit.
-std::optional<std::int64_t> Magnitude(std::string_view digits, int base, std::int64_t limit)
+std::optional<std::int64_t> magnitude(std::string_view digits, int base, std::int64_t limit)
 {
     if (digits.empty())
         return std::nullopt;
     std::int64_t value = 0;
     for (char c : digits) {
-        const int digit = HexDigit(c);
+        const int digit = hexDigit(c);
         if (digit < 0 || digit >= base)
             return std::nullopt;
         value = value * base + digit;
@@ -48,48 +48,48 @@ std::optional<std::int64_t> Magnitude(std::string_view digits, int base, std::in
 
 } // namespace
 
-bool IsBlank(char c)
+bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-std::string_view Trimmed(std::string_view text)
+std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-std::string TextValue(std::string_view raw)
+std::string textValue(std::string_view raw)
 {
-    std::string_view text = Trimmed(raw);
+    std::string_view text = trimmed(raw);
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
         text.remove_prefix(1);
         text.remove_suffix(1);
     }
-    if (IsValidUtf8(text))
-        return std::string(FirstChars(text, MaxValueChars));
+    if (isValidUtf8(text))
+        return std::string(firstChars(text, MaxValueChars));
     // Every byte of Windows-1252 text is one character.
-    return Windows1252ToUtf8(text.substr(0, MaxValueChars));
+    return windows1252ToUtf8(text.substr(0, MaxValueChars));
 }
 
-std::optional<std::int32_t> NumberValue(std::string_view text)
+std::optional<std::int32_t> numberValue(std::string_view text)
 {
     constexpr std::int64_t maxValue = std::numeric_limits<std::int32_t>::max();
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && isBlank(text.front()))
         text.remove_prefix(1);
     std::optional<std::int64_t> value;
     if (!text.empty() && text.front() == '$') {
-        value = Magnitude(text.substr(1), 16, maxValue);
+        value = magnitude(text.substr(1), 16, maxValue);
     } else if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        value = Magnitude(text.substr(2), 16, maxValue);
+        value = magnitude(text.substr(2), 16, maxValue);
     } else {
         const bool negative = !text.empty() && text.front() == '-';
         if (!text.empty() && (text.front() == '-' || text.front() == '+'))
             text.remove_prefix(1);
-        value = Magnitude(text, 10, negative ? maxValue + 1 : maxValue);
+        value = magnitude(text, 10, negative ? maxValue + 1 : maxValue);
         if (value && negative)
             value = -*value;
     }
@@ -98,7 +98,7 @@ std::optional<std::int32_t> NumberValue(std::string_view text)
     return static_cast<std::int32_t>(*value);
 }
 
-std::string OneLineValue(std::string_view value)
+std::string oneLineValue(std::string_view value)
 {
     std::string out(value);
     for (char& c : out)

@@ -10,9 +10,9 @@
 namespace lumigal::ini {
 
 /// Blanks of the profile format: space, tab and a stray carriage return.
-bool IsBlank(char c);
+bool isBlank(char c);
 /// text without blanks at either end.
-std::string_view Trimmed(std::string_view text);
+std::string_view trimmed(std::string_view text);
 
 /// The most characters a text value delivers; the rest is cut off.
 inline constexpr std::size_t MaxValueChars = 1023;
@@ -20,16 +20,16 @@ inline constexpr std::size_t MaxValueChars = 1023;
 /// A raw value as a text: blanks removed at both ends, a pair of enclosing double or single
 /// quotation marks removed, converted from Windows-1252 when it is not valid UTF-8, and cut to
 /// MaxValueChars characters.
-std::string TextValue(std::string_view raw);
+std::string textValue(std::string_view raw);
 
 /// A text value as a number: an optional sign and decimal digits, hexadecimal digits after "$",
 /// or after "0x"/"0X" when the text is longer than two characters; blanks before it are
 /// skipped. Anything else, and any number that does not fit a signed 32-bit integer, gives no
 /// value.
-std::optional<std::int32_t> NumberValue(std::string_view text);
+std::optional<std::int32_t> numberValue(std::string_view text);
 
 /// A value as it can be written on one line: carriage returns, line feeds and NUL bytes become
 /// blanks, so that a value can never start a new key or section.
-std::string OneLineValue(std::string_view value);
+std::string oneLineValue(std::string_view value);
 
 } // namespace lumigal::ini

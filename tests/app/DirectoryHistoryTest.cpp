@@ -99,7 +99,7 @@ private slots:
     {
         DirectoryHistory history;
         history.SetEntries(History({ "", "/b", "/c" }));
-        history.Clear();
+        history.clear();
         QCOMPARE(history.Entries(), DirHistory {});
     }
 };

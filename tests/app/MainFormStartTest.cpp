@@ -286,10 +286,10 @@ private slots:
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
+        QCOMPARE(loadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
         QFile written(place.Settings);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.CollectSettings()));
+        QCOMPARE(written.readAll().toStdString(), settingsFileText(form.CollectSettings()));
     }
 
     void failedSaveKeepsTheWindowOpenUntilItWorks()
@@ -321,7 +321,7 @@ private slots:
         for (const char* sub : { "Holiday 2023", "Family", "Scans" })
             QDir(place.Dir).mkpath(QLatin1String(sub));
         Tmainform form(place.Settings);
-        form.DirectoryListBox1->Update();
+        form.DirectoryListBox1->update();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));

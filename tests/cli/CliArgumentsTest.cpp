@@ -7,7 +7,7 @@ namespace {
 
 TEST(CliArgumentsTest, ReadsEveryOptionInBothForms)
 {
-    const CliArguments parsed = ParseCliArguments(
+    const CliArguments parsed = parseCliArguments(
         { "--settings=my.ini", "--set", "Misc.Column=4", "--set=main.OuputFile=a=b.html", "--", "-pics" });
     EXPECT_EQ(parsed.Action, CliAction::Run);
     EXPECT_EQ(parsed.SettingsFile, "my.ini");
@@ -18,16 +18,16 @@ TEST(CliArgumentsTest, ReadsEveryOptionInBothForms)
 
 TEST(CliArgumentsTest, ReadsTheActions)
 {
-    EXPECT_EQ(ParseCliArguments({}).Action, CliAction::Run);
-    EXPECT_EQ(ParseCliArguments({ "--print-settings" }).Action, CliAction::PrintSettings);
-    const CliArguments save = ParseCliArguments({ "--save-settings", "out.ini", "--settings", "in.ini" });
+    EXPECT_EQ(parseCliArguments({}).Action, CliAction::Run);
+    EXPECT_EQ(parseCliArguments({ "--print-settings" }).Action, CliAction::PrintSettings);
+    const CliArguments save = parseCliArguments({ "--save-settings", "out.ini", "--settings", "in.ini" });
     EXPECT_EQ(save.Action, CliAction::SaveSettings);
     EXPECT_EQ(save.SaveTarget, "out.ini");
-    EXPECT_EQ(ParseCliArguments({ "pics", "--help", "--bogus" }).Action, CliAction::Help);
-    EXPECT_EQ(ParseCliArguments({ "-h" }).Action, CliAction::Help);
-    EXPECT_EQ(ParseCliArguments({ "--version" }).Action, CliAction::Version);
-    EXPECT_EQ(ParseCliArguments({ "--set", "Thumb.NameExtensionPrev=0" }).Overrides.size(), 1u);
-    EXPECT_EQ(ParseCliArguments({ "--set", "DirHistory.10=" }).Overrides.front().Value, "");
+    EXPECT_EQ(parseCliArguments({ "pics", "--help", "--bogus" }).Action, CliAction::Help);
+    EXPECT_EQ(parseCliArguments({ "-h" }).Action, CliAction::Help);
+    EXPECT_EQ(parseCliArguments({ "--version" }).Action, CliAction::Version);
+    EXPECT_EQ(parseCliArguments({ "--set", "Thumb.NameExtensionPrev=0" }).Overrides.size(), 1u);
+    EXPECT_EQ(parseCliArguments({ "--set", "DirHistory.10=" }).Overrides.front().Value, "");
 }
 
 struct UsageCase {
@@ -44,7 +44,7 @@ class CliUsageErrorTest : public ::testing::TestWithParam<UsageCase> { };
 
 TEST_P(CliUsageErrorTest, IsRefused)
 {
-    EXPECT_THROW(ParseCliArguments(GetParam().Args), UsageError);
+    EXPECT_THROW(parseCliArguments(GetParam().Args), UsageError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliUsageErrorTest,

@@ -32,11 +32,11 @@ protected:
         m_env.DefaultSettingsFile = m_dir.File("config/Lumigal.Ini");
     }
 
-    CliResult Run(const std::vector<std::string>& args) const
+    CliResult run(const std::vector<std::string>& args) const
     {
         std::ostringstream out;
         std::ostringstream err;
-        const int code = RunCli(args, out, err, m_env);
+        const int code = runCli(args, out, err, m_env);
         return { code, out.str(), err.str() };
     }
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
 {
-    const CliResult result = Run({ m_samples });
+    const CliResult result = run({ m_samples });
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
     EXPECT_EQ(result.Err, "");
@@ -58,7 +58,7 @@ TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
 
 TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
 {
-    const CliResult result = Run({ "--set", "Misc.IncludeSubDirs=1", "--set", "Pictures.UseAmount=1", "--set",
+    const CliResult result = run({ "--set", "Misc.IncludeSubDirs=1", "--set", "Pictures.UseAmount=1", "--set",
         "Pictures.Amount=3", "--set", "Main.OuputFile=" + m_samples + "/album.htm", "samples" });
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, "Count: 8\nalbum.htm\nalbum_1.htm\nalbum_2.htm\n");
@@ -68,14 +68,14 @@ TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
 TEST_F(CliRunTest, AnOutputFileOutsideTheImageDirectoryKeepsItsPath)
 {
     const std::string out = m_dir.MakeDir("web") + "/index.html";
-    const CliResult result = Run({ "--set", "Main.OuputFile=" + out, m_samples });
+    const CliResult result = run({ "--set", "Main.OuputFile=" + out, m_samples });
     EXPECT_EQ(result.Out, "Count: 3\n" + out + "\n");
     EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
 {
-    const CliResult result = Run({ m_dir.MakeDir("empty") });
+    const CliResult result = run({ m_dir.MakeDir("empty") });
     EXPECT_EQ(result.Code, 1);
     EXPECT_EQ(result.Out, "Count: 0\n");
     EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
@@ -83,9 +83,9 @@ TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
 
 TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
 {
-    const std::string file = m_dir.Write("plain.txt", "");
+    const std::string file = m_dir.write("plain.txt", "");
     for (const std::string& dir : { m_dir.File("missing"), file }) {
-        const CliResult result = Run({ dir });
+        const CliResult result = run({ dir });
         EXPECT_EQ(result.Code, 2);
         EXPECT_EQ(result.Out, "");
         EXPECT_EQ(result.Err.rfind("lumigal-cli: Cannot enter the directory \"" + dir + "\": ", 0), 0u) << result.Err;
@@ -94,7 +94,7 @@ TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
 
 TEST_F(CliRunTest, AFailedRunIsAnErrorAndWritesNothing)
 {
-    const CliResult result = Run({ "--set", "Main.OuputFile=sunrise.jpg", m_samples });
+    const CliResult result = run({ "--set", "Main.OuputFile=sunrise.jpg", m_samples });
     EXPECT_EQ(result.Code, 2);
     EXPECT_EQ(result.Out, "Count: 3\n");
     EXPECT_NE(result.Err.find("sunrise.jpg"), std::string::npos) << result.Err;
@@ -103,7 +103,7 @@ TEST_F(CliRunTest, AFailedRunIsAnErrorAndWritesNothing)
 
 TEST_F(CliRunTest, BadUsageExitsWith64)
 {
-    const CliResult result = Run({ "--set", "Misc.Colum=4" });
+    const CliResult result = run({ "--set", "Misc.Colum=4" });
     EXPECT_EQ(result.Code, 64);
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err,
@@ -112,28 +112,28 @@ TEST_F(CliRunTest, BadUsageExitsWith64)
 
 TEST_F(CliRunTest, HelpAndVersion)
 {
-    const CliResult help = Run({ "--help" });
+    const CliResult help = run({ "--help" });
     EXPECT_EQ(help.Code, 0);
-    EXPECT_EQ(help.Out, HelpText(m_env));
+    EXPECT_EQ(help.Out, helpText(m_env));
     EXPECT_NE(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
-    EXPECT_EQ(Run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
+    EXPECT_EQ(run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
 }
 
 TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
 {
-    const std::string settings = m_dir.Write("in.ini",
+    const std::string settings = m_dir.write("in.ini",
         "[Misc]\nColumn=2\nColumn=3\nPageCaption=Trip\n[Foreign]\nx=1\n[Main]\nLastDir=" + m_samples
             + "\nOuputFile=" + m_samples + "/g.html\n");
-    const CliResult result = Run({ "--settings", settings, "--set", "misc.column= 0x10 ", "--set", "Color.Value=red",
+    const CliResult result = run({ "--settings", settings, "--set", "misc.column= 0x10 ", "--set", "Color.Value=red",
         "--set", "Pictures.PixelWidth=5", "--print-settings" });
     StoredSettings expected;
     expected.Options.LastDir = m_samples;
-    expected.Options.OuputFile = "g.html";
+    expected.Options.OutputFile = "g.html";
     expected.Options.Column = 16;
     expected.Options.PageCaption = "Trip";
     expected.Options.PixelWidth = 10;
     EXPECT_EQ(result.Code, 0);
-    EXPECT_EQ(result.Out, SettingsFileText(expected));
+    EXPECT_EQ(result.Out, settingsFileText(expected));
     EXPECT_EQ(result.Err, "");
 }
 
@@ -141,21 +141,21 @@ TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)
 {
     const std::string before = "[Misc]\nColumn=5\n[DirHistory]\n1=/old\n";
     m_dir.MakeDir("config");
-    const std::string user = m_dir.Write("config/Lumigal.Ini", before);
-    EXPECT_NE(Run({ "--print-settings" }).Out.find("\nColumn=5\n"), std::string::npos);
-    EXPECT_EQ(Run({ m_samples }).Code, 0);
-    EXPECT_EQ(Run({ "--save-settings", m_dir.File("copy.ini") }).Code, 0);
+    const std::string user = m_dir.write("config/Lumigal.Ini", before);
+    EXPECT_NE(run({ "--print-settings" }).Out.find("\nColumn=5\n"), std::string::npos);
+    EXPECT_EQ(run({ m_samples }).Code, 0);
+    EXPECT_EQ(run({ "--save-settings", m_dir.File("copy.ini") }).Code, 0);
     EXPECT_EQ(ScratchDir::Read(user), before);
     fs::remove(user);
-    EXPECT_EQ(Run({ m_samples }).Code, 0);
+    EXPECT_EQ(run({ m_samples }).Code, 0);
     EXPECT_FALSE(fs::exists(user));
 }
 
 TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
 {
-    const std::string out = m_dir.Write("out.ini", "; mine\n[Foreign]\nx=1\n");
+    const std::string out = m_dir.write("out.ini", "; mine\n[Foreign]\nx=1\n");
     const CliResult result
-        = Run({ "--set", "Main.LastDir=" + m_samples, "--set", "DirHistory.1=/a", "--save-settings", out });
+        = run({ "--set", "Main.LastDir=" + m_samples, "--set", "DirHistory.1=/a", "--save-settings", out });
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, "");
     EXPECT_FALSE(fs::exists(m_samples + "/images.html"));
@@ -166,12 +166,12 @@ TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
     StoredSettings expected;
     expected.Options.LastDir = m_samples;
     expected.History[0] = "/a";
-    EXPECT_EQ(LoadSettings(out, "/"), expected);
+    EXPECT_EQ(loadSettings(out, "/"), expected);
 }
 
 TEST_F(CliRunTest, DirectoryWinsOverTheStoredImageDirectory)
 {
-    const CliResult result = Run({ "--set", "Main.LastDir=" + m_dir.MakeDir("other"), "samples" });
+    const CliResult result = run({ "--set", "Main.LastDir=" + m_dir.MakeDir("other"), "samples" });
     EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
 }
 
@@ -180,7 +180,7 @@ TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
     m_dir.MakeDir("dir.ini");
     for (const auto& args : { std::vector<std::string> { "--settings", m_dir.File("dir.ini"), "--print-settings" },
              std::vector<std::string> { "--save-settings", m_dir.File("dir.ini") } }) {
-        const CliResult result = Run(args);
+        const CliResult result = run(args);
         EXPECT_EQ(result.Code, 2);
         EXPECT_NE(result.Err.find("\"" + m_dir.File("dir.ini") + "\""), std::string::npos) << result.Err;
     }
@@ -191,7 +191,7 @@ TEST_F(CliRunTest, OutputThatCannotBeWrittenIsAnError)
     std::ostringstream out;
     std::ostringstream err;
     out.setstate(std::ios::badbit);
-    EXPECT_EQ(RunCli({ "--print-settings" }, out, err, m_env), 2);
+    EXPECT_EQ(runCli({ "--print-settings" }, out, err, m_env), 2);
     EXPECT_EQ(err.str(), "lumigal-cli: cannot write the output\n");
 }
 

@@ -24,8 +24,8 @@ TEST_F(ProgressLineTest, StaysSilentDuringTheFirstSecond)
 {
     ProgressLine progress(m_terminal, true, Clock());
     m_elapsed = 999ms;
-    progress.Update(5, 10);
-    progress.Clear();
+    progress.update(5, 10);
+    progress.clear();
     EXPECT_EQ(m_terminal.str(), "");
 }
 
@@ -34,10 +34,10 @@ TEST_F(ProgressLineTest, ShowsImagesWrittenOfTheTotalInPlaceAndClearsTheLine)
     {
         ProgressLine progress(m_terminal, true, Clock());
         m_elapsed = 1500ms;
-        progress.Update(95, 100);
+        progress.update(95, 100);
         m_elapsed = 1550ms;
-        progress.Update(96, 100); // too soon to redraw
-        progress.Update(100, 100); // the last one always shows
+        progress.update(96, 100); // too soon to redraw
+        progress.update(100, 100); // the last one always shows
     }
     const std::string line = "Writing images: 95 of 100";
     EXPECT_EQ(
@@ -48,8 +48,8 @@ TEST_F(ProgressLineTest, WritesNothingWhenNotOnATerminal)
 {
     ProgressLine progress(m_terminal, false, Clock());
     m_elapsed = 5s;
-    progress.Update(1, 2);
-    progress.Clear();
+    progress.update(1, 2);
+    progress.clear();
     EXPECT_EQ(m_terminal.str(), "");
 }
 

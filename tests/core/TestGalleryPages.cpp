@@ -74,10 +74,10 @@ protected:
         options.LastDir = tree.Path("pics");
     }
 
-    GalleryOutcome Run()
+    GalleryOutcome generate()
     {
         run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
-        return CreateGallery(options, run);
+        return createGallery(options, run);
     }
 
     std::string Page(const std::string& name) const { return tree.Read("pics/" + name); }
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
 {
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string dir = tree.Path("pics");
     EXPECT_EQ(Page("images.html"),
         Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
@@ -117,7 +117,7 @@ TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
     options.UsePreview = true;
     options.UseFont = true;
     options.Font = FontSpec { .Name = "Verdana", .Size = 8, .Bold = true };
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
 
     const auto cell = [](const std::string& name, const std::string& size) {
         return Lines({ "    <TD>", "      <A HREF=\"" + name + "\">",
@@ -142,7 +142,7 @@ TEST_F(GalleryPages, HiddenDescriptionsAndTitleFontWithoutCaption)
     options.UseTitleFont = true;
     options.TitleFont = FontSpec { .Name = "Georgia", .Size = 40, .Bold = true, .Color = 0x0000FF };
     options.Color = 0x000000;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string dir = tree.Path("pics");
     EXPECT_EQ(Page("images.html"),
         Head(" " + dir, "<BODY BGCOLOR=#000000 " + LightText)
@@ -159,7 +159,7 @@ TEST_F(GalleryPages, CaptionInTitleFontSharesItsLine)
     options.PageCaption = "Z\xC3\xBCrich & Co <2024>";
     options.HideImageSize = true;
     options.JPG = false;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string caption = "Z&uuml;rich &amp; Co &lt;2024&gt;";
     EXPECT_EQ(Page("images.html"),
         Head(caption)
@@ -187,7 +187,7 @@ protected:
 TEST_F(GalleryPaging, BreakInsideAGroupContinuesItsTableOnTheNextPage)
 {
     options.Column = 2;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
@@ -203,7 +203,7 @@ TEST_F(GalleryPaging, BreakInsideAGroupContinuesItsTableOnTheNextPage)
 TEST_F(GalleryPaging, BreakInAPartlyFilledRowClosesItWithoutIndent)
 {
     options.Column = 3;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
@@ -216,7 +216,7 @@ TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
     std::filesystem::remove(tree.Path("pics/j3.jpg"));
     options.Column = 2;
     options.Center = true;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ Table, row }) + TableCell("j1.jpg", "j1.jpg", "1") + TableCell("j2.jpg", "j2.jpg", "2")
@@ -230,7 +230,7 @@ TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
 TEST_F(GalleryPaging, ThreePagesLinkBackAndForthWithOneColumn)
 {
     tree.File("pics/g2.gif", 5);
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
             + Navigation("", NextArrow("images_1.html")) + End());
@@ -252,7 +252,7 @@ TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
     options.UseNextText = true;
     options.TextNextImageFile = ""; // empty text: the arrow stands
     options.HideImageSize = true;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images_1.html"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
             + Navigation(Lines({ "    <A HREF=\"images.html\"><B>Zur&uuml;ck &amp; weiter</B></A>" }),
@@ -262,7 +262,7 @@ TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
     options.UseNavFont = true;
     options.NavFont = FontSpec { .Name = "Tahoma", .Size = 14, .Bold = true, .Italic = true };
     options.TextNextImageFile = "Next";
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images_1.html"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
             + Navigation(Lines({ "    <A HREF=\"images.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Zur&uuml;ck "
@@ -276,7 +276,7 @@ TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
 {
     std::filesystem::remove(tree.Path("pics/j3.jpg"));
     std::filesystem::remove(tree.Path("pics/g1.gif"));
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
             + Navigation("", "") + End());
@@ -285,9 +285,9 @@ TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
 TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
 {
     std::filesystem::remove(tree.Path("pics/g1.gif"));
-    options.OuputFile = tree.Path("pics/gallery.htm");
+    options.OutputFile = tree.Path("pics/gallery.htm");
     options.HideImageSize = true;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.Path("pics") + "/";
     EXPECT_EQ(Page("gallery.htm"),
         Head("")
@@ -305,10 +305,10 @@ TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
 {
     std::filesystem::remove(tree.Path("pics/g1.gif"));
     tree.Dir("pics/web");
-    options.OuputFile = tree.Path("pics/web/g.html");
+    options.OutputFile = tree.Path("pics/web/g.html");
     options.HideImageName = true;
     options.HideImageSize = true;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.Path("pics") + "/";
     EXPECT_EQ(Page("web/g_1.html"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
@@ -321,10 +321,10 @@ TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
 {
     std::filesystem::remove(tree.Path("pics/g1.gif"));
     tree.Dir("pics2");
-    options.OuputFile = tree.Path("pics2/images");
+    options.OutputFile = tree.Path("pics2/images");
     options.HideImageName = true;
     options.HideImageSize = true;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.Path("pics") + "/";
     EXPECT_EQ(tree.Read("pics2/images_1"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
@@ -354,9 +354,9 @@ TEST_P(GalleryBody, BackgroundAndTextColours)
         pattern = tree.Path("pics") + pattern.substr(1);
     else if (!pattern.empty() && pattern[0] == '^')
         pattern = tree.Root() + pattern.substr(1);
-    options.Backgroundpattern = pattern;
+    options.BackgroundPattern = pattern;
     options.Color = GetParam().color;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     std::string expected = GetParam().body;
     if (const auto root = expected.find('^'); root != std::string::npos)
         expected.replace(root, 1, tree.Root());
@@ -394,7 +394,7 @@ TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
     options.HideImageDir = true;
     options.UseFont = true;
     options.Font.Name = "Evil\" onload=\"x";
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string font = "      <FONT face=\"Evil&quot; onload=&quot;x\" size=\"3\">";
     EXPECT_EQ(Page("images.html"),
         Head("")
@@ -412,7 +412,7 @@ TEST_F(GalleryPages, DirectoryNameEncodedInTheTitleAndEscapedInTheHeading)
     tree.File("Tom & J\xC3\xBCrg/a.gif", 1);
     options.LastDir = tree.Path("Tom & J\xC3\xBCrg");
     options.UsePageCaption = false;
-    ASSERT_EQ(Run(), GalleryOutcome::PagesWritten);
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string page = tree.Read("Tom & J\xC3\xBCrg/images.html");
     EXPECT_NE(page.find("  <TITLE> " + tree.Root() + "/Tom &amp; J&uuml;rg</TITLE>\r\n"), std::string::npos);
     EXPECT_NE(page.find("  <H2>\r\n    " + tree.Root() + "/Tom &amp; J\xFCrg\r\n"), std::string::npos);

@@ -28,7 +28,7 @@ protected:
     std::string ErrorOf()
     {
         try {
-            CreateGallery(options, run);
+            createGallery(options, run);
         } catch (const Error& error) {
             return error.what();
         }
@@ -45,11 +45,11 @@ protected:
 TEST_F(GalleryRunTest, NothingTickedOrNothingFoundWritesNothing)
 {
     options.JPG = options.JPEG = options.GIF = options.PNG = false;
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::NoImages);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
     options.JPG = true;
     tree.File("empty/readme.txt");
     options.LastDir = tree.Path("empty");
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::NoImages);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
     EXPECT_EQ(counts, (std::vector<std::int64_t> { 0, 0 }));
     EXPECT_TRUE(pages.empty());
     EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
@@ -64,10 +64,10 @@ TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunEndsInTheImageDirecto
     run.Callbacks.ImageWritten
         = [&](std::int64_t written, std::int64_t total) { progress.push_back(written * 10 + total); };
     ASSERT_EQ(chdir("/"), 0);
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_EQ(counts, std::vector<std::int64_t> { 2 });
     EXPECT_EQ(progress, (std::vector<std::int64_t> { 12, 22 }));
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Path("pics"));
+    EXPECT_EQ(paths::currentDirectory(), tree.Path("pics"));
     EXPECT_NE(tree.Read("pics/images.html").find("sub/c.png"), std::string::npos);
 }
 
@@ -75,7 +75,7 @@ TEST_F(GalleryRunTest, ImageDirectoryWithASemicolonIsOneDirectory)
 {
     tree.File("a;b/x.gif");
     options.LastDir = tree.Path("a;b");
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_NE(tree.Read("a;b/images.html").find("<img src=\"x.gif\">"), std::string::npos);
 }
 
@@ -90,7 +90,7 @@ TEST_F(GalleryRunTest, ImageDirectoryThatCannotBeEnteredIsAnError)
 
 TEST_F(GalleryRunTest, MissingOutputFolderIsAnErrorThatLeavesNothingBehind)
 {
-    options.OuputFile = tree.Path("nowhere/images.html");
+    options.OutputFile = tree.Path("nowhere/images.html");
     const std::string message = ErrorOf();
     EXPECT_NE(message.find(tree.Path("nowhere/images.html")), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
@@ -99,14 +99,14 @@ TEST_F(GalleryRunTest, MissingOutputFolderIsAnErrorThatLeavesNothingBehind)
 
 TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
 {
-    options.OuputFile = "b.jpg";
+    options.OutputFile = "b.jpg";
     EXPECT_NE(ErrorOf().find("b.jpg"), std::string::npos);
     EXPECT_EQ(tree.Read("pics/b.jpg"), std::string(10, 'x'));
 
     // A later page of the chain, reached through a link, counts too.
     tree.File("pics/web.html");
     tree.Symlink(tree.Path("pics/b.jpg"), "pics/web_1.html");
-    options.OuputFile = "web.html";
+    options.OutputFile = "web.html";
     options.IncludeSubDirs = true;
     options.UseAmount = true;
     options.Amount = 1;
@@ -135,7 +135,7 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 
     std::filesystem::remove(tree.Path("pics/images_1.html"));
     pages.clear();
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_EQ(pages, (std::vector<std::string> { "images.html", "images_1.html" }));
     EXPECT_EQ(tree.Read("pics/images_1.html").find("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">\r\n  <TR"),
         tree.Read("pics/images_1.html").find("<TABLE WIDTH"));
@@ -146,7 +146,7 @@ TEST_F(GalleryRunTest, ReplacesAnExistingPageWithAReadableFile)
     tree.File("pics/images.html", 100000);
     ASSERT_EQ(chmod(tree.Path("pics/images.html").c_str(), 0600), 0);
     const mode_t previous = umask(022);
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     umask(previous);
     struct stat info { };
     ASSERT_EQ(stat(tree.Path("pics/images.html").c_str(), &info), 0);
@@ -160,7 +160,7 @@ TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 3221225472LL), 0); // sparse: takes no disk space
     close(fd);
-    EXPECT_EQ(CreateGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_NE(tree.Read("pics/images.html").find("big.gif&nbsp;&nbsp;3221225.472&nbsp;byte"), std::string::npos);
 }
 

@@ -22,7 +22,7 @@ class EncodeHtmlTest : public testing::TestWithParam<EncodeCase> { };
 
 TEST_P(EncodeHtmlTest, EncodesAsTheTableSays)
 {
-    EXPECT_EQ(EncodeHtml(GetParam().input), GetParam().expected);
+    EXPECT_EQ(encodeHtml(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EncodeHtmlTest,
@@ -50,7 +50,7 @@ TEST(HtmlReference, CoversExactly133Bytes)
 {
     int replaced = 0;
     for (int byte = 0; byte < 256; ++byte)
-        if (HtmlReference(static_cast<unsigned char>(byte)))
+        if (htmlReference(static_cast<unsigned char>(byte)))
             ++replaced;
     EXPECT_EQ(replaced, 133);
 }
@@ -62,16 +62,16 @@ TEST(HtmlReference, MatchesLandmarksOfTheTable)
         { 159, "&Yuml;" }, { 160, "&nbsp;" }, { 168, "&die;" }, { 173, "&shy;" }, { 191, "&iquest;" },
         { 192, "&Agrave;" }, { 215, "&times;" }, { 223, "&szlig;" }, { 247, "&divide;" }, { 255, "&yuml;" } };
     for (const auto& [byte, reference] : landmarks)
-        EXPECT_STREQ(HtmlReference(byte), reference) << "byte " << int(byte);
-    EXPECT_EQ(HtmlReference('\''), nullptr);
-    EXPECT_EQ(HtmlReference(' '), nullptr);
+        EXPECT_STREQ(htmlReference(byte), reference) << "byte " << int(byte);
+    EXPECT_EQ(htmlReference('\''), nullptr);
+    EXPECT_EQ(htmlReference(' '), nullptr);
 }
 
 TEST(HtmlReference, EveryUnicodeCharacterOfTheCodePageEncodesLikeItsByte)
 {
     // Each Windows-1252 character arriving as UTF-8 must give the same reference as its byte.
     for (char32_t cp = 0x80; cp < 0x2200; ++cp) {
-        const int byte = Windows1252Byte(cp);
+        const int byte = windows1252Byte(cp);
         if (byte < 0)
             continue;
         std::string utf8;
@@ -82,16 +82,16 @@ TEST(HtmlReference, EveryUnicodeCharacterOfTheCodePageEncodesLikeItsByte)
             utf8 += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         }
         utf8 += static_cast<char>(0x80 | (cp & 0x3F));
-        EXPECT_EQ(EncodeHtml(utf8), HtmlReference(static_cast<unsigned char>(byte)))
+        EXPECT_EQ(encodeHtml(utf8), htmlReference(static_cast<unsigned char>(byte)))
             << "U+" << std::hex << static_cast<unsigned>(cp);
     }
 }
 
 TEST(PageText, ConvertsToTheCodePageAndReferencesTheRest)
 {
-    EXPECT_EQ(ToPageText("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
-    EXPECT_EQ(ToPageText("\xC5\x82\xC2\x81"), "&#322;&#129;");
-    EXPECT_EQ(ToPageText("raw \xFC byte"), "raw \xFC byte");
+    EXPECT_EQ(toPageText("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
+    EXPECT_EQ(toPageText("\xC5\x82\xC2\x81"), "&#322;&#129;");
+    EXPECT_EQ(toPageText("raw \xFC byte"), "raw \xFC byte");
 }
 
 struct EscapeCase {
@@ -110,8 +110,8 @@ class EscapeTest : public testing::TestWithParam<EscapeCase> { };
 
 TEST_P(EscapeTest, NamesAndUrlsCannotChangeTheMarkup)
 {
-    EXPECT_EQ(EscapeName(GetParam().input), GetParam().asName);
-    EXPECT_EQ(EscapeUrl(GetParam().input), GetParam().asUrl);
+    EXPECT_EQ(escapeName(GetParam().input), GetParam().asName);
+    EXPECT_EQ(escapeUrl(GetParam().input), GetParam().asUrl);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, EscapeTest,

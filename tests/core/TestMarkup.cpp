@@ -15,7 +15,7 @@ TEST(GalleryOptions, HtmlFontSizeClassesAreInclusiveAndSigned)
         { 9, "size=\"2\"" }, { 12, "size=\"3\"" }, { 13, "size=\"4\"" }, { 18, "size=\"5\"" }, { 24, "size=\"6\"" },
         { 25, "size=\"7\"" }, { 255, "size=\"7\"" }, { 256, "" }, { INT32_MIN, "" }, { INT32_MAX, "" } };
     for (const auto& [points, attribute] : cases)
-        EXPECT_EQ(HtmlFontSize(points), attribute) << points << " points";
+        EXPECT_EQ(htmlFontSize(points), attribute) << points << " points";
 }
 
 TEST(GalleryOptions, StartValuesAndClampingToTheNearerBound)
@@ -32,7 +32,7 @@ TEST(GalleryOptions, StartValuesAndClampingToTheNearerBound)
     options.Amount = 300;
     options.PixelWidth = 5;
     options.PixelHeight = 5000;
-    options.ClampNumbers();
+    options.clampNumbers();
     EXPECT_EQ(options.Column, 1);
     EXPECT_EQ(options.Amount, 255);
     EXPECT_EQ(options.PixelWidth, 10);
@@ -41,12 +41,12 @@ TEST(GalleryOptions, StartValuesAndClampingToTheNearerBound)
 
 TEST(FontMarkup, ColorHexIsRedGreenBlueUpperCase)
 {
-    EXPECT_EQ(HtmlColorHex(0), "000000");
-    EXPECT_EQ(HtmlColorHex(0xFFFFFF), "FFFFFF");
-    EXPECT_EQ(HtmlColorHex(0x0000FF), "FF0000");
-    EXPECT_EQ(HtmlColorHex(0xFF0000), "0000FF");
-    EXPECT_EQ(HtmlColorHex(0x0080FF), "FF8000");
-    EXPECT_EQ(HtmlColorHex(0x0a0b0c), "0C0B0A");
+    EXPECT_EQ(htmlColorHex(0), "000000");
+    EXPECT_EQ(htmlColorHex(0xFFFFFF), "FFFFFF");
+    EXPECT_EQ(htmlColorHex(0x0000FF), "FF0000");
+    EXPECT_EQ(htmlColorHex(0xFF0000), "0000FF");
+    EXPECT_EQ(htmlColorHex(0x0080FF), "FF8000");
+    EXPECT_EQ(htmlColorHex(0x0a0b0c), "0C0B0A");
 }
 
 TEST(FontMarkup, TheThreeFontsHaveTheirOwnForms)
@@ -58,49 +58,49 @@ TEST(FontMarkup, TheThreeFontsHaveTheirOwnForms)
         .Underline = true,
         .StrikeOut = true,
         .Color = 0x0000FF };
-    EXPECT_EQ(TitleFontOpen(font), "   <font face=\"Times New Roman\" color=\"#FF0000\" size=\"3\">");
-    EXPECT_EQ(DescriptionFontOpen(font, "size=\"3\""), "      <FONT face=\"Times New Roman\" size=\"3\">");
-    EXPECT_EQ(NavigationFontText(font, "size=\"4\"",
+    EXPECT_EQ(titleFontOpen(font), "   <font face=\"Times New Roman\" color=\"#FF0000\" size=\"3\">");
+    EXPECT_EQ(descriptionFontOpen(font, "size=\"3\""), "      <FONT face=\"Times New Roman\" size=\"3\">");
+    EXPECT_EQ(navigationFontText(font, "size=\"4\"",
                   "Zur\xC3\xBC"
                   "ck & weiter"),
         "<b><i><u><strike><FONT face=\"Times New Roman\" size=\"4\">Zur&uuml;ck &amp; weiter</FONT>"
         "</strike></u></i></b>");
 
     FontSpec plain { .Name = "A\"rial<", .Size = 300 };
-    EXPECT_EQ(TitleFontOpen(plain), "   <font face=\"A&quot;rial&lt;\" color=\"#000000\" >");
-    EXPECT_EQ(NavigationFontText(plain, "", "x"), "<FONT face=\"A&quot;rial&lt;\" >x</FONT>");
+    EXPECT_EQ(titleFontOpen(plain), "   <font face=\"A&quot;rial&lt;\" color=\"#000000\" >");
+    EXPECT_EQ(navigationFontText(plain, "", "x"), "<FONT face=\"A&quot;rial&lt;\" >x</FONT>");
 }
 
 TEST(GalleryRun, PageFileNamesNumberFromTheSecondPage)
 {
-    EXPECT_EQ(PageFileName("images.html", 0), "images.html");
-    EXPECT_EQ(PageFileName("images.html", 1), "images_1.html");
-    EXPECT_EQ(PageFileName("images.html", 70000), "images_70000.html");
-    EXPECT_EQ(PageFileName("gallery", 2), "gallery_2");
-    EXPECT_EQ(PageFileName("/home/my.dir/gallery", 1), "/home/my.dir/gallery_1");
-    EXPECT_EQ(PageFileName("/web/a.b.htm", 3), "/web/a.b_3.htm");
-    EXPECT_EQ(RelativeToImageDir("/pics/web/a.html", "/pics"), "web/a.html");
-    EXPECT_EQ(RelativeToImageDir("/a.html", "/"), "a.html");
+    EXPECT_EQ(pageFileName("images.html", 0), "images.html");
+    EXPECT_EQ(pageFileName("images.html", 1), "images_1.html");
+    EXPECT_EQ(pageFileName("images.html", 70000), "images_70000.html");
+    EXPECT_EQ(pageFileName("gallery", 2), "gallery_2");
+    EXPECT_EQ(pageFileName("/home/my.dir/gallery", 1), "/home/my.dir/gallery_1");
+    EXPECT_EQ(pageFileName("/web/a.b.htm", 3), "/web/a.b_3.htm");
+    EXPECT_EQ(relativeToImageDir("/pics/web/a.html", "/pics"), "web/a.html");
+    EXPECT_EQ(relativeToImageDir("/a.html", "/"), "a.html");
 }
 
 TEST(ImageCells, SizeTextHasOneDotBeforeTheLastThreeDigits)
 {
-    EXPECT_EQ(FormatSizeText("0"), "0");
-    EXPECT_EQ(FormatSizeText("999"), "999");
-    EXPECT_EQ(FormatSizeText("1000"), "1.000");
-    EXPECT_EQ(FormatSizeText("1234567"), "1234.567");
-    EXPECT_EQ(FormatSizeText("3221225472"), "3221225.472");
+    EXPECT_EQ(formatSizeText("0"), "0");
+    EXPECT_EQ(formatSizeText("999"), "999");
+    EXPECT_EQ(formatSizeText("1000"), "1.000");
+    EXPECT_EQ(formatSizeText("1234567"), "1234.567");
+    EXPECT_EQ(formatSizeText("3221225472"), "3221225.472");
 }
 
 TEST(ImageCells, UrlPrefixOnlyWhenTheOutputIsNamedByAPath)
 {
     GalleryOptions options;
     options.LastDir = "/home/ann/Photos";
-    EXPECT_EQ(ImageUrlPrefix(options), "");
-    options.OuputFile = "/srv/web/images.html";
-    EXPECT_EQ(ImageUrlPrefix(options), "file:///home/ann/Photos/");
+    EXPECT_EQ(imageUrlPrefix(options), "");
+    options.OutputFile = "/srv/web/images.html";
+    EXPECT_EQ(imageUrlPrefix(options), "file:///home/ann/Photos/");
     options.LastDir = "/";
-    EXPECT_EQ(ImageUrlPrefix(options), "file:///");
+    EXPECT_EQ(imageUrlPrefix(options), "file:///");
 }
 
 } // namespace

@@ -16,88 +16,88 @@ using lumigal::test::TempTree;
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text, bool allowEmpty)
+std::vector<std::string> split(const std::string& text, bool allowEmpty)
 {
-    TBrkApart brk;
+    DelimitedList brk;
     brk.BreakString = ";";
     brk.AllowEmptyString = allowEmpty;
     brk.BaseString = text;
-    brk.Split();
+    brk.split();
     return brk.StringList;
 }
 
 TEST(BrkApart, SplitDropsEmptyItemsUnlessAllowed)
 {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Split("a;;b", false), (V { "a", "b" }));
-    EXPECT_EQ(Split(";a;", false), (V { "a" }));
-    EXPECT_EQ(Split("", false), V {});
-    EXPECT_EQ(Split("a;;b", true), (V { "a", "", "b" }));
-    EXPECT_EQ(Split("a;", true), (V { "a", "" }));
-    EXPECT_EQ(Split("", true), (V { "" }));
+    EXPECT_EQ(split("a;;b", false), (V { "a", "b" }));
+    EXPECT_EQ(split(";a;", false), (V { "a" }));
+    EXPECT_EQ(split("", false), V {});
+    EXPECT_EQ(split("a;;b", true), (V { "a", "", "b" }));
+    EXPECT_EQ(split("a;", true), (V { "a", "" }));
+    EXPECT_EQ(split("", true), (V { "" }));
 }
 
 TEST(BrkApart, JoinKeepsTheFirstItemAndLongSeparators)
 {
-    TBrkApart brk;
+    DelimitedList brk;
     brk.BreakString = "--";
     brk.StringList = { "", "a", "", "b" };
-    brk.Join();
+    brk.join();
     EXPECT_EQ(brk.BaseString, "--a--b");
     brk.AllowEmptyString = true;
-    brk.Join();
+    brk.join();
     EXPECT_EQ(brk.BaseString, "--a----b");
     brk.BaseString = "x--y";
-    brk.Split();
+    brk.split();
     EXPECT_EQ(brk.StringList, (std::vector<std::string> { "x", "y" }));
 }
 
 TEST(Wildcard, MatchesWholeNamesWithoutRegardToAsciiCase)
 {
-    EXPECT_TRUE(WildcardMatch("*.jpg", "Beach.JPG"));
-    EXPECT_TRUE(WildcardMatch("*.jpg", ".jpg"));
-    EXPECT_FALSE(WildcardMatch("*.jpg", "a.jpeg"));
-    EXPECT_FALSE(WildcardMatch("*.jpg", "a.jpg.txt"));
-    EXPECT_TRUE(WildcardMatch("a?c*", "abcdef"));
-    EXPECT_FALSE(WildcardMatch("a?c", "ac"));
-    EXPECT_TRUE(WildcardMatch("*", ""));
-    EXPECT_TRUE(WildcardMatch("*a*b*c", "xxaxxbxxbc"));
-    EXPECT_FALSE(WildcardMatch("*.jpg", "\xC3\xBC.JPG\xC3\xBC"));
-    EXPECT_FALSE(WildcardMatch("\xC3\xBC*", "\xC3\x9C")); // only ASCII letters fold
+    EXPECT_TRUE(wildcardMatch("*.jpg", "Beach.JPG"));
+    EXPECT_TRUE(wildcardMatch("*.jpg", ".jpg"));
+    EXPECT_FALSE(wildcardMatch("*.jpg", "a.jpeg"));
+    EXPECT_FALSE(wildcardMatch("*.jpg", "a.jpg.txt"));
+    EXPECT_TRUE(wildcardMatch("a?c*", "abcdef"));
+    EXPECT_FALSE(wildcardMatch("a?c", "ac"));
+    EXPECT_TRUE(wildcardMatch("*", ""));
+    EXPECT_TRUE(wildcardMatch("*a*b*c", "xxaxxbxxbc"));
+    EXPECT_FALSE(wildcardMatch("*.jpg", "\xC3\xBC.JPG\xC3\xBC"));
+    EXPECT_FALSE(wildcardMatch("\xC3\xBC*", "\xC3\x9C")); // only ASCII letters fold
 }
 
 TEST(Wildcard, ListingOrderFoldsCaseAndBreaksTiesByBytes)
 {
     std::vector<std::string> names { "b", "_x", "B", "a.jpg", "A", "a", "Z", "a-b" };
     std::sort(
-        names.begin(), names.end(), [](const std::string& l, const std::string& r) { return ListingOrderLess(l, r); });
+        names.begin(), names.end(), [](const std::string& l, const std::string& r) { return listingOrderLess(l, r); });
     EXPECT_EQ(names, (std::vector<std::string> { "A", "a", "a-b", "a.jpg", "B", "b", "Z", "_x" }));
 }
 
 TEST(FileFind, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
 {
-    TFileFind find;
-    find.SetFilePattern(";*.jpg");
-    EXPECT_EQ(find.FilePattern(), "*.jpg");
-    find.SetFilePattern("*.jpg;;*.gif;");
-    EXPECT_EQ(find.PatternList(), (std::vector<std::string> { "*.jpg", "*.gif" }));
-    find.SetStartDir("/a/;/;//;/b//;/c");
-    EXPECT_EQ(find.StartDirList(), (std::vector<std::string> { "/a", "/", "/", "/b/", "/c" }));
-    find.SetStartDir("/pics;old");
-    EXPECT_EQ(find.StartDirList().size(), 2u);
-    find.SetSingleStartDir("/pics;old/");
-    EXPECT_EQ(find.StartDir(), "/pics;old");
+    FileSearch find;
+    find.setFilePattern(";*.jpg");
+    EXPECT_EQ(find.filePattern(), "*.jpg");
+    find.setFilePattern("*.jpg;;*.gif;");
+    EXPECT_EQ(find.patternList(), (std::vector<std::string> { "*.jpg", "*.gif" }));
+    find.setStartDir("/a/;/;//;/b//;/c");
+    EXPECT_EQ(find.startDirList(), (std::vector<std::string> { "/a", "/", "/", "/b/", "/c" }));
+    find.setStartDir("/pics;old");
+    EXPECT_EQ(find.startDirList().size(), 2u);
+    find.setSingleStartDir("/pics;old/");
+    EXPECT_EQ(find.startDir(), "/pics;old");
 }
 
 TEST(FileFind, LangTypeChoosesTheProgramWideMessage)
 {
-    TFileFind find;
-    EXPECT_EQ(TFileFind::OutOfResourcesMessage(), "Trop de fichiers");
-    find.SetLangType(TLangType::ltEnglish);
-    TFileFind other;
-    EXPECT_EQ(TFileFind::OutOfResourcesMessage(), "Trop de fichiers"); // construction assigns French
-    find.SetLangType(TLangType::ltEnglish);
-    EXPECT_EQ(TFileFind::OutOfResourcesMessage(), "Too much files");
+    FileSearch find;
+    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Trop de fichiers");
+    find.setLangType(MessageLanguage::English);
+    FileSearch other;
+    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Trop de fichiers"); // construction assigns French
+    find.setLangType(MessageLanguage::English);
+    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Too much files");
 }
 
 class FileFindTree : public testing::Test {
@@ -119,10 +119,10 @@ protected:
         ASSERT_EQ(mkfifo(tree.Path("fifo.jpg").c_str(), 0600), 0);
     }
 
-    std::vector<std::string> Found(const TFileFind& find) const
+    std::vector<std::string> Found(const FileSearch& find) const
     {
         std::vector<std::string> relative;
-        for (const std::string& path : find.FoundFiles())
+        for (const std::string& path : find.foundFiles())
             relative.push_back(
                 path.substr(0, tree.Root().size()) == tree.Root() ? path.substr(tree.Root().size()) : "?" + path);
         return relative;
@@ -133,31 +133,31 @@ protected:
 
 TEST_F(FileFindTree, WalksPatternByPatternInPreOrder)
 {
-    TFileFind find;
-    find.SetFilePattern("*.jpg;*.gif");
-    find.SetStartDir(tree.Root() + "/");
-    find.Search();
+    FileSearch find;
+    find.setFilePattern("*.jpg;*.gif");
+    find.setStartDir(tree.Root() + "/");
+    find.search();
     EXPECT_EQ(Found(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/Sub/d.jpg",
             "/x.jpg/inner.jpg", "/c.gif" }));
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Root());
-    EXPECT_EQ(find.PatternSlice(0).Begin, 0u);
-    EXPECT_EQ(find.PatternSlice(0).End, 7u);
-    EXPECT_EQ(find.PatternSlice(1).End, 8u);
+    EXPECT_EQ(paths::currentDirectory(), tree.Root());
+    EXPECT_EQ(find.patternSlice(0).Begin, 0u);
+    EXPECT_EQ(find.patternSlice(0).End, 7u);
+    EXPECT_EQ(find.patternSlice(1).End, 8u);
     // Sizes come from the walk; a link counts as the file it leads to.
-    EXPECT_EQ(find.FoundFileInfos()[2].Size, 1234);
-    EXPECT_EQ(find.FoundFileInfos()[3].Size, 1234);
-    EXPECT_EQ(find.FoundFileInfos()[3].Inode, find.FoundFileInfos()[2].Inode);
-    EXPECT_EQ(find.FoundFiles()[5].substr(find.FoundFileInfos()[5].RelOffset), "Sub/d.jpg");
+    EXPECT_EQ(find.foundFileInfos()[2].Size, 1234);
+    EXPECT_EQ(find.foundFileInfos()[3].Size, 1234);
+    EXPECT_EQ(find.foundFileInfos()[3].Inode, find.foundFileInfos()[2].Inode);
+    EXPECT_EQ(find.foundFiles()[5].substr(find.foundFileInfos()[5].RelOffset), "Sub/d.jpg");
 }
 
 TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
 {
-    TFileFind find;
+    FileSearch find;
     find.Recursive = false;
-    find.SetFilePattern("*.jpg;*.JPG");
-    find.SetStartDir(tree.Root());
-    find.Search();
+    find.setFilePattern("*.jpg;*.JPG");
+    find.setStartDir(tree.Root());
+    find.search();
     // Overlapping patterns list a file once per pattern.
     EXPECT_EQ(Found(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/.hidden.jpg",
@@ -167,62 +167,62 @@ TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
 TEST_F(FileFindTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOnes)
 {
     tree.Symlink(tree.Root() + "/Sub", "alias");
-    TFileFind find;
-    find.SetFilePattern("*.jpg");
-    find.SetStartDir(tree.Path("alias"));
-    find.Search();
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.Path("alias"));
+    find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/alias/d.jpg" }));
 
     ASSERT_EQ(chdir(tree.Root().c_str()), 0);
-    find.SetStartDir("Sub");
-    find.Search();
+    find.setStartDir("Sub");
+    find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
 }
 
 TEST_F(FileFindTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchReplacesTheFirst)
 {
-    TFileFind find;
-    find.SetFilePattern("*.jpg");
-    find.SetStartDir(tree.Path("x.jpg") + ";" + tree.Path("Sub"));
-    find.Search();
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.Path("x.jpg") + ";" + tree.Path("Sub"));
+    find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/x.jpg/inner.jpg", "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Path("Sub"));
-    find.SetStartDir(tree.Path("Sub"));
-    find.Search();
+    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
+    find.setStartDir(tree.Path("Sub"));
+    find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
 }
 
 TEST_F(FileFindTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
 {
-    TFileFind find;
-    find.SetStartDir(tree.Path("Sub"));
-    find.Search();
-    EXPECT_TRUE(find.FoundFiles().empty());
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Path("Sub"));
+    FileSearch find;
+    find.setStartDir(tree.Path("Sub"));
+    find.search();
+    EXPECT_TRUE(find.foundFiles().empty());
+    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
 
     ASSERT_EQ(chdir(tree.Root().c_str()), 0);
-    find.SetFilePattern("*.jpg");
-    find.SetStartDir("");
-    find.Search();
-    EXPECT_TRUE(find.FoundFiles().empty());
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Root());
+    find.setFilePattern("*.jpg");
+    find.setStartDir("");
+    find.search();
+    EXPECT_TRUE(find.foundFiles().empty());
+    EXPECT_EQ(paths::currentDirectory(), tree.Root());
 }
 
 TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
 {
-    TFileFind find;
-    find.SetFilePattern("*.jpg");
-    find.SetStartDir(tree.Path("Sub") + ";" + tree.Path("missing"));
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.Path("Sub") + ";" + tree.Path("missing"));
     try {
-        find.Search();
+        find.search();
         FAIL() << "no error";
-    } catch (const EFileFindChDir& error) {
+    } catch (const SearchDirectoryError& error) {
         EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
     }
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::CurrentDirectory(), tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
 }
 
 TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
@@ -238,12 +238,12 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     rlimit tight = previous;
     tight.rlim_cur = open + 2;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-    TFileFind find;
-    find.SetFilePattern("*.jpg");
-    find.SetStartDir(tree.Root());
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.Root());
     std::string message = "no error";
     try {
-        find.Search();
+        find.search();
     } catch (const IoError& error) {
         message = error.what();
     }
@@ -254,17 +254,17 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 
 TEST(FileFindRoot, FilesInTheRootHaveASingleSeparator)
 {
-    TFileFind find;
+    FileSearch find;
     find.Recursive = false;
-    find.SetFilePattern("*");
-    find.SetStartDir("/");
-    find.Search();
-    if (find.FoundFiles().empty())
+    find.setFilePattern("*");
+    find.setStartDir("/");
+    find.search();
+    if (find.foundFiles().empty())
         GTEST_SKIP() << "no file in the root directory";
-    for (const std::string& path : find.FoundFiles()) {
+    for (const std::string& path : find.foundFiles()) {
         EXPECT_EQ(path.rfind('/'), 0u) << path;
     }
-    EXPECT_EQ(find.FoundFileInfos().front().RelOffset, 1u);
+    EXPECT_EQ(find.foundFileInfos().front().RelOffset, 1u);
 }
 
 } // namespace

@@ -18,56 +18,56 @@ using testing::ScratchDir;
 
 TEST(IniFileReadTest, MatchesSectionsAndKeysWithoutRegardToCase)
 {
-    const IniFile ini = IniFile::Parse("[main]\nouputfile = gallery.html \n[MISC]\nCOLUMN=3\n");
-    EXPECT_EQ(ini.ReadString("Main", "OuputFile", "x"), "gallery.html");
-    EXPECT_EQ(ini.ReadInteger("Misc", "Column", 1), 3);
+    const IniFile ini = IniFile::parse("[main]\nouputfile = gallery.html \n[MISC]\nCOLUMN=3\n");
+    EXPECT_EQ(ini.readString("Main", "OuputFile", "x"), "gallery.html");
+    EXPECT_EQ(ini.readInteger("Misc", "Column", 1), 3);
 }
 
 TEST(IniFileReadTest, PresentEmptyValueIsEmptyWhileMissingKeyGivesTheDefault)
 {
-    const IniFile ini = IniFile::Parse("[Misc]\nPageCaption=\n");
-    EXPECT_EQ(ini.ReadString("Misc", "PageCaption", "Images:"), "");
-    EXPECT_EQ(ini.ReadString("Misc", "Other", "Images:"), "Images:");
-    EXPECT_EQ(ini.ReadString("Nowhere", "PageCaption", "Images:"), "Images:");
+    const IniFile ini = IniFile::parse("[Misc]\nPageCaption=\n");
+    EXPECT_EQ(ini.readString("Misc", "PageCaption", "Images:"), "");
+    EXPECT_EQ(ini.readString("Misc", "Other", "Images:"), "Images:");
+    EXPECT_EQ(ini.readString("Nowhere", "PageCaption", "Images:"), "Images:");
 }
 
 TEST(IniFileReadTest, FirstOccurrenceOfAKeyCounts)
 {
-    const IniFile ini = IniFile::Parse("[A]\nk=1\nk=2\n[B]\nx=3\n[a]\nk=4\nonly=5\n");
-    EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
-    EXPECT_EQ(ini.ReadInteger("A", "only", 0), 5);
+    const IniFile ini = IniFile::parse("[A]\nk=1\nk=2\n[B]\nx=3\n[a]\nk=4\nonly=5\n");
+    EXPECT_EQ(ini.readInteger("A", "k", 0), 1);
+    EXPECT_EQ(ini.readInteger("A", "only", 0), 5);
 }
 
 TEST(IniFileReadTest, IgnoresCommentsKeysBeforeAnySectionAndLinesWithoutEquals)
 {
-    const IniFile ini = IniFile::Parse("k=0\n[A]\n;k=1\nk\n  k = 2\n");
-    EXPECT_EQ(ini.ReadInteger("A", "k", -1), 2);
+    const IniFile ini = IniFile::parse("k=0\n[A]\n;k=1\nk\n  k = 2\n");
+    EXPECT_EQ(ini.readInteger("A", "k", -1), 2);
 }
 
 TEST(IniFileReadTest, ReadsCrLfAndLfLinesAndStopsALineAtNul)
 {
-    const IniFile ini = IniFile::Parse(std::string("[A]\r\na=x\r\nb=y\0[B]\nc=z\n", 22));
-    EXPECT_EQ(ini.ReadString("A", "a", ""), "x");
-    EXPECT_EQ(ini.ReadString("A", "b", ""), "y");
-    EXPECT_EQ(ini.ReadString("A", "c", ""), "z");
-    EXPECT_FALSE(ini.ReadText("B", "c"));
+    const IniFile ini = IniFile::parse(std::string("[A]\r\na=x\r\nb=y\0[B]\nc=z\n", 22));
+    EXPECT_EQ(ini.readString("A", "a", ""), "x");
+    EXPECT_EQ(ini.readString("A", "b", ""), "y");
+    EXPECT_EQ(ini.readString("A", "c", ""), "z");
+    EXPECT_FALSE(ini.readText("B", "c"));
 }
 
 TEST(IniFileReadTest, SkipsAByteOrderMarkAndKeepsIt)
 {
-    IniFile ini = IniFile::Parse("\xEF\xBB\xBF[A]\nk=1\n");
-    EXPECT_EQ(ini.ReadInteger("A", "k", 0), 1);
-    ini.Write("A", "k", "2");
-    EXPECT_EQ(ini.ToString(), "\xEF\xBB\xBF[A]\nk=2\n");
+    IniFile ini = IniFile::parse("\xEF\xBB\xBF[A]\nk=1\n");
+    EXPECT_EQ(ini.readInteger("A", "k", 0), 1);
+    ini.write("A", "k", "2");
+    EXPECT_EQ(ini.toString(), "\xEF\xBB\xBF[A]\nk=2\n");
 }
 
 TEST(IniFileReadTest, FlagsAreNumbers)
 {
-    const IniFile ini = IniFile::Parse("[P]\ntwo=2\nzero=0\nword=yes\n");
-    EXPECT_TRUE(ini.ReadBool("P", "two", false));
-    EXPECT_FALSE(ini.ReadBool("P", "zero", true));
-    EXPECT_TRUE(ini.ReadBool("P", "word", true));
-    EXPECT_FALSE(ini.ReadBool("P", "word", false));
+    const IniFile ini = IniFile::parse("[P]\ntwo=2\nzero=0\nword=yes\n");
+    EXPECT_TRUE(ini.readBool("P", "two", false));
+    EXPECT_FALSE(ini.readBool("P", "zero", true));
+    EXPECT_TRUE(ini.readBool("P", "word", true));
+    EXPECT_FALSE(ini.readBool("P", "word", false));
 }
 
 struct WriteCase {
@@ -89,9 +89,9 @@ class IniFileWriteTest : public ::testing::TestWithParam<WriteCase> { };
 TEST_P(IniFileWriteTest, ChangesOnlyTheKeyWritten)
 {
     const WriteCase& c = GetParam();
-    IniFile ini = IniFile::Parse(c.Before);
-    ini.Write(c.Section, c.Key, c.Value);
-    EXPECT_EQ(ini.ToString(), c.After);
+    IniFile ini = IniFile::parse(c.Before);
+    ini.write(c.Section, c.Key, c.Value);
+    EXPECT_EQ(ini.toString(), c.After);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniFileWriteTest,
@@ -116,7 +116,7 @@ TEST(IniFileTest, UnchangedDocumentKeepsEveryByte)
     for (char& c : binary)
         c = static_cast<char>(random());
     for (const std::string& text : { std::string("[A]\r\nk=v\n\n;c\n[B]\nno end"), binary })
-        EXPECT_EQ(IniFile::Parse(text).ToString(), text);
+        EXPECT_EQ(IniFile::parse(text).toString(), text);
 }
 
 TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
@@ -127,26 +127,26 @@ TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
         c = static_cast<char>(random() % 4 == 0 ? "[]=\n"[random() % 4] : random());
     const std::string megabyteLine = "[A]\nk=" + std::string(3 << 20, 'x') + "\n[" + std::string(1 << 20, 'y');
     for (const std::string& text : { binary, megabyteLine, std::string("[[[]]]===\n\0\0\0=\0", 16) }) {
-        IniFile ini = IniFile::Parse(text);
-        (void)ini.ReadString("A", "k", "");
-        ini.Write("A", "k", "v");
-        EXPECT_EQ(IniFile::Parse(ini.ToString()).ReadString("A", "k", ""), "v");
+        IniFile ini = IniFile::parse(text);
+        (void)ini.readString("A", "k", "");
+        ini.write("A", "k", "v");
+        EXPECT_EQ(IniFile::parse(ini.toString()).readString("A", "k", ""), "v");
     }
-    EXPECT_EQ(IniFile::Parse(megabyteLine).ReadString("A", "k", "").size(), 1023u);
+    EXPECT_EQ(IniFile::parse(megabyteLine).readString("A", "k", "").size(), 1023u);
 }
 
 TEST(IniFileTest, LoadingAMissingFileGivesAnEmptyDocument)
 {
     ScratchDir dir;
-    EXPECT_EQ(IniFile::Load(dir.File("none.ini")).ToString(), "");
-    EXPECT_EQ(IniFile::Load(dir.File("none/deeper.ini")).ToString(), "");
+    EXPECT_EQ(IniFile::load(dir.File("none.ini")).toString(), "");
+    EXPECT_EQ(IniFile::load(dir.File("none/deeper.ini")).toString(), "");
 }
 
 TEST(IniFileTest, LoadingADirectoryNamesTheFile)
 {
     ScratchDir dir;
     try {
-        IniFile::Load(dir.Path());
+        IniFile::load(dir.Path());
         FAIL() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_NE(std::string(error.what()).find(dir.Path()), std::string::npos) << error.what();
@@ -156,11 +156,11 @@ TEST(IniFileTest, LoadingADirectoryNamesTheFile)
 TEST(IniFileSaveTest, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
 {
     ScratchDir dir;
-    const std::string path = dir.Write("s.ini", "[A]\nk=1\n");
+    const std::string path = dir.write("s.ini", "[A]\nk=1\n");
     ::chmod(path.c_str(), 0640);
-    IniFile ini = IniFile::Load(path);
-    ini.Write("A", "k", "2");
-    ini.Save(path);
+    IniFile ini = IniFile::load(path);
+    ini.write("A", "k", "2");
+    ini.save(path);
     EXPECT_EQ(ScratchDir::Read(path), "[A]\nk=2\n");
     struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -172,14 +172,14 @@ TEST(IniFileSaveTest, FollowsASymbolicLinkAndCreatesMissingDirectories)
 {
     ScratchDir dir;
     dir.MakeDir("real");
-    const std::string real = dir.Write("real/s.ini", "[A]\n");
+    const std::string real = dir.write("real/s.ini", "[A]\n");
     std::filesystem::create_symlink(real, dir.File("link.ini"));
     IniFile ini;
-    ini.Write("A", "k", "v");
-    ini.Save(dir.File("link.ini"));
+    ini.write("A", "k", "v");
+    ini.save(dir.File("link.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(ScratchDir::Read(real), "[A]\nk=v\n");
-    ini.Save(dir.File("new/deeper/s.ini"));
+    ini.save(dir.File("new/deeper/s.ini"));
     EXPECT_EQ(ScratchDir::Read(dir.File("new/deeper/s.ini")), "[A]\nk=v\n");
 }
 
@@ -187,9 +187,9 @@ TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
 {
     ScratchDir dir;
     const std::string old = "[A]\nk=old\n";
-    const std::string path = dir.Write("s.ini", old);
-    IniFile ini = IniFile::Load(path);
-    ini.Write("A", "k", std::string(100000, 'n'));
+    const std::string path = dir.write("s.ini", old);
+    IniFile ini = IniFile::load(path);
+    ini.write("A", "k", std::string(100000, 'n'));
 
     // A file-size limit makes the write fail half-way, even for root.
     ::signal(SIGXFSZ, SIG_IGN);
@@ -199,7 +199,7 @@ TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
     try {
-        ini.Save(path);
+        ini.save(path);
         ADD_FAILURE() << "no error";
     } catch (const SettingsError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + path + "\""), std::string::npos) << error.what();

@@ -24,7 +24,7 @@ class TextValueTest : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(TextValueTest, ReadsAsText)
 {
-    EXPECT_EQ(TextValue(GetParam().Raw), GetParam().Expected);
+    EXPECT_EQ(textValue(GetParam().Raw), GetParam().Expected);
 }
 
 std::string Repeat(const std::string& piece, std::size_t count)
@@ -75,7 +75,7 @@ class NumberValueTest : public ::testing::TestWithParam<NumberCase> { };
 
 TEST_P(NumberValueTest, ReadsAsNumber)
 {
-    EXPECT_EQ(NumberValue(GetParam().Text), GetParam().Expected);
+    EXPECT_EQ(numberValue(GetParam().Text), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NumberValueTest,
@@ -98,15 +98,15 @@ INSTANTIATE_TEST_SUITE_P(Values, NumberValueTest,
 
 TEST(OneLineValueTest, LineBreaksAndNulBecomeBlanks)
 {
-    EXPECT_EQ(OneLineValue(std::string("a\r\nb\nc\0d", 8)), "a  b c d");
+    EXPECT_EQ(oneLineValue(std::string("a\r\nb\nc\0d", 8)), "a  b c d");
 }
 
 TEST(IsValidUtf8Test, RejectsSurrogatesAndTruncatedSequences)
 {
-    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));
-    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));
-    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));
+    EXPECT_TRUE(isValidUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(isValidUtf8("\xED\xA0\x80"));
+    EXPECT_FALSE(isValidUtf8("\xE2\x82"));
+    EXPECT_FALSE(isValidUtf8("\xF4\x90\x80\x80"));
 }
 
 } // namespace

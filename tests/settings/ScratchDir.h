@@ -38,7 +38,7 @@ public:
         return File(name);
     }
 
-    std::string Write(const std::string& name, const std::string& bytes) const
+    std::string write(const std::string& name, const std::string& bytes) const
     {
         std::ofstream(File(name), std::ios::binary) << bytes;
         return File(name);

@@ -15,7 +15,7 @@ using namespace std::string_literals;
 
 class SettingsLoadTest : public ::testing::Test {
 protected:
-    StoredSettings Load(const std::string& text) const { return LoadSettings(IniFile::Parse(text), m_dir.Path()); }
+    StoredSettings load(const std::string& text) const { return loadSettings(IniFile::parse(text), m_dir.Path()); }
 
     ScratchDir m_dir;
 };
@@ -24,7 +24,7 @@ TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
 {
     StoredSettings expected;
     expected.Options.LastDir = m_dir.Path();
-    EXPECT_EQ(LoadSettings(m_dir.File("missing.ini"), m_dir.Path()), expected);
+    EXPECT_EQ(loadSettings(m_dir.File("missing.ini"), m_dir.Path()), expected);
     EXPECT_EQ(expected.Options.PageCaption, "Images:");
     EXPECT_EQ(expected.Options.Font, (FontSpec { "Arial", 12 }));
     EXPECT_EQ(expected.Options.NavFont, (FontSpec { "Arial", 14 }));
@@ -34,7 +34,7 @@ TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
 TEST_F(SettingsLoadTest, EveryKeyIsRead)
 {
     const std::string pics = m_dir.MakeDir("pics");
-    const StoredSettings s = Load("[Main]\nOuputFile=out.htm\nLastDir=" + pics
+    const StoredSettings s = load("[Main]\nOuputFile=out.htm\nLastDir=" + pics
         + "\nBackgroundpattern=bg.gif\n[Pictures]\nJPG=0\nJPEG=0\nGIF=0\nPNG=0\nUseWidth=1\nUseHeight=1\n"
           "PixelWidth=200\nPixelHeight=300\nUseAmount=1\nUsePreview=1\nAmount=20\nCenter=1\n"
           "[Color]\nWebSafe=0\nValue=255\n[Pages]\nUsePreviousText=1\nUseNextText=1\n"
@@ -45,9 +45,9 @@ TEST_F(SettingsLoadTest, EveryKeyIsRead)
           "NavFontItalic=0\nNavFontUnderline=1\nNavFontStrikeOut=0\nTitleFont=Times\nTitleFontSize=24\n"
           "TitleFontBold=1\n[DirHistory]\n1=/a\n2=/b\n10=/j\n");
     GalleryOptions o;
-    o.OuputFile = "out.htm";
+    o.OutputFile = "out.htm";
     o.LastDir = pics;
-    o.Backgroundpattern = "bg.gif";
+    o.BackgroundPattern = "bg.gif";
     o.JPG = o.JPEG = o.GIF = o.PNG = false;
     o.UseWidth = o.UseHeight = o.UseAmount = o.UsePreview = o.Center = true;
     o.PixelWidth = 200;
@@ -73,22 +73,22 @@ TEST_F(SettingsLoadTest, EveryKeyIsRead)
 TEST_F(SettingsLoadTest, LastDirThatCannotBeEnteredFallsBackToTheStartUpDirectory)
 {
     const std::string pics = m_dir.MakeDir("pics");
-    const std::string file = m_dir.Write("file.txt", "");
-    EXPECT_EQ(Load("[Main]\nLastDir=" + pics).Options.LastDir, pics);
-    EXPECT_EQ(Load("[Main]\nLastDir=" + pics + "/./sub/../").Options.LastDir, pics);
-    EXPECT_EQ(Load("[Main]\nLastDir=pics").Options.LastDir, pics);
-    EXPECT_EQ(Load("[Main]\nLastDir=/").Options.LastDir, "/");
+    const std::string file = m_dir.write("file.txt", "");
+    EXPECT_EQ(load("[Main]\nLastDir=" + pics).Options.LastDir, pics);
+    EXPECT_EQ(load("[Main]\nLastDir=" + pics + "/./sub/../").Options.LastDir, pics);
+    EXPECT_EQ(load("[Main]\nLastDir=pics").Options.LastDir, pics);
+    EXPECT_EQ(load("[Main]\nLastDir=/").Options.LastDir, "/");
     for (const std::string& bad : { pics + "/gone", file, std::string("#"), std::string() })
-        EXPECT_EQ(Load("[Main]\nLastDir=" + bad).Options.LastDir, m_dir.Path()) << bad;
-    EXPECT_EQ(Load("").Options.LastDir, m_dir.Path());
+        EXPECT_EQ(load("[Main]\nLastDir=" + bad).Options.LastDir, m_dir.Path()) << bad;
+    EXPECT_EQ(load("").Options.LastDir, m_dir.Path());
     m_dir.MakeDir("#");
-    EXPECT_EQ(Load("").Options.LastDir, m_dir.Path()) << "a missing key names no folder";
+    EXPECT_EQ(load("").Options.LastDir, m_dir.Path()) << "a missing key names no folder";
 }
 
 struct OutputCase {
     const char* Name;
     std::string LastDir; ///< below the scratch directory, "/" for the root
-    std::string OuputFile; ///< "@" stands for the scratch directory
+    std::string OutputFile; ///< "@" stands for the scratch directory
     std::string Expected;
 };
 
@@ -109,8 +109,8 @@ TEST_P(RelativeOutputNameTest, MakesTheOutputNameRelativeToTheImageDirectory)
         return text;
     };
     const OutputCase& c = GetParam();
-    const StoredSettings s = Load("[Main]\nLastDir=" + expand(c.LastDir) + "\nOuputFile=" + expand(c.OuputFile));
-    EXPECT_EQ(s.Options.OuputFile, expand(c.Expected));
+    const StoredSettings s = load("[Main]\nLastDir=" + expand(c.LastDir) + "\nOuputFile=" + expand(c.OutputFile));
+    EXPECT_EQ(s.Options.OutputFile, expand(c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RelativeOutputNameTest,
@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelativeOutputNameTest,
 TEST_F(SettingsLoadTest, GuardKeyDecidesWhetherTheDescriptionFontFaceIsRead)
 {
     const std::string fonts = "[Fonts]\nFont=Verdana\nFontsize=18\nFontBold=1\n";
-    EXPECT_EQ(Load(fonts).Options.Font, (FontSpec { "Verdana", 18, true }));
-    EXPECT_EQ(Load("[Thumb]\nNameExtensionPrev=1\n" + fonts).Options.Font, (FontSpec { "Verdana", 18, true }));
-    EXPECT_EQ(Load("[Thumb]\nNameExtensionPrev=0\n" + fonts).Options.Font, (FontSpec { "Arial", 18, true }));
-    EXPECT_EQ(Load("[Thumb]\nNameExtensionPrev=no\n" + fonts).Options.Font.Name, "Verdana");
+    EXPECT_EQ(load(fonts).Options.Font, (FontSpec { "Verdana", 18, true }));
+    EXPECT_EQ(load("[Thumb]\nNameExtensionPrev=1\n" + fonts).Options.Font, (FontSpec { "Verdana", 18, true }));
+    EXPECT_EQ(load("[Thumb]\nNameExtensionPrev=0\n" + fonts).Options.Font, (FontSpec { "Arial", 18, true }));
+    EXPECT_EQ(load("[Thumb]\nNameExtensionPrev=no\n" + fonts).Options.Font.Name, "Verdana");
 }
 
 struct NumberCase {
@@ -152,7 +152,7 @@ class SettingsNumberTest : public SettingsLoadTest, public ::testing::WithParamI
 TEST_P(SettingsNumberTest, ReadsNumbersIntoTheirRanges)
 {
     const NumberCase& c = GetParam();
-    const GalleryOptions o = Load("[" + c.Section + "]\n" + c.Key + "=" + c.Value + "\n").Options;
+    const GalleryOptions o = load("[" + c.Section + "]\n" + c.Key + "=" + c.Value + "\n").Options;
     const std::map<std::string, std::int64_t> fields = { { "Column", o.Column }, { "Amount", o.Amount },
         { "PixelWidth", o.PixelWidth }, { "PixelHeight", o.PixelHeight }, { "Value", o.Color },
         { "Fontsize", o.Font.Size }, { "UseWidth", o.UseWidth }, { "UsePageCaption", o.UsePageCaption } };
@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsNumberTest,
 
 TEST_F(SettingsLoadTest, TextValuesFollowTheValueRules)
 {
-    EXPECT_EQ(Load("[Misc]\nPageCaption=\n").Options.PageCaption, "");
-    EXPECT_EQ(Load("[Misc]\nPageCaption=  \"  Holiday  \"  \n").Options.PageCaption, "  Holiday  ");
-    EXPECT_EQ(Load("[Misc]\nPageCaption=Caf\xE9\n").Options.PageCaption, "Caf\xC3\xA9");
-    EXPECT_EQ(Load("[Misc]\nPageCaption=" + std::string(2000, 'c')).Options.PageCaption, std::string(1023, 'c'));
+    EXPECT_EQ(load("[Misc]\nPageCaption=\n").Options.PageCaption, "");
+    EXPECT_EQ(load("[Misc]\nPageCaption=  \"  Holiday  \"  \n").Options.PageCaption, "  Holiday  ");
+    EXPECT_EQ(load("[Misc]\nPageCaption=Caf\xE9\n").Options.PageCaption, "Caf\xC3\xA9");
+    EXPECT_EQ(load("[Misc]\nPageCaption=" + std::string(2000, 'c')).Options.PageCaption, std::string(1023, 'c'));
 }
 
 struct BadInputCase {
@@ -206,7 +206,7 @@ class SettingsBadInputTest : public SettingsLoadTest, public ::testing::WithPara
 
 TEST_P(SettingsBadInputTest, LoadsWithoutHarm)
 {
-    const GalleryOptions o = Load(GetParam().Text).Options;
+    const GalleryOptions o = load(GetParam().Text).Options;
     EXPECT_EQ(o.PageCaption, GetParam().Caption);
     EXPECT_EQ(o.Column, GetParam().Column);
     EXPECT_EQ(o.LastDir, m_dir.Path());

@@ -41,23 +41,23 @@ StoredSettings Defaults(const std::string& lastDir)
 
 TEST(SettingsSaveTest, FileWrittenFromNothingHoldsTheSectionsInTheirFirstWriteOrder)
 {
-    EXPECT_EQ(SettingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
+    EXPECT_EQ(settingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
     ScratchDir dir;
-    SaveSettings(dir.File("Lumigal.Ini"), Defaults("/home/ann"));
+    saveSettings(dir.File("Lumigal.Ini"), Defaults("/home/ann"));
     EXPECT_EQ(ScratchDir::Read(dir.File("Lumigal.Ini")), DefaultFileText("/home/ann"));
 }
 
 TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
 {
     ScratchDir dir;
-    const std::string path = dir.Write("Lumigal.Ini",
+    const std::string path = dir.write("Lumigal.Ini",
         "; kept "
         "comment\r\n[Misc]\r\nColumn=7\r\nPlugin=on\r\n\r\n[Foreign]\r\nkey=value\r\n[main]\r\nlastdir=/x\r\n");
     StoredSettings settings = Defaults("/home/ann");
     settings.Options.Column = 3;
     settings.Options.UseWidth = true;
     settings.History[0] = "/home/ann";
-    SaveSettings(path, settings);
+    saveSettings(path, settings);
 
     std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
     for (int i = 2; i <= 10; ++i)
@@ -83,7 +83,7 @@ TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
     ScratchDir dir;
     StoredSettings settings = Defaults(dir.MakeDir("pics"));
     GalleryOptions& o = settings.Options;
-    o.OuputFile = "/elsewhere/g.html";
+    o.OutputFile = "/elsewhere/g.html";
     o.Color = 0x123456;
     o.Column = 24;
     o.PageCaption = "\"Caf\xC3\xA9\" & more";
@@ -91,8 +91,8 @@ TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
     o.NavFont = FontSpec { "Times New Roman", 8, false, true, false, true };
     o.TitleFont = FontSpec { "Courier New", 18 };
     settings.History = { "/a", "", "/c" };
-    SaveSettings(dir.File("s.ini"), settings);
-    StoredSettings loaded = LoadSettings(dir.File("s.ini"), "/");
+    saveSettings(dir.File("s.ini"), settings);
+    StoredSettings loaded = loadSettings(dir.File("s.ini"), "/");
     // Quotation marks inside a text survive.
     EXPECT_EQ(loaded.Options.PageCaption, "\"Caf\xC3\xA9\" & more");
     EXPECT_EQ(loaded, settings);
@@ -103,19 +103,19 @@ TEST(SettingsSaveTest, StylesAndColoursThatAreNotStoredStayUnwritten)
     StoredSettings settings = Defaults("/");
     settings.Options.TitleFont = FontSpec { "Arial", 14, true, true, true, true, 0x0000FF };
     settings.Options.Font.Color = 0x00FF00;
-    const IniFile ini = IniFile::Parse(SettingsFileText(settings));
-    EXPECT_FALSE(ini.RawValue("Fonts", "TitleFontBold"));
-    EXPECT_FALSE(ini.RawValue("Thumb", "NameExtensionPrev"));
-    EXPECT_EQ(LoadSettings(ini, "/").Options.TitleFont, (FontSpec { "Arial", 14 }));
-    EXPECT_EQ(LoadSettings(ini, "/").Options.Font.Color, Black);
+    const IniFile ini = IniFile::parse(settingsFileText(settings));
+    EXPECT_FALSE(ini.rawValue("Fonts", "TitleFontBold"));
+    EXPECT_FALSE(ini.rawValue("Thumb", "NameExtensionPrev"));
+    EXPECT_EQ(loadSettings(ini, "/").Options.TitleFont, (FontSpec { "Arial", 14 }));
+    EXPECT_EQ(loadSettings(ini, "/").Options.Font.Color, Black);
 }
 
 TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
 {
     ScratchDir dir;
     dir.MakeDir("Lumigal.Ini");
-    EXPECT_THROW(SaveSettings(dir.File("Lumigal.Ini"), Defaults("/")), SettingsError);
-    EXPECT_THROW(LoadSettings(dir.File("Lumigal.Ini"), "/"), SettingsError);
+    EXPECT_THROW(saveSettings(dir.File("Lumigal.Ini"), Defaults("/")), SettingsError);
+    EXPECT_THROW(loadSettings(dir.File("Lumigal.Ini"), "/"), SettingsError);
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("Lumigal.Ini")));
 }
 
@@ -125,12 +125,12 @@ TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
     const std::string saved = savedConfig ? savedConfig : "";
     const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     ::setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/tmp/conf/Lumigal.Ini");
+    EXPECT_EQ(defaultSettingsPath(), "/tmp/conf/Lumigal.Ini");
     ::setenv("XDG_CONFIG_HOME", "relative", 1);
     ::setenv("HOME", "/home/ann", 1);
-    EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
+    EXPECT_EQ(defaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
     ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(DefaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
+    EXPECT_EQ(defaultSettingsPath(), "/home/ann/.config/Lumigal.Ini");
     if (savedConfig)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     ::setenv("HOME", savedHome.c_str(), 1);
@@ -138,12 +138,12 @@ TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
 
 TEST(SettingsKeysTest, KnowsEveryKeyItReads)
 {
-    EXPECT_TRUE(IsKnownSettingsKey("misc", "column"));
-    EXPECT_TRUE(IsKnownSettingsKey("Thumb", "NameExtensionPrev"));
-    EXPECT_TRUE(IsKnownSettingsKey("DirHistory", "10"));
-    EXPECT_FALSE(IsKnownSettingsKey("DirHistory", "11"));
-    EXPECT_FALSE(IsKnownSettingsKey("Fonts", "TitleFontBold"));
-    EXPECT_FALSE(IsKnownSettingsKey("Misc", "Colum"));
+    EXPECT_TRUE(isKnownSettingsKey("misc", "column"));
+    EXPECT_TRUE(isKnownSettingsKey("Thumb", "NameExtensionPrev"));
+    EXPECT_TRUE(isKnownSettingsKey("DirHistory", "10"));
+    EXPECT_FALSE(isKnownSettingsKey("DirHistory", "11"));
+    EXPECT_FALSE(isKnownSettingsKey("Fonts", "TitleFontBold"));
+    EXPECT_FALSE(isKnownSettingsKey("Misc", "Colum"));
 }
 
 } // namespace
