@@ -4,7 +4,7 @@
 function(add_unit_test)
   cmake_parse_arguments(TEST "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${TEST_NAME} ${TEST_SOURCES})
-  target_link_libraries(${TEST_NAME} PRIVATE ${TEST_LIBS})
+  target_link_libraries(${TEST_NAME} PRIVATE ${TEST_LIBS} lumigal_warnings)
   if(TEST_QT)
     add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
     set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -1,6 +1,6 @@
 #include "html/HtmlTool.h"
 
-#include "html/Windows1252.h"
+#include "text/Windows1252.h"
 
 namespace lumigal {
 

@@ -1,6 +1,6 @@
 #include "settings/IniValues.h"
 
-#include "html/Windows1252.h"
+#include "text/Windows1252.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 #include "settings/IniValues.h"
-#include "html/Windows1252.h"
+#include "text/Windows1252.h"
 
 #include <gtest/gtest.h>
 
