@@ -1,0 +1,151 @@
+#include "settings/OptionTable.h"
+
+#include "settings/IniValues.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumigal {
+
+namespace {
+
+template <auto Member> auto& topLevel(GalleryOptions& options)
+{
+    return options.*Member;
+}
+
+template <auto Font, auto Part> auto& fontPart(GalleryOptions& options)
+{
+    return (options.*Font).*Part;
+}
+
+template <auto Member> constexpr StoredOption flag(std::string_view section, std::string_view key)
+{
+    return { .Section = section, .Key = key, .Kind = OptionKind::Flag, .Member = &topLevel<Member> };
+}
+
+template <auto Member> constexpr StoredOption number(std::string_view section, std::string_view key, NumberRange range)
+{
+    return { .Section = section, .Key = key, .Kind = OptionKind::Number, .Range = range, .Member = &topLevel<Member> };
+}
+
+template <auto Member> constexpr StoredOption color(std::string_view section, std::string_view key)
+{
+    return { .Section = section, .Key = key, .Kind = OptionKind::Color, .Member = &topLevel<Member> };
+}
+
+template <auto Member> constexpr StoredOption text(std::string_view section, std::string_view key)
+{
+    return { .Section = section,
+        .Key = key,
+        .Kind = OptionKind::Text,
+        .MaxChars = ini::MaxValueChars,
+        .Member = &topLevel<Member> };
+}
+
+template <auto Font, FontRole Role> constexpr StoredOption fontName(std::string_view key)
+{
+    return { .Section = "Fonts",
+        .Key = key,
+        .Kind = OptionKind::Text,
+        .Font = Role,
+        .MaxChars = ini::MaxValueChars,
+        .Member = &fontPart<Font, &FontSpec::Name> };
+}
+
+template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_view key)
+{
+    return { .Section = "Fonts",
+        .Key = key,
+        .Kind = OptionKind::Number,
+        .Font = Role,
+        .Member = &fontPart<Font, &FontSpec::Size> };
+}
+
+template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle(std::string_view key)
+{
+    return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &fontPart<Font, Style> };
+}
+
+using O = GalleryOptions;
+constexpr FontRole Description = FontRole::Description;
+constexpr FontRole Navigation = FontRole::Navigation;
+constexpr FontRole Title = FontRole::Title;
+
+// The order is that of the file: a file written from nothing holds its sections in the order
+// of their first write, and the second group of "Pictures" keys lands in the first section.
+const std::array Options {
+    text<&O::OutputFile>("Main", "OuputFile"),
+    text<&O::LastDir>("Main", "LastDir"),
+    text<&O::BackgroundPattern>("Main", "Backgroundpattern"),
+    flag<&O::JPG>("Pictures", "JPG"),
+    flag<&O::JPEG>("Pictures", "JPEG"),
+    flag<&O::GIF>("Pictures", "GIF"),
+    flag<&O::PNG>("Pictures", "PNG"),
+    flag<&O::WebSafe>("Color", "WebSafe"),
+    color<&O::Color>("Color", "Value"),
+    flag<&O::UseWidth>("Pictures", "UseWidth"),
+    flag<&O::UseHeight>("Pictures", "UseHeight"),
+    number<&O::PixelWidth>("Pictures", "PixelWidth", PixelRange),
+    number<&O::PixelHeight>("Pictures", "PixelHeight", PixelRange),
+    flag<&O::UseAmount>("Pictures", "UseAmount"),
+    flag<&O::UsePreview>("Pictures", "UsePreview"),
+    number<&O::Amount>("Pictures", "Amount", AmountRange),
+    flag<&O::Center>("Pictures", "Center"),
+    flag<&O::UsePreviousText>("Pages", "UsePreviousText"),
+    flag<&O::UseNextText>("Pages", "UseNextText"),
+    text<&O::TextPreviousImageFile>("Pages", "TextPreviousImageFile"),
+    text<&O::TextNextImageFile>("Pages", "TextNextImageFile"),
+    number<&O::Column>("Misc", "Column", ColumnRange),
+    flag<&O::IncludeSubDirs>("Misc", "IncludeSubDirs"),
+    flag<&O::HideImageName>("Misc", "HideImageName"),
+    flag<&O::HideImageSize>("Misc", "HideImageSize"),
+    flag<&O::HideImageDir>("Misc", "HideImageDir"),
+    text<&O::PageCaption>("Misc", "PageCaption"),
+    flag<&O::UsePageCaption>("Misc", "UsePageCaption"),
+    flag<&O::UseFont>("Fonts", "UseFont"),
+    flag<&O::UseNavFont>("Fonts", "UseNavFont"),
+    flag<&O::UseTitleFont>("Fonts", "UseTitleFont"),
+    fontName<&O::Font, Description>("Font"),
+    fontSize<&O::Font, Description>("Fontsize"),
+    fontStyle<&O::Font, &FontSpec::Bold, Description>("FontBold"),
+    fontStyle<&O::Font, &FontSpec::Italic, Description>("FontItalic"),
+    fontStyle<&O::Font, &FontSpec::Underline, Description>("FontUnderline"),
+    fontStyle<&O::Font, &FontSpec::StrikeOut, Description>("FontStrikeOut"),
+    fontName<&O::NavFont, Navigation>("NavFont"),
+    fontSize<&O::NavFont, Navigation>("NavFontsize"),
+    fontStyle<&O::NavFont, &FontSpec::Bold, Navigation>("NavFontBold"),
+    fontStyle<&O::NavFont, &FontSpec::Italic, Navigation>("NavFontItalic"),
+    fontStyle<&O::NavFont, &FontSpec::Underline, Navigation>("NavFontUnderline"),
+    fontStyle<&O::NavFont, &FontSpec::StrikeOut, Navigation>("NavFontStrikeOut"),
+    // The title font keeps no style, and no font keeps its colour.
+    fontName<&O::TitleFont, Title>("TitleFont"),
+    fontSize<&O::TitleFont, Title>("TitleFontSize"),
+};
+
+char upperAscii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+std::span<const StoredOption> storedOptions()
+{
+    return Options;
+}
+
+bool sameSettingsName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+}
+
+const StoredOption* findStoredOption(std::string_view section, std::string_view key)
+{
+    const auto found = std::ranges::find_if(Options, [&](const StoredOption& option) {
+        return sameSettingsName(option.Section, section) && sameSettingsName(option.Key, key);
+    });
+    return found == Options.end() ? nullptr : &*found;
+}
+
+} // namespace lumigal

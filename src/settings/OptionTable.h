@@ -1,0 +1,71 @@
+#pragma once
+
+#include "settings/GalleryOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lumigal {
+
+/// How a stored option's value is written and read back.
+enum class OptionKind {
+    Flag, ///< "1" or "0"; any non-zero number reads as true
+    Number, ///< a decimal number, moved into its range after reading
+    Color, ///< a plain colour as a decimal number; anything outside 0 to White reads as the default
+    Text, ///< a text value, of which the file keeps MaxChars characters
+};
+
+/// Which of the three fonts a key describes a part of.
+enum class FontRole { None, Description, Navigation, Title };
+
+/// Access to the member of GalleryOptions that an option fills. A plain function rather than a
+/// pointer to member so that the parts of the three fonts can be reached too.
+template <typename T> using OptionMember = T& (*)(GalleryOptions&);
+
+/// One key of the settings file and the option it keeps.
+struct StoredOption {
+    std::string_view Section;
+    std::string_view Key; ///< the stored spelling, "OuputFile" included
+    OptionKind Kind;
+    FontRole Font = FontRole::None;
+    /// Numbers only: the range the value is moved into after reading.
+    NumberRange Range { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() };
+    /// Texts only: the most characters a value keeps through the file.
+    std::size_t MaxChars = 0;
+    std::variant<OptionMember<bool>, OptionMember<std::int32_t>, OptionMember<ColorValue>, OptionMember<std::string>>
+        Member;
+
+    /// The member this option fills; T must match Kind (bool, std::int32_t, ColorValue or
+    /// std::string), else std::bad_variant_access is thrown.
+    template <typename T> T& field(GalleryOptions& options) const { return std::get<OptionMember<T>>(Member)(options); }
+    template <typename T> const T& field(const GalleryOptions& options) const
+    {
+        return std::get<OptionMember<T>>(Member)(const_cast<GalleryOptions&>(options));
+    }
+};
+
+/// Every option the settings file keeps, in the order the file is written. Each option's
+/// default is its value in a default-constructed GalleryOptions.
+std::span<const StoredOption> storedOptions();
+
+/// The option stored under section and key (letter case ignored), or null.
+const StoredOption* findStoredOption(std::string_view section, std::string_view key);
+
+/// The key that is read but never written: while it reads false, the description font's face
+/// is not taken from the file.
+inline constexpr std::string_view FontGuardSection = "Thumb";
+inline constexpr std::string_view FontGuardKey = "NameExtensionPrev";
+
+/// The section of the directory history, whose keys are "1" to "10".
+inline constexpr std::string_view HistorySection = "DirHistory";
+
+/// True when the two names are equal with ASCII letters compared without regard to case, as
+/// the settings file matches sections and keys.
+bool sameSettingsName(std::string_view a, std::string_view b);
+
+} // namespace lumigal
