@@ -13,7 +13,7 @@ namespace lumigal::cli {
 namespace {
 
 namespace fs = std::filesystem;
-using lumigal::testing::ScratchDir;
+using lumigal::test::ScratchDir;
 
 struct CliResult {
     int Code;
@@ -28,8 +28,8 @@ protected:
     CliRunTest()
     {
         fs::copy(LUMIGAL_SAMPLES_DIR, m_samples, fs::copy_options::recursive);
-        m_env.WorkingDir = m_dir.Path();
-        m_env.DefaultSettingsFile = m_dir.File("config/Lumigal.Ini");
+        m_env.WorkingDir = m_dir.root();
+        m_env.DefaultSettingsFile = m_dir.path("config/Lumigal.Ini");
     }
 
     CliResult run(const std::vector<std::string>& args) const
@@ -41,7 +41,7 @@ protected:
     }
 
     ScratchDir m_dir;
-    const std::string m_samples = m_dir.File("samples");
+    const std::string m_samples = m_dir.path("samples");
     CliEnvironment m_env;
 };
 
@@ -51,7 +51,7 @@ TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
     EXPECT_EQ(result.Err, "");
-    const std::string page = ScratchDir::Read(m_samples + "/images.html");
+    const std::string page = ScratchDir::readFile(m_samples + "/images.html");
     for (const char* image : { "sunrise.jpg", "lantern.gif", "meadow.png" })
         EXPECT_NE(page.find(image), std::string::npos) << image;
 }
@@ -67,7 +67,7 @@ TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
 
 TEST_F(CliRunTest, AnOutputFileOutsideTheImageDirectoryKeepsItsPath)
 {
-    const std::string out = m_dir.MakeDir("web") + "/index.html";
+    const std::string out = m_dir.makeDir("web") + "/index.html";
     const CliResult result = run({ "--set", "Main.OuputFile=" + out, m_samples });
     EXPECT_EQ(result.Out, "Count: 3\n" + out + "\n");
     EXPECT_TRUE(fs::exists(out));
@@ -75,7 +75,7 @@ TEST_F(CliRunTest, AnOutputFileOutsideTheImageDirectoryKeepsItsPath)
 
 TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
 {
-    const CliResult result = run({ m_dir.MakeDir("empty") });
+    const CliResult result = run({ m_dir.makeDir("empty") });
     EXPECT_EQ(result.Code, 1);
     EXPECT_EQ(result.Out, "Count: 0\n");
     EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
@@ -83,8 +83,8 @@ TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
 
 TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
 {
-    const std::string file = m_dir.write("plain.txt", "");
-    for (const std::string& dir : { m_dir.File("missing"), file }) {
+    const std::string file = m_dir.writeFile("plain.txt", "");
+    for (const std::string& dir : { m_dir.path("missing"), file }) {
         const CliResult result = run({ dir });
         EXPECT_EQ(result.Code, 2);
         EXPECT_EQ(result.Out, "");
@@ -98,7 +98,8 @@ TEST_F(CliRunTest, AFailedRunIsAnErrorAndWritesNothing)
     EXPECT_EQ(result.Code, 2);
     EXPECT_EQ(result.Out, "Count: 3\n");
     EXPECT_NE(result.Err.find("sunrise.jpg"), std::string::npos) << result.Err;
-    EXPECT_EQ(ScratchDir::Read(m_samples + "/sunrise.jpg"), ScratchDir::Read(LUMIGAL_SAMPLES_DIR "/sunrise.jpg"));
+    EXPECT_EQ(
+        ScratchDir::readFile(m_samples + "/sunrise.jpg"), ScratchDir::readFile(LUMIGAL_SAMPLES_DIR "/sunrise.jpg"));
 }
 
 TEST_F(CliRunTest, BadUsageExitsWith64)
@@ -121,7 +122,7 @@ TEST_F(CliRunTest, HelpAndVersion)
 
 TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
 {
-    const std::string settings = m_dir.write("in.ini",
+    const std::string settings = m_dir.writeFile("in.ini",
         "[Misc]\nColumn=2\nColumn=3\nPageCaption=Trip\n[Foreign]\nx=1\n[Main]\nLastDir=" + m_samples
             + "\nOuputFile=" + m_samples + "/g.html\n");
     const CliResult result = run({ "--settings", settings, "--set", "misc.column= 0x10 ", "--set", "Color.Value=red",
@@ -140,12 +141,12 @@ TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
 TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)
 {
     const std::string before = "[Misc]\nColumn=5\n[DirHistory]\n1=/old\n";
-    m_dir.MakeDir("config");
-    const std::string user = m_dir.write("config/Lumigal.Ini", before);
+    m_dir.makeDir("config");
+    const std::string user = m_dir.writeFile("config/Lumigal.Ini", before);
     EXPECT_NE(run({ "--print-settings" }).Out.find("\nColumn=5\n"), std::string::npos);
     EXPECT_EQ(run({ m_samples }).Code, 0);
-    EXPECT_EQ(run({ "--save-settings", m_dir.File("copy.ini") }).Code, 0);
-    EXPECT_EQ(ScratchDir::Read(user), before);
+    EXPECT_EQ(run({ "--save-settings", m_dir.path("copy.ini") }).Code, 0);
+    EXPECT_EQ(ScratchDir::readFile(user), before);
     fs::remove(user);
     EXPECT_EQ(run({ m_samples }).Code, 0);
     EXPECT_FALSE(fs::exists(user));
@@ -153,13 +154,13 @@ TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)
 
 TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
 {
-    const std::string out = m_dir.write("out.ini", "; mine\n[Foreign]\nx=1\n");
+    const std::string out = m_dir.writeFile("out.ini", "; mine\n[Foreign]\nx=1\n");
     const CliResult result
         = run({ "--set", "Main.LastDir=" + m_samples, "--set", "DirHistory.1=/a", "--save-settings", out });
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, "");
     EXPECT_FALSE(fs::exists(m_samples + "/images.html"));
-    const std::string saved = ScratchDir::Read(out);
+    const std::string saved = ScratchDir::readFile(out);
     EXPECT_EQ(
         saved.rfind("; mine\n[Foreign]\nx=1\n\n[Main]\nOuputFile=images.html\nLastDir=" + m_samples + "\n", 0), 0u)
         << saved;
@@ -171,18 +172,18 @@ TEST_F(CliRunTest, SavesTheOptionsInPlaceAndDoesNotRun)
 
 TEST_F(CliRunTest, DirectoryWinsOverTheStoredImageDirectory)
 {
-    const CliResult result = run({ "--set", "Main.LastDir=" + m_dir.MakeDir("other"), "samples" });
+    const CliResult result = run({ "--set", "Main.LastDir=" + m_dir.makeDir("other"), "samples" });
     EXPECT_EQ(result.Out, "Count: 3\nimages.html\n");
 }
 
 TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
 {
-    m_dir.MakeDir("dir.ini");
-    for (const auto& args : { std::vector<std::string> { "--settings", m_dir.File("dir.ini"), "--print-settings" },
-             std::vector<std::string> { "--save-settings", m_dir.File("dir.ini") } }) {
+    m_dir.makeDir("dir.ini");
+    for (const auto& args : { std::vector<std::string> { "--settings", m_dir.path("dir.ini"), "--print-settings" },
+             std::vector<std::string> { "--save-settings", m_dir.path("dir.ini") } }) {
         const CliResult result = run(args);
         EXPECT_EQ(result.Code, 2);
-        EXPECT_NE(result.Err.find("\"" + m_dir.File("dir.ini") + "\""), std::string::npos) << result.Err;
+        EXPECT_NE(result.Err.find("\"" + m_dir.path("dir.ini") + "\""), std::string::npos) << result.Err;
     }
 }
 

@@ -14,7 +14,7 @@
 namespace lumigal {
 namespace {
 
-using testing::ScratchDir;
+using test::ScratchDir;
 
 TEST(IniFileReadTest, MatchesSectionsAndKeysWithoutRegardToCase)
 {
@@ -138,56 +138,56 @@ TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
 TEST(IniFileTest, LoadingAMissingFileGivesAnEmptyDocument)
 {
     ScratchDir dir;
-    EXPECT_EQ(IniFile::load(dir.File("none.ini")).toString(), "");
-    EXPECT_EQ(IniFile::load(dir.File("none/deeper.ini")).toString(), "");
+    EXPECT_EQ(IniFile::load(dir.path("none.ini")).toString(), "");
+    EXPECT_EQ(IniFile::load(dir.path("none/deeper.ini")).toString(), "");
 }
 
 TEST(IniFileTest, LoadingADirectoryNamesTheFile)
 {
     ScratchDir dir;
     try {
-        IniFile::load(dir.Path());
+        IniFile::load(dir.root());
         FAIL() << "no error";
     } catch (const SettingsError& error) {
-        EXPECT_NE(std::string(error.what()).find(dir.Path()), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(dir.root()), std::string::npos) << error.what();
     }
 }
 
 TEST(IniFileSaveTest, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
 {
     ScratchDir dir;
-    const std::string path = dir.write("s.ini", "[A]\nk=1\n");
+    const std::string path = dir.writeFile("s.ini", "[A]\nk=1\n");
     ::chmod(path.c_str(), 0640);
     IniFile ini = IniFile::load(path);
     ini.write("A", "k", "2");
     ini.save(path);
-    EXPECT_EQ(ScratchDir::Read(path), "[A]\nk=2\n");
+    EXPECT_EQ(ScratchDir::readFile(path), "[A]\nk=2\n");
     struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), {}), 1);
 }
 
 TEST(IniFileSaveTest, FollowsASymbolicLinkAndCreatesMissingDirectories)
 {
     ScratchDir dir;
-    dir.MakeDir("real");
-    const std::string real = dir.write("real/s.ini", "[A]\n");
-    std::filesystem::create_symlink(real, dir.File("link.ini"));
+    dir.makeDir("real");
+    const std::string real = dir.writeFile("real/s.ini", "[A]\n");
+    std::filesystem::create_symlink(real, dir.path("link.ini"));
     IniFile ini;
     ini.write("A", "k", "v");
-    ini.save(dir.File("link.ini"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
-    EXPECT_EQ(ScratchDir::Read(real), "[A]\nk=v\n");
-    ini.save(dir.File("new/deeper/s.ini"));
-    EXPECT_EQ(ScratchDir::Read(dir.File("new/deeper/s.ini")), "[A]\nk=v\n");
+    ini.save(dir.path("link.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.ini")));
+    EXPECT_EQ(ScratchDir::readFile(real), "[A]\nk=v\n");
+    ini.save(dir.path("new/deeper/s.ini"));
+    EXPECT_EQ(ScratchDir::readFile(dir.path("new/deeper/s.ini")), "[A]\nk=v\n");
 }
 
 TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
 {
     ScratchDir dir;
     const std::string old = "[A]\nk=old\n";
-    const std::string path = dir.write("s.ini", old);
+    const std::string path = dir.writeFile("s.ini", old);
     IniFile ini = IniFile::load(path);
     ini.write("A", "k", std::string(100000, 'n'));
 
@@ -205,8 +205,8 @@ TEST(IniFileSaveTest, FailedSaveKeepsTheOldFileAndNamesIt)
         EXPECT_NE(std::string(error.what()).find("\"" + path + "\""), std::string::npos) << error.what();
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(ScratchDir::Read(path), old);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(ScratchDir::readFile(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.root()), {}), 1);
 }
 
 } // namespace

@@ -10,12 +10,12 @@
 namespace lumigal {
 namespace {
 
-using testing::ScratchDir;
+using test::ScratchDir;
 using namespace std::string_literals;
 
 class SettingsLoadTest : public ::testing::Test {
 protected:
-    StoredSettings load(const std::string& text) const { return loadSettings(IniFile::parse(text), m_dir.Path()); }
+    StoredSettings load(const std::string& text) const { return loadSettings(IniFile::parse(text), m_dir.root()); }
 
     ScratchDir m_dir;
 };
@@ -23,8 +23,8 @@ protected:
 TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
 {
     StoredSettings expected;
-    expected.Options.LastDir = m_dir.Path();
-    EXPECT_EQ(loadSettings(m_dir.File("missing.ini"), m_dir.Path()), expected);
+    expected.Options.LastDir = m_dir.root();
+    EXPECT_EQ(loadSettings(m_dir.path("missing.ini"), m_dir.root()), expected);
     EXPECT_EQ(expected.Options.PageCaption, "Images:");
     EXPECT_EQ(expected.Options.Font, (FontSpec { "Arial", 12 }));
     EXPECT_EQ(expected.Options.NavFont, (FontSpec { "Arial", 14 }));
@@ -33,7 +33,7 @@ TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
 
 TEST_F(SettingsLoadTest, EveryKeyIsRead)
 {
-    const std::string pics = m_dir.MakeDir("pics");
+    const std::string pics = m_dir.makeDir("pics");
     const StoredSettings s = load("[Main]\nOuputFile=out.htm\nLastDir=" + pics
         + "\nBackgroundpattern=bg.gif\n[Pictures]\nJPG=0\nJPEG=0\nGIF=0\nPNG=0\nUseWidth=1\nUseHeight=1\n"
           "PixelWidth=200\nPixelHeight=300\nUseAmount=1\nUsePreview=1\nAmount=20\nCenter=1\n"
@@ -72,17 +72,17 @@ TEST_F(SettingsLoadTest, EveryKeyIsRead)
 
 TEST_F(SettingsLoadTest, LastDirThatCannotBeEnteredFallsBackToTheStartUpDirectory)
 {
-    const std::string pics = m_dir.MakeDir("pics");
-    const std::string file = m_dir.write("file.txt", "");
+    const std::string pics = m_dir.makeDir("pics");
+    const std::string file = m_dir.writeFile("file.txt", "");
     EXPECT_EQ(load("[Main]\nLastDir=" + pics).Options.LastDir, pics);
     EXPECT_EQ(load("[Main]\nLastDir=" + pics + "/./sub/../").Options.LastDir, pics);
     EXPECT_EQ(load("[Main]\nLastDir=pics").Options.LastDir, pics);
     EXPECT_EQ(load("[Main]\nLastDir=/").Options.LastDir, "/");
     for (const std::string& bad : { pics + "/gone", file, std::string("#"), std::string() })
-        EXPECT_EQ(load("[Main]\nLastDir=" + bad).Options.LastDir, m_dir.Path()) << bad;
-    EXPECT_EQ(load("").Options.LastDir, m_dir.Path());
-    m_dir.MakeDir("#");
-    EXPECT_EQ(load("").Options.LastDir, m_dir.Path()) << "a missing key names no folder";
+        EXPECT_EQ(load("[Main]\nLastDir=" + bad).Options.LastDir, m_dir.root()) << bad;
+    EXPECT_EQ(load("").Options.LastDir, m_dir.root());
+    m_dir.makeDir("#");
+    EXPECT_EQ(load("").Options.LastDir, m_dir.root()) << "a missing key names no folder";
 }
 
 struct OutputCase {
@@ -101,11 +101,11 @@ class RelativeOutputNameTest : public SettingsLoadTest, public ::testing::WithPa
 
 TEST_P(RelativeOutputNameTest, MakesTheOutputNameRelativeToTheImageDirectory)
 {
-    m_dir.MakeDir("pics/sub");
-    m_dir.MakeDir("pics2");
+    m_dir.makeDir("pics/sub");
+    m_dir.makeDir("pics2");
     const auto expand = [&](std::string text) {
         if (const auto at = text.find('@'); at != std::string::npos)
-            text.replace(at, 1, m_dir.Path());
+            text.replace(at, 1, m_dir.root());
         return text;
     };
     const OutputCase& c = GetParam();
@@ -209,7 +209,7 @@ TEST_P(SettingsBadInputTest, LoadsWithoutHarm)
     const GalleryOptions o = load(GetParam().Text).Options;
     EXPECT_EQ(o.PageCaption, GetParam().Caption);
     EXPECT_EQ(o.Column, GetParam().Column);
-    EXPECT_EQ(o.LastDir, m_dir.Path());
+    EXPECT_EQ(o.LastDir, m_dir.root());
 }
 
 std::string BinaryBytes()

@@ -9,7 +9,7 @@
 namespace lumigal {
 namespace {
 
-using testing::ScratchDir;
+using test::ScratchDir;
 
 // What a first start with the given image directory writes when it is closed at once.
 std::string DefaultFileText(const std::string& lastDir)
@@ -43,14 +43,14 @@ TEST(SettingsSaveTest, FileWrittenFromNothingHoldsTheSectionsInTheirFirstWriteOr
 {
     EXPECT_EQ(settingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
     ScratchDir dir;
-    saveSettings(dir.File("Lumigal.Ini"), Defaults("/home/ann"));
-    EXPECT_EQ(ScratchDir::Read(dir.File("Lumigal.Ini")), DefaultFileText("/home/ann"));
+    saveSettings(dir.path("Lumigal.Ini"), Defaults("/home/ann"));
+    EXPECT_EQ(ScratchDir::readFile(dir.path("Lumigal.Ini")), DefaultFileText("/home/ann"));
 }
 
 TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
 {
     ScratchDir dir;
-    const std::string path = dir.write("Lumigal.Ini",
+    const std::string path = dir.writeFile("Lumigal.Ini",
         "; kept "
         "comment\r\n[Misc]\r\nColumn=7\r\nPlugin=on\r\n\r\n[Foreign]\r\nkey=value\r\n[main]\r\nlastdir=/x\r\n");
     StoredSettings settings = Defaults("/home/ann");
@@ -62,7 +62,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
     std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
     for (int i = 2; i <= 10; ++i)
         history += std::to_string(i) + "=\r\n";
-    EXPECT_EQ(ScratchDir::Read(path),
+    EXPECT_EQ(ScratchDir::readFile(path),
         "; kept comment\r\n[Misc]\r\nColumn=3\r\nPlugin=on\r\nIncludeSubDirs=0\r\nHideImageName=0\r\n"
         "HideImageSize=0\r\nHideImageDir=0\r\nPageCaption=Images:\r\nUsePageCaption=1\r\n\r\n"
         "[Foreign]\r\nkey=value\r\n[main]\r\nLastDir=/home/"
@@ -81,7 +81,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
 {
     ScratchDir dir;
-    StoredSettings settings = Defaults(dir.MakeDir("pics"));
+    StoredSettings settings = Defaults(dir.makeDir("pics"));
     GalleryOptions& o = settings.Options;
     o.OutputFile = "/elsewhere/g.html";
     o.Color = 0x123456;
@@ -91,8 +91,8 @@ TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
     o.NavFont = FontSpec { "Times New Roman", 8, false, true, false, true };
     o.TitleFont = FontSpec { "Courier New", 18 };
     settings.History = { "/a", "", "/c" };
-    saveSettings(dir.File("s.ini"), settings);
-    StoredSettings loaded = loadSettings(dir.File("s.ini"), "/");
+    saveSettings(dir.path("s.ini"), settings);
+    StoredSettings loaded = loadSettings(dir.path("s.ini"), "/");
     // Quotation marks inside a text survive.
     EXPECT_EQ(loaded.Options.PageCaption, "\"Caf\xC3\xA9\" & more");
     EXPECT_EQ(loaded, settings);
@@ -113,10 +113,10 @@ TEST(SettingsSaveTest, StylesAndColoursThatAreNotStoredStayUnwritten)
 TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
 {
     ScratchDir dir;
-    dir.MakeDir("Lumigal.Ini");
-    EXPECT_THROW(saveSettings(dir.File("Lumigal.Ini"), Defaults("/")), SettingsError);
-    EXPECT_THROW(loadSettings(dir.File("Lumigal.Ini"), "/"), SettingsError);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.File("Lumigal.Ini")));
+    dir.makeDir("Lumigal.Ini");
+    EXPECT_THROW(saveSettings(dir.path("Lumigal.Ini"), Defaults("/")), SettingsError);
+    EXPECT_THROW(loadSettings(dir.path("Lumigal.Ini"), "/"), SettingsError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path("Lumigal.Ini")));
 }
 
 TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)

@@ -1,5 +1,5 @@
 // The run's outcomes, its failures and what it promises never to damage.
-#include "TestFixtures.h"
+#include "ScratchDir.h"
 
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 using namespace lumigal;
-using lumigal::test::TempTree;
+using lumigal::test::ScratchDir;
 
 namespace {
 
@@ -18,9 +18,9 @@ class GalleryRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        tree.File("pics/b.jpg", 10);
-        tree.File("pics/sub/c.png", 20);
-        options.LastDir = tree.Path("pics");
+        tree.makeFile("pics/b.jpg", 10);
+        tree.makeFile("pics/sub/c.png", 20);
+        options.LastDir = tree.path("pics");
         run.Callbacks.CountKnown = [this](std::int64_t total) { counts.push_back(total); };
         run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
     }
@@ -35,7 +35,7 @@ protected:
         return "no error";
     }
 
-    TempTree tree;
+    ScratchDir tree;
     GalleryOptions options;
     GalleryRun run;
     std::vector<std::int64_t> counts;
@@ -47,13 +47,13 @@ TEST_F(GalleryRunTest, NothingTickedOrNothingFoundWritesNothing)
     options.JPG = options.JPEG = options.GIF = options.PNG = false;
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
     options.JPG = true;
-    tree.File("empty/readme.txt");
-    options.LastDir = tree.Path("empty");
+    tree.makeFile("empty/readme.txt");
+    options.LastDir = tree.path("empty");
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
     EXPECT_EQ(counts, (std::vector<std::int64_t> { 0, 0 }));
     EXPECT_TRUE(pages.empty());
-    EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
-    EXPECT_EQ(tree.List("empty"), std::vector<std::string> { "readme.txt" });
+    EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
+    EXPECT_EQ(tree.list("empty"), std::vector<std::string> { "readme.txt" });
     EXPECT_STREQ(NoImagesText, "In this directory\rno images exists");
 }
 
@@ -67,60 +67,60 @@ TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunEndsInTheImageDirecto
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_EQ(counts, std::vector<std::int64_t> { 2 });
     EXPECT_EQ(progress, (std::vector<std::int64_t> { 12, 22 }));
-    EXPECT_EQ(paths::currentDirectory(), tree.Path("pics"));
-    EXPECT_NE(tree.Read("pics/images.html").find("sub/c.png"), std::string::npos);
+    EXPECT_EQ(paths::currentDirectory(), tree.path("pics"));
+    EXPECT_NE(tree.read("pics/images.html").find("sub/c.png"), std::string::npos);
 }
 
 TEST_F(GalleryRunTest, ImageDirectoryWithASemicolonIsOneDirectory)
 {
-    tree.File("a;b/x.gif");
-    options.LastDir = tree.Path("a;b");
+    tree.makeFile("a;b/x.gif");
+    options.LastDir = tree.path("a;b");
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
-    EXPECT_NE(tree.Read("a;b/images.html").find("<img src=\"x.gif\">"), std::string::npos);
+    EXPECT_NE(tree.read("a;b/images.html").find("<img src=\"x.gif\">"), std::string::npos);
 }
 
 TEST_F(GalleryRunTest, ImageDirectoryThatCannotBeEnteredIsAnError)
 {
-    options.LastDir = tree.Path("gone");
+    options.LastDir = tree.path("gone");
     const std::string message = ErrorOf();
-    EXPECT_NE(message.find(tree.Path("gone")), std::string::npos) << message;
+    EXPECT_NE(message.find(tree.path("gone")), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_TRUE(pages.empty());
 }
 
 TEST_F(GalleryRunTest, MissingOutputFolderIsAnErrorThatLeavesNothingBehind)
 {
-    options.OutputFile = tree.Path("nowhere/images.html");
+    options.OutputFile = tree.path("nowhere/images.html");
     const std::string message = ErrorOf();
-    EXPECT_NE(message.find(tree.Path("nowhere/images.html")), std::string::npos) << message;
+    EXPECT_NE(message.find(tree.path("nowhere/images.html")), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
-    EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
+    EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
 }
 
 TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
 {
     options.OutputFile = "b.jpg";
     EXPECT_NE(ErrorOf().find("b.jpg"), std::string::npos);
-    EXPECT_EQ(tree.Read("pics/b.jpg"), std::string(10, 'x'));
+    EXPECT_EQ(tree.read("pics/b.jpg"), std::string(10, 'x'));
 
     // A later page of the chain, reached through a link, counts too.
-    tree.File("pics/web.html");
-    tree.Symlink(tree.Path("pics/b.jpg"), "pics/web_1.html");
+    tree.makeFile("pics/web.html");
+    tree.makeSymlink(tree.path("pics/b.jpg"), "pics/web_1.html");
     options.OutputFile = "web.html";
     options.IncludeSubDirs = true;
     options.UseAmount = true;
     options.Amount = 1;
     const std::string message = ErrorOf();
     EXPECT_NE(message.find("web_1.html"), std::string::npos) << message;
-    EXPECT_EQ(tree.Read("pics/b.jpg"), std::string(10, 'x'));
-    EXPECT_EQ(tree.Read("pics/web.html"), "x");
+    EXPECT_EQ(tree.read("pics/b.jpg"), std::string(10, 'x'));
+    EXPECT_EQ(tree.read("pics/web.html"), "x");
     EXPECT_TRUE(pages.empty());
 }
 
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {
-    tree.File("pics/d.jpg", 30);
-    tree.Dir("pics/images_1.html"); // a folder where the second page should go
+    tree.makeFile("pics/d.jpg", 30);
+    tree.makeDir("pics/images_1.html"); // a folder where the second page should go
     options.UseAmount = true;
     options.Amount = 1;
     options.Column = 2;
@@ -128,40 +128,40 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
     EXPECT_NE(message.find("images_1.html"), std::string::npos) << message;
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
     EXPECT_EQ(
-        tree.List("pics"), (std::vector<std::string> { "b.jpg", "d.jpg", "images.html", "images_1.html", "sub" }));
-    EXPECT_TRUE(tree.List("pics/images_1.html").empty());
+        tree.list("pics"), (std::vector<std::string> { "b.jpg", "d.jpg", "images.html", "images_1.html", "sub" }));
+    EXPECT_TRUE(tree.list("pics/images_1.html").empty());
     EXPECT_FALSE(run.TableOpen);
     EXPECT_FALSE(run.RowOpen);
 
-    std::filesystem::remove(tree.Path("pics/images_1.html"));
+    std::filesystem::remove(tree.path("pics/images_1.html"));
     pages.clear();
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     EXPECT_EQ(pages, (std::vector<std::string> { "images.html", "images_1.html" }));
-    EXPECT_EQ(tree.Read("pics/images_1.html").find("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">\r\n  <TR"),
-        tree.Read("pics/images_1.html").find("<TABLE WIDTH"));
+    EXPECT_EQ(tree.read("pics/images_1.html").find("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">\r\n  <TR"),
+        tree.read("pics/images_1.html").find("<TABLE WIDTH"));
 }
 
 TEST_F(GalleryRunTest, ReplacesAnExistingPageWithAReadableFile)
 {
-    tree.File("pics/images.html", 100000);
-    ASSERT_EQ(chmod(tree.Path("pics/images.html").c_str(), 0600), 0);
+    tree.makeFile("pics/images.html", 100000);
+    ASSERT_EQ(chmod(tree.path("pics/images.html").c_str(), 0600), 0);
     const mode_t previous = umask(022);
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
     umask(previous);
     struct stat info { };
-    ASSERT_EQ(stat(tree.Path("pics/images.html").c_str(), &info), 0);
+    ASSERT_EQ(stat(tree.path("pics/images.html").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0644u);
     EXPECT_LT(info.st_size, 100000);
 }
 
 TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
 {
-    const int fd = open(tree.Path("pics/big.gif").c_str(), O_CREAT | O_WRONLY, 0644);
+    const int fd = open(tree.path("pics/big.gif").c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 3221225472LL), 0); // sparse: takes no disk space
     close(fd);
     EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
-    EXPECT_NE(tree.Read("pics/images.html").find("big.gif&nbsp;&nbsp;3221225.472&nbsp;byte"), std::string::npos);
+    EXPECT_NE(tree.read("pics/images.html").find("big.gif&nbsp;&nbsp;3221225.472&nbsp;byte"), std::string::npos);
 }
 
 } // namespace

@@ -1,16 +1,26 @@
 // Whole generated pages compared byte for byte with the text the page format prescribes.
-#include "TestFixtures.h"
+#include "ScratchDir.h"
 
 #include "BuildConfig.h"
 #include "gallery/CreateGallery.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 using namespace lumigal;
-using lumigal::test::Lines;
-using lumigal::test::TempTree;
+using lumigal::test::ScratchDir;
 
 namespace {
+
+// Lines as a page holds them, each ended by CR LF.
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
 
 const std::string DarkText = "TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">";
 const std::string LightText = "TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">";
@@ -69,9 +79,9 @@ class GalleryPages : public testing::Test {
 protected:
     void SetUp() override
     {
-        tree.File("pics/b.jpg", 1234);
-        tree.File("pics/a.gif", 5);
-        options.LastDir = tree.Path("pics");
+        tree.makeFile("pics/b.jpg", 1234);
+        tree.makeFile("pics/a.gif", 5);
+        options.LastDir = tree.path("pics");
     }
 
     GalleryOutcome generate()
@@ -80,9 +90,9 @@ protected:
         return createGallery(options, run);
     }
 
-    std::string Page(const std::string& name) const { return tree.Read("pics/" + name); }
+    std::string Page(const std::string& name) const { return tree.read("pics/" + name); }
 
-    TempTree tree;
+    ScratchDir tree;
     GalleryOptions options;
     GalleryRun run;
     std::vector<std::string> pages;
@@ -91,21 +101,21 @@ protected:
 TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
 {
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string dir = tree.Path("pics");
+    const std::string dir = tree.path("pics");
     EXPECT_EQ(Page("images.html"),
         Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
             + Cell("a.gif", "a.gif", "5") + End());
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
     EXPECT_EQ(run.OutputName, "images.html");
-    EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
+    EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
 
 TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
 {
-    tree.File("pics/c.jpg", 1000);
-    tree.File("pics/d.jpg", 0);
-    tree.File("pics/e.jpg", 999);
-    tree.File("pics/f.GIF", 1234567);
+    tree.makeFile("pics/c.jpg", 1000);
+    tree.makeFile("pics/d.jpg", 0);
+    tree.makeFile("pics/e.jpg", 999);
+    tree.makeFile("pics/f.GIF", 1234567);
     options.Column = 3;
     options.Center = true;
     options.UsePageCaption = false;
@@ -143,7 +153,7 @@ TEST_F(GalleryPages, HiddenDescriptionsAndTitleFontWithoutCaption)
     options.TitleFont = FontSpec { .Name = "Georgia", .Size = 40, .Bold = true, .Color = 0x0000FF };
     options.Color = 0x000000;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string dir = tree.Path("pics");
+    const std::string dir = tree.path("pics");
     EXPECT_EQ(Page("images.html"),
         Head(" " + dir, "<BODY BGCOLOR=#000000 " + LightText)
             + Lines({ "  <H2>", "   <font face=\"Georgia\" color=\"#FF0000\" size=\"7\">", "    " + dir, "   </font>",
@@ -172,11 +182,11 @@ class GalleryPaging : public GalleryPages {
 protected:
     void SetUp() override
     {
-        tree.File("pics/j1.jpg", 1);
-        tree.File("pics/j2.jpg", 2);
-        tree.File("pics/j3.jpg", 3);
-        tree.File("pics/g1.gif", 4);
-        options.LastDir = tree.Path("pics");
+        tree.makeFile("pics/j1.jpg", 1);
+        tree.makeFile("pics/j2.jpg", 2);
+        tree.makeFile("pics/j3.jpg", 3);
+        tree.makeFile("pics/g1.gif", 4);
+        options.LastDir = tree.path("pics");
         options.UseAmount = true;
         options.Amount = 2;
         options.HideImageDir = true;
@@ -213,7 +223,7 @@ TEST_F(GalleryPaging, BreakInAPartlyFilledRowClosesItWithoutIndent)
 
 TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
 {
-    std::filesystem::remove(tree.Path("pics/j3.jpg"));
+    std::filesystem::remove(tree.path("pics/j3.jpg"));
     options.Column = 2;
     options.Center = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
@@ -229,7 +239,7 @@ TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
 
 TEST_F(GalleryPaging, ThreePagesLinkBackAndForthWithOneColumn)
 {
-    tree.File("pics/g2.gif", 5);
+    tree.makeFile("pics/g2.gif", 5);
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
@@ -244,7 +254,7 @@ TEST_F(GalleryPaging, ThreePagesLinkBackAndForthWithOneColumn)
 
 TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
 {
-    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    std::filesystem::remove(tree.path("pics/g1.gif"));
     options.Amount = 1;
     options.UsePreviousText = true;
     options.TextPreviousImageFile = "Zur\xC3\xBC"
@@ -274,8 +284,8 @@ TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
 
 TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
 {
-    std::filesystem::remove(tree.Path("pics/j3.jpg"));
-    std::filesystem::remove(tree.Path("pics/g1.gif"));
+    std::filesystem::remove(tree.path("pics/j3.jpg"));
+    std::filesystem::remove(tree.path("pics/g1.gif"));
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     EXPECT_EQ(Page("images.html"),
         Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
@@ -284,11 +294,11 @@ TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
 
 TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
 {
-    std::filesystem::remove(tree.Path("pics/g1.gif"));
-    options.OutputFile = tree.Path("pics/gallery.htm");
+    std::filesystem::remove(tree.path("pics/g1.gif"));
+    options.OutputFile = tree.path("pics/gallery.htm");
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string prefix = "file://" + tree.Path("pics") + "/";
+    const std::string prefix = "file://" + tree.path("pics") + "/";
     EXPECT_EQ(Page("gallery.htm"),
         Head("")
             + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j1.jpg\"><br>", "      j1.jpg<p>",
@@ -297,40 +307,40 @@ TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
     EXPECT_EQ(Page("gallery_1.htm"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
             + Navigation(PreviousArrow("gallery.htm"), "") + End());
-    EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics/gallery.htm"), "gallery_1.htm" }));
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics/gallery.htm"), "gallery_1.htm" }));
     EXPECT_EQ(run.OutputName, "gallery.htm");
 }
 
 TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
 {
-    std::filesystem::remove(tree.Path("pics/g1.gif"));
-    tree.Dir("pics/web");
-    options.OutputFile = tree.Path("pics/web/g.html");
+    std::filesystem::remove(tree.path("pics/g1.gif"));
+    tree.makeDir("pics/web");
+    options.OutputFile = tree.path("pics/web/g.html");
     options.HideImageName = true;
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string prefix = "file://" + tree.Path("pics") + "/";
+    const std::string prefix = "file://" + tree.path("pics") + "/";
     EXPECT_EQ(Page("web/g_1.html"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
             + Navigation(PreviousArrow("g.html"), "") + End());
     EXPECT_NE(Page("web/g.html").find(NextArrow("g_1.html")), std::string::npos);
-    EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics/web/g.html"), "web/g_1.html" }));
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics/web/g.html"), "web/g_1.html" }));
 }
 
 TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
 {
-    std::filesystem::remove(tree.Path("pics/g1.gif"));
-    tree.Dir("pics2");
-    options.OutputFile = tree.Path("pics2/images");
+    std::filesystem::remove(tree.path("pics/g1.gif"));
+    tree.makeDir("pics2");
+    options.OutputFile = tree.path("pics2/images");
     options.HideImageName = true;
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string prefix = "file://" + tree.Path("pics") + "/";
-    EXPECT_EQ(tree.Read("pics2/images_1"),
+    const std::string prefix = "file://" + tree.path("pics") + "/";
+    EXPECT_EQ(tree.read("pics2/images_1"),
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
-            + Navigation(PreviousArrow(tree.Path("pics2/images")), "") + End());
-    EXPECT_EQ(tree.List("pics2"), (std::vector<std::string> { "images", "images_1" }));
-    EXPECT_EQ(run.OutputName, tree.Path("pics2/images"));
+            + Navigation(PreviousArrow(tree.path("pics2/images")), "") + End());
+    EXPECT_EQ(tree.list("pics2"), (std::vector<std::string> { "images", "images_1" }));
+    EXPECT_EQ(run.OutputName, tree.path("pics2/images"));
 }
 
 struct BodyCase {
@@ -351,15 +361,15 @@ TEST_P(GalleryBody, BackgroundAndTextColours)
 {
     std::string pattern = GetParam().pattern;
     if (!pattern.empty() && pattern[0] == '@')
-        pattern = tree.Path("pics") + pattern.substr(1);
+        pattern = tree.path("pics") + pattern.substr(1);
     else if (!pattern.empty() && pattern[0] == '^')
-        pattern = tree.Root() + pattern.substr(1);
+        pattern = tree.root() + pattern.substr(1);
     options.BackgroundPattern = pattern;
     options.Color = GetParam().color;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     std::string expected = GetParam().body;
     if (const auto root = expected.find('^'); root != std::string::npos)
-        expected.replace(root, 1, tree.Root());
+        expected.replace(root, 1, tree.root());
     const std::string page = Page("images.html");
     const auto start = page.find("<BODY");
     EXPECT_EQ(page.substr(start, page.find("\r\n", start) - start), expected);
@@ -382,12 +392,12 @@ INSTANTIATE_TEST_SUITE_P(Bodies, GalleryBody,
 
 TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
 {
-    tree.File("pics/x&y <b>\"q\" 100%#1?.png", 3);
-    tree.File("pics/Z\xC3\xBCrich/\xC5\x82"
-              "a.jpg",
+    tree.makeFile("pics/x&y <b>\"q\" 100%#1?.png", 3);
+    tree.makeFile("pics/Z\xC3\xBCrich/\xC5\x82"
+                  "a.jpg",
         2);
-    std::filesystem::remove(tree.Path("pics/b.jpg"));
-    std::filesystem::remove(tree.Path("pics/a.gif"));
+    std::filesystem::remove(tree.path("pics/b.jpg"));
+    std::filesystem::remove(tree.path("pics/a.gif"));
     options.IncludeSubDirs = true;
     options.UsePreview = true;
     options.UsePageCaption = false;
@@ -409,13 +419,13 @@ TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
 
 TEST_F(GalleryPages, DirectoryNameEncodedInTheTitleAndEscapedInTheHeading)
 {
-    tree.File("Tom & J\xC3\xBCrg/a.gif", 1);
-    options.LastDir = tree.Path("Tom & J\xC3\xBCrg");
+    tree.makeFile("Tom & J\xC3\xBCrg/a.gif", 1);
+    options.LastDir = tree.path("Tom & J\xC3\xBCrg");
     options.UsePageCaption = false;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    const std::string page = tree.Read("Tom & J\xC3\xBCrg/images.html");
-    EXPECT_NE(page.find("  <TITLE> " + tree.Root() + "/Tom &amp; J&uuml;rg</TITLE>\r\n"), std::string::npos);
-    EXPECT_NE(page.find("  <H2>\r\n    " + tree.Root() + "/Tom &amp; J\xFCrg\r\n"), std::string::npos);
+    const std::string page = tree.read("Tom & J\xC3\xBCrg/images.html");
+    EXPECT_NE(page.find("  <TITLE> " + tree.root() + "/Tom &amp; J&uuml;rg</TITLE>\r\n"), std::string::npos);
+    EXPECT_NE(page.find("  <H2>\r\n    " + tree.root() + "/Tom &amp; J\xFCrg\r\n"), std::string::npos);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "TestFixtures.h"
+#include "ScratchDir.h"
 
 #include "common/PathRules.h"
 #include "search/BrkApart.h"
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 using namespace lumigal;
-using lumigal::test::TempTree;
+using lumigal::test::ScratchDir;
 
 namespace {
 
@@ -104,19 +104,19 @@ class FileFindTree : public testing::Test {
 protected:
     void SetUp() override
     {
-        tree.File("b.jpg", 1234);
-        tree.File("Sub/d.jpg", 5);
-        tree.File("a.JPG", 7);
-        tree.File("c.gif");
-        tree.File("x.jpg/inner.jpg"); // a folder named like a match is no file
-        tree.File(".hidden.jpg");
-        tree.File(".hid/e.jpg");
-        tree.File("_under.jpg");
-        tree.File("notes.txt");
-        tree.Symlink("Sub", "link-to-sub");
-        tree.Symlink("b.jpg", "link.jpg");
-        tree.Symlink("nowhere.jpg", "dangling.jpg");
-        ASSERT_EQ(mkfifo(tree.Path("fifo.jpg").c_str(), 0600), 0);
+        tree.makeFile("b.jpg", 1234);
+        tree.makeFile("Sub/d.jpg", 5);
+        tree.makeFile("a.JPG", 7);
+        tree.makeFile("c.gif");
+        tree.makeFile("x.jpg/inner.jpg"); // a folder named like a match is no file
+        tree.makeFile(".hidden.jpg");
+        tree.makeFile(".hid/e.jpg");
+        tree.makeFile("_under.jpg");
+        tree.makeFile("notes.txt");
+        tree.makeSymlink("Sub", "link-to-sub");
+        tree.makeSymlink("b.jpg", "link.jpg");
+        tree.makeSymlink("nowhere.jpg", "dangling.jpg");
+        ASSERT_EQ(mkfifo(tree.path("fifo.jpg").c_str(), 0600), 0);
     }
 
     std::vector<std::string> Found(const FileSearch& find) const
@@ -124,23 +124,23 @@ protected:
         std::vector<std::string> relative;
         for (const std::string& path : find.foundFiles())
             relative.push_back(
-                path.substr(0, tree.Root().size()) == tree.Root() ? path.substr(tree.Root().size()) : "?" + path);
+                path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : "?" + path);
         return relative;
     }
 
-    TempTree tree;
+    ScratchDir tree;
 };
 
 TEST_F(FileFindTree, WalksPatternByPatternInPreOrder)
 {
     FileSearch find;
     find.setFilePattern("*.jpg;*.gif");
-    find.setStartDir(tree.Root() + "/");
+    find.setStartDir(tree.root() + "/");
     find.search();
     EXPECT_EQ(Found(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/Sub/d.jpg",
             "/x.jpg/inner.jpg", "/c.gif" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.Root());
+    EXPECT_EQ(paths::currentDirectory(), tree.root());
     EXPECT_EQ(find.patternSlice(0).Begin, 0u);
     EXPECT_EQ(find.patternSlice(0).End, 7u);
     EXPECT_EQ(find.patternSlice(1).End, 8u);
@@ -156,7 +156,7 @@ TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
     FileSearch find;
     find.Recursive = false;
     find.setFilePattern("*.jpg;*.JPG");
-    find.setStartDir(tree.Root());
+    find.setStartDir(tree.root());
     find.search();
     // Overlapping patterns list a file once per pattern.
     EXPECT_EQ(Found(find),
@@ -166,29 +166,29 @@ TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
 
 TEST_F(FileFindTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOnes)
 {
-    tree.Symlink(tree.Root() + "/Sub", "alias");
+    tree.makeSymlink(tree.root() + "/Sub", "alias");
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.Path("alias"));
+    find.setStartDir(tree.path("alias"));
     find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/alias/d.jpg" }));
 
-    ASSERT_EQ(chdir(tree.Root().c_str()), 0);
+    ASSERT_EQ(chdir(tree.root().c_str()), 0);
     find.setStartDir("Sub");
     find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
 TEST_F(FileFindTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchReplacesTheFirst)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.Path("x.jpg") + ";" + tree.Path("Sub"));
+    find.setStartDir(tree.path("x.jpg") + ";" + tree.path("Sub"));
     find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/x.jpg/inner.jpg", "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
-    find.setStartDir(tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+    find.setStartDir(tree.path("Sub"));
     find.search();
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
 }
@@ -196,24 +196,24 @@ TEST_F(FileFindTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchRepl
 TEST_F(FileFindTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
 {
     FileSearch find;
-    find.setStartDir(tree.Path("Sub"));
+    find.setStartDir(tree.path("Sub"));
     find.search();
     EXPECT_TRUE(find.foundFiles().empty());
-    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 
-    ASSERT_EQ(chdir(tree.Root().c_str()), 0);
+    ASSERT_EQ(chdir(tree.root().c_str()), 0);
     find.setFilePattern("*.jpg");
     find.setStartDir("");
     find.search();
     EXPECT_TRUE(find.foundFiles().empty());
-    EXPECT_EQ(paths::currentDirectory(), tree.Root());
+    EXPECT_EQ(paths::currentDirectory(), tree.root());
 }
 
 TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.Path("Sub") + ";" + tree.Path("missing"));
+    find.setStartDir(tree.path("Sub") + ";" + tree.path("missing"));
     try {
         find.search();
         FAIL() << "no error";
@@ -222,14 +222,14 @@ TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
         EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
     }
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.Path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
 TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 {
     // Permissions do not stop root, so run out of file descriptors instead: the walk holds one
     // per level, and the limit lets it reach only the first levels.
-    tree.Dir("Sub/L1/L2/L3/L4/L5");
+    tree.makeDir("Sub/L1/L2/L3/L4/L5");
     std::size_t open = 0;
     for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
         ++open;
@@ -240,7 +240,7 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.Root());
+    find.setStartDir(tree.root());
     std::string message = "no error";
     try {
         find.search();
@@ -248,7 +248,7 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
         message = error.what();
     }
     setrlimit(RLIMIT_NOFILE, &previous);
-    EXPECT_NE(message.find("Cannot enter directory \"" + tree.Root() + "/"), std::string::npos) << message;
+    EXPECT_NE(message.find("Cannot enter directory \"" + tree.root() + "/"), std::string::npos) << message;
     EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
 }
 

@@ -1,4 +1,4 @@
-#include "TestFixtures.h"
+#include "ScratchDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,16 +10,16 @@ namespace lumigal::test {
 
 namespace fs = std::filesystem;
 
-TempTree::TempTree()
+ScratchDir::ScratchDir()
     : m_previousDir(fs::current_path())
 {
     std::string pattern = (fs::temp_directory_path() / "lumigal-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
     m_root = pattern;
 }
 
-TempTree::~TempTree()
+ScratchDir::~ScratchDir()
 {
     std::error_code ignored;
     fs::current_path(m_previousDir, ignored);
@@ -31,57 +31,59 @@ TempTree::~TempTree()
     fs::remove_all(m_root, ignored);
 }
 
-std::string TempTree::Path(const std::string& relative) const
+std::string ScratchDir::path(const std::string& relative) const
 {
     return relative.empty() ? m_root : m_root + "/" + relative;
 }
 
-void TempTree::File(const std::string& relative, std::uint64_t size) const
+std::string ScratchDir::makeFile(const std::string& relative, std::uint64_t size) const
 {
-    const fs::path path = Path(relative);
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
+    const fs::path file = path(relative);
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
     const std::string chunk(4096, 'x');
     for (std::uint64_t left = size; left > 0;) {
         const auto n = std::min<std::uint64_t>(left, chunk.size());
         out.write(chunk.data(), static_cast<std::streamsize>(n));
         left -= n;
     }
+    return file.string();
 }
 
-void TempTree::Dir(const std::string& relative) const
+std::string ScratchDir::writeFile(const std::string& relative, const std::string& bytes) const
 {
-    fs::create_directories(Path(relative));
+    const fs::path file = path(relative);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file.string();
 }
 
-void TempTree::Symlink(const std::string& target, const std::string& relative) const
+std::string ScratchDir::makeDir(const std::string& relative) const
 {
-    fs::create_symlink(target, Path(relative));
+    fs::create_directories(path(relative));
+    return path(relative);
 }
 
-std::string TempTree::Read(const std::string& relative) const
+void ScratchDir::makeSymlink(const std::string& target, const std::string& relative) const
 {
-    std::ifstream in(Path(relative), std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    fs::create_symlink(target, path(relative));
 }
 
-std::vector<std::string> TempTree::List(const std::string& relative) const
+std::vector<std::string> ScratchDir::list(const std::string& relative) const
 {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(Path(relative)))
+    for (const auto& entry : fs::directory_iterator(path(relative)))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::string Lines(std::initializer_list<std::string> lines)
+std::string ScratchDir::readFile(const std::string& path)
 {
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 } // namespace lumigal::test
