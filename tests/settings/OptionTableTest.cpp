@@ -1,0 +1,69 @@
+#include "settings/OptionTable.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace lumigal {
+namespace {
+
+TEST(OptionTableTest, FindsAnOptionWithoutRegardToLetterCaseAndReachesItsMember)
+{
+    GalleryOptions options;
+    const StoredOption* column = findStoredOption("misc", "COLUMN");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->Key, "Column");
+    EXPECT_EQ(column->Kind, OptionKind::Number);
+    EXPECT_EQ(column->Range.Min, ColumnRange.Min);
+    EXPECT_EQ(column->Range.Max, ColumnRange.Max);
+    EXPECT_EQ(&column->field<std::int32_t>(options), &options.Column);
+
+    const StoredOption* output = findStoredOption("Main", "OuputFile");
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->Kind, OptionKind::Text);
+    EXPECT_EQ(output->MaxChars, 1023u);
+    EXPECT_EQ(&output->field<std::string>(options), &options.OutputFile);
+
+    const StoredOption* color = findStoredOption("Color", "Value");
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(&color->field<ColorValue>(options), &options.Color);
+}
+
+TEST(OptionTableTest, FontKeysReachThePartOfTheirFont)
+{
+    GalleryOptions options;
+    const StoredOption* bold = findStoredOption("Fonts", "NavFontBold");
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(bold->Font, FontRole::Navigation);
+    EXPECT_EQ(&bold->field<bool>(options), &options.NavFont.Bold);
+
+    const StoredOption* size = findStoredOption("Fonts", "TitleFontSize");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->Font, FontRole::Title);
+    EXPECT_EQ(&size->field<std::int32_t>(options), &options.TitleFont.Size);
+
+    const StoredOption* name = findStoredOption("Fonts", "Font");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Font, FontRole::Description);
+    EXPECT_EQ(&name->field<std::string>(options), &options.Font.Name);
+    EXPECT_THROW(name->field<bool>(options), std::bad_variant_access);
+}
+
+TEST(OptionTableTest, KeysThatAreNoOptionsAreNotFound)
+{
+    EXPECT_EQ(findStoredOption("Fonts", "TitleFontBold"), nullptr); // the title font keeps no style
+    EXPECT_EQ(findStoredOption("Thumb", "NameExtensionPrev"), nullptr); // read, never written
+    EXPECT_EQ(findStoredOption("DirHistory", "1"), nullptr);
+    EXPECT_EQ(findStoredOption("Pictures", "Column"), nullptr);
+}
+
+TEST(OptionTableTest, EachKeyIsStoredOnce)
+{
+    std::set<std::pair<std::string_view, std::string_view>> keys;
+    for (const StoredOption& option : storedOptions())
+        EXPECT_TRUE(keys.emplace(option.Section, option.Key).second) << option.Section << "." << option.Key;
+}
+
+} // namespace
+} // namespace lumigal
