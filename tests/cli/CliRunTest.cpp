@@ -115,8 +115,33 @@ TEST_F(CliRunTest, HelpAndVersion)
 {
     const CliResult help = run({ "--help" });
     EXPECT_EQ(help.Code, 0);
-    EXPECT_EQ(help.Out, helpText(m_env));
-    EXPECT_NE(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
+    EXPECT_EQ(help.Out,
+        "Usage: lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... [DIRECTORY]\n"
+        "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --print-settings\n"
+        "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --save-settings OUT\n"
+        "       lumigal-cli --help | --version\n"
+        "\n"
+        "Writes the HTML gallery of the images in DIRECTORY (default: the image directory of\n"
+        "the settings) as \"Create file\" in the Lumigal window does, with the window's options.\n"
+        "Prints \"Count: N\", the number of images found, then the name of each page written.\n"
+        "\n"
+        "Options:\n"
+        "  --settings FILE       read the options from FILE (default: "
+            + m_env.DefaultSettingsFile
+            + ");\n"
+              "                        a FILE that does not exist gives the defaults\n"
+              "  --set SECTION.KEY=VALUE\n"
+              "                        take VALUE for KEY in SECTION as if the settings file held it,\n"
+              "                        e.g. --set Misc.Column=4 --set Misc.IncludeSubDirs=1\n"
+              "  --print-settings      print the settings file these options make; write no gallery\n"
+              "  --save-settings OUT   store these options into the settings file OUT; write no gallery\n"
+              "  -h, --help            show this help\n"
+              "  --version             show the version\n"
+              "\n"
+              "The user's settings file is only read, never written.\n"
+              "\n"
+              "Exit status: 0 pages written (or settings printed or saved), 1 no images found,\n"
+              "2 error, 64 bad usage.\n");
     EXPECT_EQ(run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
 }
 

@@ -15,8 +15,8 @@ TEST(OptionTableTest, FindsAnOptionWithoutRegardToLetterCaseAndReachesItsMember)
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->Key, "Column");
     EXPECT_EQ(column->Kind, OptionKind::Number);
-    EXPECT_EQ(column->Range.Min, ColumnRange.Min);
-    EXPECT_EQ(column->Range.Max, ColumnRange.Max);
+    EXPECT_EQ(column->Range.Min, 1);
+    EXPECT_EQ(column->Range.Max, 24);
     EXPECT_EQ(&column->field<std::int32_t>(options), &options.Column);
 
     const StoredOption* output = findStoredOption("Main", "OuputFile");

@@ -22,13 +22,46 @@ protected:
 
 TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
 {
-    StoredSettings expected;
-    expected.Options.LastDir = m_dir.root();
-    EXPECT_EQ(loadSettings(m_dir.path("missing.ini"), m_dir.root()), expected);
-    EXPECT_EQ(expected.Options.PageCaption, "Images:");
-    EXPECT_EQ(expected.Options.Font, (FontSpec { "Arial", 12 }));
-    EXPECT_EQ(expected.Options.NavFont, (FontSpec { "Arial", 14 }));
-    EXPECT_EQ(expected.Options.TitleFont, (FontSpec { "Arial", 14 }));
+    // Every member written out, so that a changed default cannot pass unseen.
+    const GalleryOptions expected {
+        .OutputFile = "images.html",
+        .LastDir = m_dir.root(),
+        .BackgroundPattern = "",
+        .JPG = true,
+        .JPEG = true,
+        .GIF = true,
+        .PNG = true,
+        .WebSafe = true,
+        .Color = 0xFFFFFF,
+        .UseWidth = false,
+        .UseHeight = false,
+        .PixelWidth = 100,
+        .PixelHeight = 100,
+        .UseAmount = false,
+        .UsePreview = false,
+        .Amount = 12,
+        .Center = false,
+        .UsePreviousText = false,
+        .UseNextText = false,
+        .TextPreviousImageFile = "Previous page",
+        .TextNextImageFile = "Next page",
+        .Column = 1,
+        .IncludeSubDirs = false,
+        .HideImageName = false,
+        .HideImageSize = false,
+        .HideImageDir = false,
+        .PageCaption = "Images:",
+        .UsePageCaption = true,
+        .UseFont = false,
+        .UseNavFont = false,
+        .UseTitleFont = false,
+        .Font = { "Arial", 12, false, false, false, false, 0x000000 },
+        .NavFont = { "Arial", 14, false, false, false, false, 0x000000 },
+        .TitleFont = { "Arial", 14, false, false, false, false, 0x000000 },
+    };
+    const StoredSettings loaded = loadSettings(m_dir.path("missing.ini"), m_dir.root());
+    EXPECT_EQ(loaded.Options, expected);
+    EXPECT_EQ(loaded.History, (DirHistory { "", "", "", "", "", "", "", "", "", "" }));
 }
 
 TEST_F(SettingsLoadTest, EveryKeyIsRead)
