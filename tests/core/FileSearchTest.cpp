@@ -66,6 +66,34 @@ TEST(Wildcard, MatchesWholeNamesWithoutRegardToAsciiCase)
     EXPECT_FALSE(wildcardMatch("\xC3\xBC*", "\xC3\x9C")); // only ASCII letters fold
 }
 
+struct WildcardCase {
+    const char* Pattern;
+    const char* Name;
+    bool Matches;
+};
+
+// Every case runs through the general matcher and through the prepared pattern, whose "*.ext"
+// form takes a suffix shortcut: both must agree.
+class WildcardPathsTest : public testing::TestWithParam<WildcardCase> { };
+
+TEST_P(WildcardPathsTest, FastAndGeneralPathsAgree)
+{
+    const WildcardCase& c = GetParam();
+    EXPECT_EQ(wildcardMatch(c.Pattern, c.Name), c.Matches) << "general path";
+    EXPECT_EQ(CompiledWildcard(c.Pattern).matches(c.Name), c.Matches) << "prepared pattern";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WildcardPathsTest,
+    testing::Values(WildcardCase { "*.jpg", "Beach.JPG", true }, WildcardCase { "*.JPG", "beach.jpg", true },
+        WildcardCase { "*.jpg", ".jpg", true }, WildcardCase { "*.jpg", "jpg", false },
+        WildcardCase { "*.jpg", "a.jpeg", false }, WildcardCase { "*.jpg", "a.jpg.txt", false },
+        WildcardCase { "*.jpg", "a.jpgjpg", false }, WildcardCase { "*a", "A", true },
+        WildcardCase { "*.\xC3\xA9", "x.\xC3\xA9", true }, WildcardCase { "*.\xC3\xA9", "x.\xC3\x89", false },
+        WildcardCase { "*", "", true }, WildcardCase { "*", "anything", true }, WildcardCase { "*.j?g", "a.JPG", true },
+        WildcardCase { "*.j?g", "a.jpeg", false }, WildcardCase { "a*.jpg", "A1.jpg", true },
+        WildcardCase { "a*.jpg", "b1.jpg", false }, WildcardCase { "**.gif", "x.GIF", true },
+        WildcardCase { "?", "", false }, WildcardCase { "*[1].png", "a[1].PNG", true }));
+
 TEST(Wildcard, ListingOrderFoldsCaseAndBreaksTiesByBytes)
 {
     std::vector<std::string> names { "b", "_x", "B", "a.jpg", "A", "a", "Z", "a-b" };
@@ -149,6 +177,44 @@ TEST_F(FileFindTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(find.foundFileInfos()[3].Size, 1234);
     EXPECT_EQ(find.foundFileInfos()[3].Inode, find.foundFileInfos()[2].Inode);
     EXPECT_EQ(find.foundFiles()[5].substr(find.foundFileInfos()[5].RelOffset), "Sub/d.jpg");
+}
+
+TEST(FileFindListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)
+{
+    ScratchDir tree;
+    for (const char* name : { "img.jpg", "IMG.jpg", "img.JPG", "Img.jpg", "iMg.jpg", "IMG.JPG" })
+        tree.makeFile(name);
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.root());
+    find.search();
+    std::vector<std::string> names;
+    for (const std::string& path : find.foundFiles())
+        names.push_back(path.substr(tree.root().size() + 1));
+    EXPECT_EQ(names, (std::vector<std::string> { "IMG.JPG", "IMG.jpg", "Img.jpg", "iMg.jpg", "img.JPG", "img.jpg" }));
+}
+
+TEST(FileFindListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
+{
+    ScratchDir tree;
+    std::string patterns;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string ext = ".e" + std::to_string(i);
+        patterns += "*" + ext + ";";
+        tree.makeFile("f" + ext);
+        tree.makeFile("Sub/g" + ext);
+        expected.push_back("f" + ext);
+        expected.push_back("Sub/g" + ext);
+    }
+    FileSearch find;
+    find.setFilePattern(patterns);
+    find.setStartDir(tree.root());
+    find.search();
+    std::vector<std::string> found;
+    for (const std::string& path : find.foundFiles())
+        found.push_back(path.substr(tree.root().size() + 1));
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
