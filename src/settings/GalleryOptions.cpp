@@ -1,13 +1,15 @@
 #include "settings/GalleryOptions.h"
 
+#include "settings/OptionTable.h"
+
 namespace lumigal {
 
 void GalleryOptions::clampNumbers()
 {
-    PixelWidth = PixelRange.clamp(PixelWidth);
-    PixelHeight = PixelRange.clamp(PixelHeight);
-    Amount = AmountRange.clamp(Amount);
-    Column = ColumnRange.clamp(Column);
+    // The ranges live in the option table; the font sizes there have none that binds.
+    for (const StoredOption& option : storedOptions())
+        if (option.Kind == OptionKind::Number)
+            option.field<std::int32_t>(*this) = option.Range.clamp(option.field<std::int32_t>(*this));
 }
 
 int htmlFontSizeClass(std::int32_t points)

@@ -37,8 +37,9 @@ inline constexpr NumberRange ColumnRange { 1, 24 };
 
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
-/// are those of a first start without a settings file. LastDir has no fixed default: whoever
-/// fills the options sets it to the start-up directory.
+/// are those of a first start without a settings file, and the only copy of them: loading
+/// takes a missing key's value from a default-constructed GalleryOptions (OptionTable.h).
+/// LastDir has no fixed default: whoever fills the options sets it to the start-up directory.
 struct GalleryOptions {
     std::string OutputFile = "images.html";
     std::string LastDir;
@@ -75,7 +76,7 @@ struct GalleryOptions {
     FontSpec NavFont { .Size = 14 };
     FontSpec TitleFont { .Size = 14 };
 
-    /// Moves PixelWidth, PixelHeight, Amount and Column into their ranges.
+    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;
