@@ -45,6 +45,7 @@ struct StoredOption {
     template <typename T> T& field(GalleryOptions& options) const { return std::get<OptionMember<T>>(Member)(options); }
     template <typename T> const T& field(const GalleryOptions& options) const
     {
+        // The accessor only forms a reference; handing it back as const leaves options unchanged.
         return std::get<OptionMember<T>>(Member)(const_cast<GalleryOptions&>(options));
     }
 };
