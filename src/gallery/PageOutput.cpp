@@ -51,7 +51,7 @@ PageOutput::~PageOutput()
     discard();
 }
 
-void PageOutput::Line(std::string_view bytes)
+void PageOutput::line(std::string_view bytes)
 {
     write(bytes);
     write("\r\n");

@@ -19,7 +19,7 @@ public:
     PageOutput& operator=(const PageOutput&) = delete;
 
     /// bytes, then CR LF.
-    void Line(std::string_view bytes);
+    void line(std::string_view bytes);
     /// bytes, continued by the next write.
     void piece(std::string_view bytes);
     /// Flushes, closes and renames the temporary file over the target.

@@ -76,15 +76,19 @@ protected:
 
     GalleryOutcome generate()
     {
-        run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
-        return createGallery(options, run);
+        pages.clear();
+        GalleryCallbacks callbacks;
+        callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
+        const GalleryResult result = createGallery(options, callbacks);
+        // The result lists the pages as they were reported, in the same order.
+        EXPECT_EQ(result.Pages, pages);
+        return result.Outcome;
     }
 
     std::string Page(const std::string& name) const { return tree.Read("pics/" + name); }
 
     TempTree tree;
     GalleryOptions options;
-    GalleryRun run;
     std::vector<std::string> pages;
 };
 
@@ -96,7 +100,6 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
         Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
             + Cell("a.gif", "a.gif", "5") + End());
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
-    EXPECT_EQ(run.OutputName, "images.html");
     EXPECT_EQ(tree.List("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
 
@@ -298,7 +301,6 @@ TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
             + Navigation(PreviousArrow("gallery.htm"), "") + End());
     EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics/gallery.htm"), "gallery_1.htm" }));
-    EXPECT_EQ(run.OutputName, "gallery.htm");
 }
 
 TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
@@ -330,7 +332,7 @@ TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
             + Navigation(PreviousArrow(tree.Path("pics2/images")), "") + End());
     EXPECT_EQ(tree.List("pics2"), (std::vector<std::string> { "images", "images_1" }));
-    EXPECT_EQ(run.OutputName, tree.Path("pics2/images"));
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.Path("pics2/images"), tree.Path("pics2/images_1") }));
 }
 
 struct BodyCase {
