@@ -141,18 +141,29 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
         tree.Read("pics/images_1.html").find("<TABLE WIDTH"));
 }
 
-TEST_F(GalleryRunTest, ReplacesAnExistingPageWithAReadableFile)
+struct UmaskCase {
+    mode_t mask;
+    mode_t pageMode;
+};
+
+class GalleryRunUmaskTest : public GalleryRunTest, public testing::WithParamInterface<UmaskCase> { };
+
+// The cases run one after another in one process: each run reads the umask as it is then.
+TEST_P(GalleryRunUmaskTest, ReplacesAnExistingPageWithAFileReadableByTheUmask)
 {
     tree.File("pics/images.html", 100000);
     ASSERT_EQ(chmod(tree.Path("pics/images.html").c_str(), 0600), 0);
-    const mode_t previous = umask(022);
+    const mode_t previous = umask(GetParam().mask);
     EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     umask(previous);
     struct stat info { };
     ASSERT_EQ(stat(tree.Path("pics/images.html").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 0777, GetParam().pageMode);
     EXPECT_LT(info.st_size, 100000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Masks, GalleryRunUmaskTest,
+    testing::Values(UmaskCase { 022, 0644 }, UmaskCase { 002, 0664 }, UmaskCase { 077, 0600 }));
 
 TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
 {
