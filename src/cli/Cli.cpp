@@ -25,7 +25,7 @@ std::string shellWorkingDir()
     const char* pwd = std::getenv("PWD");
     struct stat shown { };
     struct stat current { };
-    if (pwd && pwd[0] == paths::Separator && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
+    if (pwd && paths::isAbsolute(pwd) && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
         && shown.st_dev == current.st_dev && shown.st_ino == current.st_ino)
         return paths::makeAbsoluteNormal(pwd, "/");
     return real;

@@ -14,7 +14,7 @@ std::string formatSizeText(const std::string& digits)
 
 std::string imageUrlPrefix(const GalleryOptions& options)
 {
-    if (options.OutputFile.find(paths::Separator) == std::string::npos)
+    if (paths::parentDir(options.OutputFile).empty())
         return {};
     return "file://" + paths::joinPath(options.LastDir, "");
 }
