@@ -3,13 +3,13 @@
 #include "app/DirectoryHistory.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
-#include "gallery/GalleryRun.h"
 #include "search/FileFind.h"
 #include "settings/Settings.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -56,7 +56,8 @@ public:
     lumigal::FontSpec& TitleFont() { return m_titleFont; }
 
     const DirectoryHistory& History() const { return m_history; }
-    const GalleryRun& LastRun() const { return m_run; }
+    /// The first page of the last run, empty before the first run: what "View file" opens.
+    const std::string& LastPage() const { return m_lastPage; }
     /// The search the runs use.
     FileSearch FileFind1;
 
@@ -190,7 +191,7 @@ private:
     AppDialogs m_dialogs;
     std::unique_ptr<BackgroundColorChoice> m_colorChoice; // with ColorDialog1's state
     DirectoryHistory m_history;
-    GalleryRun m_run;
+    std::string m_lastPage;
     bool m_runActive = false;
     int m_progressDelayMs;
 };

@@ -98,22 +98,27 @@ void Tmainform::RunGallery()
 {
     const GalleryOptions options = CollectOptions();
     GalleryOutcome outcome = GalleryOutcome::NoImages;
+    // Until the run names its first page, "View file" opens the output name as set.
+    m_lastPage = options.OutputFile;
     {
         TRunProgress progress(this, m_progressDelayMs);
-        m_run.Callbacks.CountKnown = [this](std::int64_t total) { ShowCount(total); };
-        m_run.Callbacks.ImageWritten
+        GalleryCallbacks callbacks;
+        callbacks.CountKnown = [this](std::int64_t total) { ShowCount(total); };
+        callbacks.ImageWritten
             = [&progress](std::int64_t written, std::int64_t total) { progress.ImageWritten(written, total); };
         m_runActive = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // However the run ends, the window takes input again.
         const auto done = qScopeGuard([&] {
             progress.Finish();
-            m_run.Callbacks = {};
             QApplication::restoreOverrideCursor();
             m_runActive = false;
         });
         progress.Start();
-        outcome = createGallery(options, m_run, FileFind1);
+        const GalleryResult result = createGallery(options, callbacks, FileFind1);
+        outcome = result.Outcome;
+        if (!result.Pages.empty())
+            m_lastPage = result.Pages.front();
     }
     if (outcome == GalleryOutcome::NoImages)
         CurrentDesktop().ShowInfo(this, QLatin1String(NoImagesCaption), BoxText(QLatin1String(NoImagesText)));
@@ -133,9 +138,9 @@ void Tmainform::ShowCount(qint64 count)
 void Tmainform::b_datei_anzeigenClick()
 {
     // Nothing to open before the first run; a refusal of the shell is not reported.
-    if (m_run.OutputName.empty())
+    if (m_lastPage.empty())
         return;
-    const QString page = QDir::current().absoluteFilePath(FromNative(m_run.OutputName));
+    const QString page = QDir::current().absoluteFilePath(FromNative(m_lastPage));
     CurrentDesktop().OpenUrl(QUrl::fromLocalFile(page));
 }
 

@@ -25,7 +25,7 @@ std::string shellWorkingDir()
     const char* pwd = std::getenv("PWD");
     struct stat shown { };
     struct stat current { };
-    if (pwd && pwd[0] == paths::Separator && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
+    if (pwd && paths::isAbsolute(pwd) && ::stat(pwd, &shown) == 0 && ::stat(".", &current) == 0
         && shown.st_dev == current.st_dev && shown.st_ino == current.st_ino)
         return paths::makeAbsoluteNormal(pwd, "/");
     return real;
@@ -44,17 +44,17 @@ int writeGallery(const GalleryOptions& options, std::ostream& out, std::ostream&
 {
     ProgressLine progress(err, env.ProgressOnStderr);
     bool counted = false;
-    GalleryRun run;
-    run.Callbacks.CountKnown = [&](std::int64_t total) {
+    GalleryCallbacks callbacks;
+    callbacks.CountKnown = [&](std::int64_t total) {
         out << "Count: " << total << '\n' << std::flush;
         counted = true;
     };
-    run.Callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
-    run.Callbacks.PageWritten = [&](const std::string& page) {
+    callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
+    callbacks.PageWritten = [&](const std::string& page) {
         progress.clear();
         out << page << '\n' << std::flush;
     };
-    const GalleryOutcome outcome = createGallery(options, run);
+    const GalleryOutcome outcome = createGallery(options, callbacks).Outcome;
     progress.clear();
     if (!counted)
         out << "Count: 0\n";

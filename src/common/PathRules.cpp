@@ -10,6 +10,32 @@ bool isRootDir(std::string_view dir)
     return dir.size() == 1 && dir[0] == Separator;
 }
 
+bool isAbsolute(std::string_view path)
+{
+    return !path.empty() && path[0] == Separator;
+}
+
+std::string_view fileName(std::string_view path)
+{
+    const auto slash = path.rfind(Separator);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string_view parentDir(std::string_view path)
+{
+    const auto slash = path.rfind(Separator);
+    if (slash == std::string_view::npos)
+        return {};
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string_view extension(std::string_view path)
+{
+    const std::string_view name = fileName(path);
+    const auto dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+}
+
 std::string normalizeStartDir(std::string_view dir)
 {
     if (!isRootDir(dir) && !dir.empty() && dir.back() == Separator)

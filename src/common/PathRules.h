@@ -12,6 +12,20 @@ inline constexpr char Separator = '/';
 /// True for the root directory, the only directory path that ends in the separator.
 bool isRootDir(std::string_view dir);
 
+/// True for a path that begins at the root.
+bool isAbsolute(std::string_view path);
+
+/// The last component of path: what follows its last separator (all of it when it has none).
+std::string_view fileName(std::string_view path);
+
+/// What comes before the last separator of path: empty when it has none, the root for a
+/// component of the root ("/a" gives "/").
+std::string_view parentDir(std::string_view path);
+
+/// The extension of the last component, from its last "." to the end, the dot included;
+/// empty when that component has no ".".
+std::string_view extension(std::string_view path);
+
 /// The root stays as it is; otherwise one trailing separator is dropped ("//" becomes "/").
 std::string normalizeStartDir(std::string_view dir);
 

@@ -1,7 +1,7 @@
 #include "gallery/CreateGallery.h"
 
 #include "common/PathRules.h"
-#include "gallery/PageWriters.h"
+#include "gallery/GalleryWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,28 +23,26 @@ constexpr Extension Extensions[] = {
     { &GalleryOptions::PNG, "*.png" },
 };
 
-std::uint64_t pageCount(const GalleryRun& run, const GalleryOptions& options)
+std::uint64_t pageCount(std::int64_t totalFound, const GalleryOptions& options)
 {
     if (!options.UseAmount)
         return 1;
-    const auto total = static_cast<std::uint64_t>(run.TotalFound);
+    const auto total = static_cast<std::uint64_t>(totalFound);
     const auto amount = static_cast<std::uint64_t>(options.Amount);
     return total == 0 ? 1 : (total + amount - 1) / amount;
 }
 
 // Refuses the run before anything is written when a page would replace one of the images
 // (an output name such as "photo.jpg", or a page name that is a link to an image).
-void checkNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& options, const FileSearch& found)
+void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& options, const FileSearch& found)
 {
-    const std::string laterPages = paths::isInsideDir(options.OutputFile, options.LastDir)
-        ? relativeToImageDir(options.OutputFile, options.LastDir)
-        : options.OutputFile;
-    const std::uint64_t pages = pageCount(run, options);
+    const auto total = static_cast<std::int64_t>(found.foundFiles().size());
+    const std::uint64_t pages = pageCount(total, options);
 
     std::unordered_set<std::uint64_t> imageKeys;
     const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
     for (std::uint64_t k = 0; k < pages; ++k) {
-        const std::string name = k == 0 ? options.OutputFile : pageFileName(laterPages, k);
+        const std::string name = names.file(k);
         struct stat page { };
         if (stat(name.c_str(), &page) != 0)
             continue; // nothing there yet, so it is no image
@@ -66,25 +64,12 @@ void checkNoImageIsOverwritten(const GalleryRun& run, const GalleryOptions& opti
 
 } // namespace
 
-GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run, FileSearch& fileFind)
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
 {
     fileFind.Recursive = options.IncludeSubDirs;
 
-    run.PageFile.reset();
-    run.ImagesWritten = 0;
-    run.TotalFound = 0;
-    run.PageIndex = 0;
-    run.TableOpen = false;
-    run.RowOpen = false;
-
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
-
-    run.OutputName = options.OutputFile;
-    run.WidthText = std::to_string(options.PixelWidth);
-    run.HeightText = std::to_string(options.PixelHeight);
-    run.DescriptionSize = htmlFontSize(options.Font.Size);
-    run.NavigationSize = htmlFontSize(options.NavFont.Size);
 
     fileFind.setFilePattern(std::string());
     std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
@@ -100,36 +85,51 @@ GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run, Fil
     fileFind.setSingleStartDir(options.LastDir);
     fileFind.search();
 
-    run.TotalFound = static_cast<std::int64_t>(fileFind.foundFiles().size());
-    if (run.Callbacks.CountKnown)
-        run.Callbacks.CountKnown(run.TotalFound);
-    if (run.TotalFound == 0)
-        return GalleryOutcome::NoImages;
+    const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
+    if (callbacks.CountKnown)
+        callbacks.CountKnown(total);
+    if (total == 0)
+        return GalleryResult { GalleryOutcome::NoImages, {} };
 
-    checkNoImageIsOverwritten(run, options, fileFind);
+    // Destroying the writer on a failure removes the unfinished page's temporary file.
+    GalleryWriter writer(options, total);
+    checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
 
-    try {
-        writePageHeader(run, options);
-        // One search found every extension; its results come grouped by pattern, so each group
-        // is the slice its own search would have found.
-        for (std::size_t e = 0; e < std::size(Extensions); ++e)
-            if (options.*Extensions[e].Ticked)
-                writeImageCells(run, options, fileFind, fileFind.patternSlice(patternOfExtension[e]));
-        writePageFooter(run, options);
-    } catch (...) {
-        run.PageFile.reset(); // removes the unfinished page's temporary file
-        run.TableOpen = false;
-        run.RowOpen = false;
-        throw;
+    const auto endPage = [&] {
+        const std::string& page = writer.endPage();
+        if (callbacks.PageWritten)
+            callbacks.PageWritten(page);
+    };
+    writer.beginPage();
+    // One search found every extension; its results come grouped by pattern, so each group is
+    // the slice its own search would have found.
+    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
+        if (!(options.*Extensions[e].Ticked))
+            continue;
+        const FileSearch::Slice slice = fileFind.patternSlice(patternOfExtension[e]);
+        if (slice.End > slice.Begin)
+            writer.beginGroup();
+        for (std::size_t i = slice.Begin; i < slice.End; ++i) {
+            if (options.UseAmount && writer.pageIsFull()) {
+                endPage();
+                writer.beginPage();
+            }
+            const FoundFileInfo& info = fileFind.foundFileInfos()[i];
+            writer.writeCell(std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset), info.Size);
+            if (callbacks.ImageWritten)
+                callbacks.ImageWritten(writer.imagesWritten(), total);
+        }
+        writer.endGroup();
     }
-    return GalleryOutcome::PagesWritten;
+    endPage();
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
 }
 
-GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run)
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)
 {
     FileSearch fileFind;
     fileFind.setLangType(MessageLanguage::English);
-    return createGallery(options, run, fileFind);
+    return createGallery(options, callbacks, fileFind);
 }
 
 } // namespace lumigal

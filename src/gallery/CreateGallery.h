@@ -1,8 +1,12 @@
 #pragma once
 
-#include "gallery/GalleryRun.h"
 #include "search/FileFind.h"
 #include "settings/GalleryOptions.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace lumigal {
 
@@ -16,14 +20,32 @@ enum class GalleryOutcome {
     NoImages, ///< nothing found; nothing was written
 };
 
+/// What a run did: its outcome and the pages it wrote, in order, each named as the run named
+/// it (the first page under the output name as given: what "View file" opens).
+struct GalleryResult {
+    GalleryOutcome Outcome = GalleryOutcome::NoImages;
+    std::vector<std::string> Pages;
+};
+
+/// Hooks through which a caller follows a run; each may be left empty.
+struct GalleryCallbacks {
+    /// The number of images found, known before anything is written (also when it is 0).
+    std::function<void(std::int64_t total)> CountKnown;
+    /// After each image cell.
+    std::function<void(std::int64_t written, std::int64_t total)> ImageWritten;
+    /// After a page file is complete and in place, with its name as the run named it; also
+    /// for the pages a failed run completed before its failure.
+    std::function<void(const std::string& pageName)> PageWritten;
+};
+
 /// The "Create file" run: makes LastDir the current directory, searches it for the ticked
 /// extensions and writes the page or chain of pages. Failures (a directory that cannot be
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written.
 /// The search object is the caller's so that the window can keep its own instance.
-GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run, FileSearch& fileFind);
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind);
 
 /// The same with a fresh search object.
-GalleryOutcome createGallery(const GalleryOptions& options, GalleryRun& run);
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks = {});
 
 } // namespace lumigal

@@ -1,6 +1,6 @@
 #include "common/PathRules.h"
 #include "gallery/FontMarkup.h"
-#include "gallery/PageWriters.h"
+#include "gallery/GalleryWriter.h"
 #include "html/HtmlTool.h"
 
 namespace lumigal {
@@ -14,117 +14,94 @@ std::string formatSizeText(const std::string& digits)
 
 std::string imageUrlPrefix(const GalleryOptions& options)
 {
-    if (options.OutputFile.find(paths::Separator) == std::string::npos)
+    if (paths::parentDir(options.OutputFile).empty())
         return {};
     return "file://" + paths::joinPath(options.LastDir, "");
 }
 
-namespace {
-
-// Texts reused from cell to cell, so that a large gallery does not allocate per image.
-struct CellTexts {
-    std::string url;
-    std::string name;
-};
-
-void writeCell(GalleryRun& run, const GalleryOptions& options, const std::string& prefix, std::string_view rel,
-    std::int64_t size, CellTexts& texts)
+void GalleryWriter::beginGroup()
 {
-    PageOutput& page = *run.PageFile;
-    if (options.Column > 1) {
-        if (run.ColumnIndex == 1) {
-            page.Line("  <TR VAlign=bottom>");
-            run.RowOpen = true;
+    m_columnIndex = 1;
+    if (m_options.Column > 1) {
+        m_page->line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
+        m_tableOpen = true;
+    }
+}
+
+void GalleryWriter::writeCell(std::string_view relativePath, std::int64_t size)
+{
+    ++m_imagesWritten;
+    PageOutput& page = *m_page;
+    if (m_options.Column > 1) {
+        if (m_columnIndex == 1) {
+            page.line("  <TR VAlign=bottom>");
+            m_rowOpen = true;
         }
-        page.Line("    <TD>");
+        page.line("    <TD>");
     }
 
-    texts.url.clear();
-    appendEscaped(texts.url, prefix, true);
-    appendEscaped(texts.url, rel, true);
-    if (options.UsePreview) {
+    m_url.clear();
+    appendEscaped(m_url, m_urlPrefix, true);
+    appendEscaped(m_url, relativePath, true);
+    if (m_options.UsePreview) {
         page.piece("      <A HREF=\"");
-        page.piece(texts.url);
-        page.Line("\">");
+        page.piece(m_url);
+        page.line("\">");
     }
     page.piece("      <img src=\"");
-    page.piece(texts.url);
+    page.piece(m_url);
     page.piece("\"");
-    if (options.UseWidth) {
+    if (m_options.UseWidth) {
         page.piece(" width=");
-        page.piece(run.WidthText);
+        page.piece(m_widthText);
     }
-    if (options.UseHeight) {
+    if (m_options.UseHeight) {
         page.piece(" height=");
-        page.piece(run.HeightText);
+        page.piece(m_heightText);
     }
-    if (options.UsePreview)
+    if (m_options.UsePreview)
         page.piece(" BORDER=\"0\"></A");
-    page.Line("><br>");
+    page.line("><br>");
 
-    const bool shown = !options.HideImageName || !options.HideImageSize;
-    if (shown && options.UseFont)
-        page.piece(descriptionFontOpen(options.Font, run.DescriptionSize));
-    if (!options.HideImageName) {
-        texts.name.clear();
-        appendEscaped(texts.name, rel, false);
+    const bool shown = !m_options.HideImageName || !m_options.HideImageSize;
+    if (shown && m_options.UseFont)
+        page.piece(descriptionFontOpen(m_options.Font, m_descriptionSize));
+    if (!m_options.HideImageName) {
+        m_name.clear();
+        appendEscaped(m_name, relativePath, false);
         page.piece("      ");
-        page.piece(texts.name);
+        page.piece(m_name);
     }
-    if (!options.HideImageSize) {
+    if (!m_options.HideImageSize) {
         page.piece("&nbsp;&nbsp;");
         page.piece(formatSizeText(std::to_string(size)));
         page.piece("&nbsp;byte");
     }
-    if (shown && options.UseFont)
+    if (shown && m_options.UseFont)
         page.piece(DescriptionFontClose);
-    page.Line("<p>");
+    page.line("<p>");
 
-    if (options.Column > 1) {
-        page.Line("    </TD>");
-        ++run.ColumnIndex;
-        if (run.ColumnIndex > static_cast<std::uint32_t>(options.Column) && run.RowOpen) {
-            run.ColumnIndex = 1;
-            page.Line("  </TR>");
-            run.RowOpen = false;
+    if (m_options.Column > 1) {
+        page.line("    </TD>");
+        ++m_columnIndex;
+        if (m_columnIndex > static_cast<std::uint32_t>(m_options.Column) && m_rowOpen) {
+            m_columnIndex = 1;
+            page.line("  </TR>");
+            m_rowOpen = false;
         }
     }
 }
 
-} // namespace
-
-void writeImageCells(GalleryRun& run, const GalleryOptions& options, const FileSearch& found, FileSearch::Slice slice)
+void GalleryWriter::endGroup()
 {
-    if (slice.End > slice.Begin) {
-        run.ColumnIndex = 1;
-        if (options.Column > 1) {
-            run.PageFile->Line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
-            run.TableOpen = true;
-        }
-        const std::string prefix = imageUrlPrefix(options);
-        CellTexts texts;
-        for (std::size_t i = slice.Begin; i < slice.End; ++i) {
-            if (options.UseAmount && pageIsFull(run, options)) {
-                writePageFooter(run, options);
-                ++run.PageIndex;
-                writePageHeader(run, options);
-            }
-            const FoundFileInfo& info = found.foundFileInfos()[i];
-            const std::string_view rel = std::string_view(found.foundFiles()[i]).substr(info.RelOffset);
-            ++run.ImagesWritten;
-            writeCell(run, options, prefix, rel, info.Size, texts);
-            if (run.Callbacks.ImageWritten)
-                run.Callbacks.ImageWritten(run.ImagesWritten, run.TotalFound);
-        }
+    if (!m_tableOpen)
+        return;
+    if (m_rowOpen) {
+        m_page->line("  </TR>");
+        m_rowOpen = false;
     }
-    if (run.TableOpen) {
-        if (run.RowOpen) {
-            run.PageFile->Line("  </TR>");
-            run.RowOpen = false;
-        }
-        run.PageFile->Line("</TABLE>");
-        run.TableOpen = false;
-    }
+    m_page->line("</TABLE>");
+    m_tableOpen = false;
 }
 
 } // namespace lumigal

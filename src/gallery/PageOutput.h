@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/AtomicFileWriter.h"
+
 #include <string>
 #include <string_view>
 
 namespace lumigal {
 
 /// One page file being written. Lines end in CR LF; pieces continue the current line. The
-/// bytes go to a temporary file beside the target, which replaces the target only on Commit,
+/// bytes go to a temporary file beside the target, which replaces the target only on commit,
 /// so a failed run never leaves a half-written page under a page name. Every write is checked;
 /// a failure throws IoError naming the page.
 class PageOutput {
@@ -14,28 +16,24 @@ public:
     /// Creates the temporary file for target (a path relative to the current directory or
     /// absolute).
     explicit PageOutput(std::string target);
-    ~PageOutput(); ///< removes the temporary file unless committed
+    ~PageOutput() = default; ///< removes the temporary file unless committed
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;
 
     /// bytes, then CR LF.
-    void Line(std::string_view bytes);
+    void line(std::string_view bytes);
     /// bytes, continued by the next write.
     void piece(std::string_view bytes);
-    /// Flushes, closes and renames the temporary file over the target.
+    /// Flushes, closes and puts the temporary file in place of the target.
     void commit();
 
-    const std::string& target() const { return m_target; }
+    const std::string& target() const { return m_file.target(); }
 
 private:
     void write(std::string_view bytes);
     void flush();
-    bool replaceTarget();
-    void discard() noexcept;
 
-    std::string m_target;
-    std::string m_tempPath;
-    int m_fd = -1;
+    AtomicFileWriter m_file;
     std::string m_buffer;
 };
 

@@ -27,7 +27,6 @@ struct DirCloser {
 };
 
 struct Entry {
-    std::string key; // folded name: see ListingKey
     std::string name;
     bool isDir = false;
     std::uint32_t mask = 0;
@@ -87,10 +86,7 @@ private:
         if (errno != 0)
             fail("read directory", dirIndex, errno);
 
-        const auto byName = [](const Entry& a, const Entry& b) {
-            const int folded = a.key.compare(b.key);
-            return folded != 0 ? folded < 0 : a.name < b.name;
-        };
+        const auto byName = [](const Entry& a, const Entry& b) { return listingOrderLess(a.name, b.name); };
         std::sort(files.begin(), files.end(), byName);
         for (Entry& file : files)
             m_result.Files.push_back(
@@ -128,7 +124,7 @@ private:
         if (type == DT_DIR) {
             // Hidden directories are never entered.
             if (m_recursive && name[0] != '.')
-                subdirs.push_back(Entry { listingKey(name), name, true, 0, {} });
+                subdirs.push_back(Entry { name, true, 0, {} });
             return;
         }
         if (type != DT_REG && type != DT_LNK)
@@ -138,11 +134,9 @@ private:
             return;
         // A link counts as the file it leads to; links to directories and dangling links are
         // skipped, which also keeps the walk free of cycles.
-        Entry entry { {}, name, false, mask, {} };
+        Entry entry { name, false, mask, {} };
         if (fstatat(parentFd, name, &entry.info, 0) != 0 || !S_ISREG(entry.info.st_mode))
             return;
-        entry.key = listingKey(entry.name);
-        entry.key = listingKey(entry.name);
         files.push_back(std::move(entry));
     }
 
@@ -150,8 +144,7 @@ private:
     [[noreturn]] void fail(const char* action, std::uint32_t dirIndex, int error)
     {
         const std::string& failed = m_result.Dirs[dirIndex];
-        const auto slash = failed.rfind('/');
-        const std::string parent = slash == std::string::npos ? std::string() : failed.substr(0, slash);
+        const std::string parent(paths::parentDir(failed));
         if (!parent.empty() && chdir(parent.c_str()) != 0) {
             // The failure being reported matters more than where the directory ends up.
         }

@@ -12,13 +12,6 @@
 namespace lumigal {
 
 namespace {
-// One text for the whole program: the last LangType assigned to any instance chooses it.
-std::string& outOfResourcesText()
-{
-    static std::string text = "Trop de fichiers";
-    return text;
-}
-
 constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::PatternMask
 
 std::vector<std::string> splitList(const std::string& value)
@@ -77,12 +70,11 @@ void FileSearch::setSingleStartDir(const std::string& dir)
 void FileSearch::setLangType(MessageLanguage langType)
 {
     m_langType = langType;
-    outOfResourcesText() = langType == MessageLanguage::English ? "Too much files" : "Trop de fichiers";
 }
 
-std::string FileSearch::outOfResourcesMessage()
+std::string FileSearch::outOfResourcesMessage() const
 {
-    return outOfResourcesText();
+    return m_langType == MessageLanguage::English ? "Too much files" : "Trop de fichiers";
 }
 
 FileSearch::Slice FileSearch::patternSlice(std::size_t patternIndex) const
@@ -108,7 +100,7 @@ void FileSearch::searchStartDir(const std::string& startDir)
         return;
     // Found paths begin with the start directory as given, so that they keep the caller's
     // spelling (the system's own form would resolve links); only a relative one is resolved.
-    const std::string root = startDir[0] == paths::Separator ? startDir : paths::currentDirectory();
+    const std::string root = paths::isAbsolute(startDir) ? startDir : paths::currentDirectory();
 
     try {
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
@@ -137,9 +129,9 @@ void FileSearch::searchStartDir(const std::string& startDir)
             }
         }
     } catch (const std::bad_alloc&) {
-        throw SearchLimitError(outOfResourcesText());
+        throw SearchLimitError(outOfResourcesMessage());
     } catch (const std::length_error&) {
-        throw SearchLimitError(outOfResourcesText());
+        throw SearchLimitError(outOfResourcesMessage());
     }
 }
 

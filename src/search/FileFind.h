@@ -63,10 +63,10 @@ public:
     bool Recursive = true;
 
     MessageLanguage langType() const { return m_langType; }
-    /// Also sets the program-wide message of SearchLimitError.
+    /// Also chooses the language of this search's SearchLimitError message.
     void setLangType(MessageLanguage langType);
-    /// "Too much files" or "Trop de fichiers", as the last assigned LangType chose.
-    static std::string outOfResourcesMessage();
+    /// "Too much files" or "Trop de fichiers", as this search's LangType chooses.
+    std::string outOfResourcesMessage() const;
 
     const std::vector<std::string>& patternList() const { return m_patternList; }
     const std::vector<std::string>& startDirList() const { return m_startDirList; }

@@ -1,7 +1,7 @@
 #include "settings/IniFile.h"
 
+#include "common/AtomicFileWriter.h"
 #include "common/Error.h"
-#include "settings/AtomicFile.h"
 #include "settings/IniValues.h"
 
 #include <cerrno>
@@ -264,7 +264,7 @@ std::string IniFile::toString() const
 void IniFile::save(const std::string& path) const
 {
     try {
-        writeFileAtomically(path, toString(), "save the settings file");
+        AtomicFileWriter::writeFile(path, toString(), SettingsFileRules, "save the settings file");
     } catch (const IoError& error) {
         throw SettingsError(error.what());
     }

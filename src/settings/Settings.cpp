@@ -77,7 +77,7 @@ std::string defaultSettingsPath()
 {
     // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == paths::Separator)
+    if (config && paths::isAbsolute(config))
         return paths::joinPath(config, FileName);
     std::string home;
     if (const char* env = std::getenv("HOME"); env && *env)

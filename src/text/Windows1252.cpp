@@ -131,14 +131,4 @@ Utf8Char decodeUtf8(std::string_view text)
     return { cp, length };
 }
 
-std::string toPageText(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    forEachWindows1252(
-        utf8, [&](unsigned char byte) { out += static_cast<char>(byte); },
-        [&](char32_t cp) { out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";"; });
-    return out;
-}
-
 } // namespace lumigal

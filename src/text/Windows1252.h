@@ -28,10 +28,6 @@ void appendUtf8(std::string& out, char32_t codePoint);
 /// True when text is valid UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view text);
 
-/// Text written into a page as it is: characters of Windows-1252 become their byte, any other
-/// becomes a decimal reference "&#N;".
-std::string toPageText(std::string_view utf8);
-
 /// Decodes one character at the front of text: its code point and length, or length 0 when the
 /// first byte does not start a valid UTF-8 sequence.
 struct Utf8Char {

@@ -117,15 +117,14 @@ TEST(FileFind, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
     EXPECT_EQ(find.startDir(), "/pics;old");
 }
 
-TEST(FileFind, LangTypeChoosesTheProgramWideMessage)
+TEST(FileFind, LangTypeChoosesTheMessageOfItsOwnSearch)
 {
     FileSearch find;
-    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Trop de fichiers");
+    EXPECT_EQ(find.outOfResourcesMessage(), "Trop de fichiers");
     find.setLangType(MessageLanguage::English);
-    FileSearch other;
-    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Trop de fichiers"); // construction assigns French
-    find.setLangType(MessageLanguage::English);
-    EXPECT_EQ(FileSearch::outOfResourcesMessage(), "Too much files");
+    const FileSearch other;
+    EXPECT_EQ(find.outOfResourcesMessage(), "Too much files"); // another search changes nothing
+    EXPECT_EQ(other.outOfResourcesMessage(), "Trop de fichiers");
 }
 
 class FileFindTree : public testing::Test {

@@ -86,15 +86,19 @@ protected:
 
     GalleryOutcome generate()
     {
-        run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
-        return createGallery(options, run);
+        pages.clear();
+        GalleryCallbacks callbacks;
+        callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
+        const GalleryResult result = createGallery(options, callbacks);
+        // The result lists the pages as they were reported, in the same order.
+        EXPECT_EQ(result.Pages, pages);
+        return result.Outcome;
     }
 
     std::string Page(const std::string& name) const { return tree.read("pics/" + name); }
 
     ScratchDir tree;
     GalleryOptions options;
-    GalleryRun run;
     std::vector<std::string> pages;
 };
 
@@ -106,7 +110,6 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
         Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
             + Cell("a.gif", "a.gif", "5") + End());
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
-    EXPECT_EQ(run.OutputName, "images.html");
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
 
@@ -308,7 +311,6 @@ TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
             + Navigation(PreviousArrow("gallery.htm"), "") + End());
     EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics/gallery.htm"), "gallery_1.htm" }));
-    EXPECT_EQ(run.OutputName, "gallery.htm");
 }
 
 TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
@@ -340,7 +342,7 @@ TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
         Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
             + Navigation(PreviousArrow(tree.path("pics2/images")), "") + End());
     EXPECT_EQ(tree.list("pics2"), (std::vector<std::string> { "images", "images_1" }));
-    EXPECT_EQ(run.OutputName, tree.path("pics2/images"));
+    EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics2/images"), tree.path("pics2/images_1") }));
 }
 
 struct BodyCase {
@@ -394,7 +396,7 @@ TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
 {
     tree.makeFile("pics/x&y <b>\"q\" 100%#1?.png", 3);
     tree.makeFile("pics/Z\xC3\xBCrich/\xC5\x82"
-                  "a.jpg",
+              "a.jpg",
         2);
     std::filesystem::remove(tree.path("pics/b.jpg"));
     std::filesystem::remove(tree.path("pics/a.gif"));

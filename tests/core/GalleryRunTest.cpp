@@ -21,14 +21,14 @@ protected:
         tree.makeFile("pics/b.jpg", 10);
         tree.makeFile("pics/sub/c.png", 20);
         options.LastDir = tree.path("pics");
-        run.Callbacks.CountKnown = [this](std::int64_t total) { counts.push_back(total); };
-        run.Callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
+        callbacks.CountKnown = [this](std::int64_t total) { counts.push_back(total); };
+        callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
     }
 
     std::string ErrorOf()
     {
         try {
-            createGallery(options, run);
+            createGallery(options, callbacks);
         } catch (const Error& error) {
             return error.what();
         }
@@ -37,7 +37,7 @@ protected:
 
     ScratchDir tree;
     GalleryOptions options;
-    GalleryRun run;
+    GalleryCallbacks callbacks;
     std::vector<std::int64_t> counts;
     std::vector<std::string> pages;
 };
@@ -45,11 +45,11 @@ protected:
 TEST_F(GalleryRunTest, NothingTickedOrNothingFoundWritesNothing)
 {
     options.JPG = options.JPEG = options.GIF = options.PNG = false;
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::NoImages);
     options.JPG = true;
     tree.makeFile("empty/readme.txt");
     options.LastDir = tree.path("empty");
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::NoImages);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::NoImages);
     EXPECT_EQ(counts, (std::vector<std::int64_t> { 0, 0 }));
     EXPECT_TRUE(pages.empty());
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
@@ -61,10 +61,10 @@ TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunEndsInTheImageDirecto
 {
     options.IncludeSubDirs = true;
     std::vector<std::int64_t> progress;
-    run.Callbacks.ImageWritten
+    callbacks.ImageWritten
         = [&](std::int64_t written, std::int64_t total) { progress.push_back(written * 10 + total); };
     ASSERT_EQ(chdir("/"), 0);
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     EXPECT_EQ(counts, std::vector<std::int64_t> { 2 });
     EXPECT_EQ(progress, (std::vector<std::int64_t> { 12, 22 }));
     EXPECT_EQ(paths::currentDirectory(), tree.path("pics"));
@@ -75,7 +75,7 @@ TEST_F(GalleryRunTest, ImageDirectoryWithASemicolonIsOneDirectory)
 {
     tree.makeFile("a;b/x.gif");
     options.LastDir = tree.path("a;b");
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     EXPECT_NE(tree.read("a;b/images.html").find("<img src=\"x.gif\">"), std::string::npos);
 }
 
@@ -130,29 +130,40 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
     EXPECT_EQ(
         tree.list("pics"), (std::vector<std::string> { "b.jpg", "d.jpg", "images.html", "images_1.html", "sub" }));
     EXPECT_TRUE(tree.list("pics/images_1.html").empty());
-    EXPECT_FALSE(run.TableOpen);
-    EXPECT_FALSE(run.RowOpen);
 
     std::filesystem::remove(tree.path("pics/images_1.html"));
     pages.clear();
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(pages, (std::vector<std::string> { "images.html", "images_1.html" }));
+    const GalleryResult result = createGallery(options, callbacks);
+    EXPECT_EQ(result.Outcome, GalleryOutcome::PagesWritten);
+    EXPECT_EQ(result.Pages, (std::vector<std::string> { "images.html", "images_1.html" }));
+    EXPECT_EQ(pages, result.Pages);
     EXPECT_EQ(tree.read("pics/images_1.html").find("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">\r\n  <TR"),
         tree.read("pics/images_1.html").find("<TABLE WIDTH"));
 }
 
-TEST_F(GalleryRunTest, ReplacesAnExistingPageWithAReadableFile)
+struct UmaskCase {
+    mode_t mask;
+    mode_t pageMode;
+};
+
+class GalleryRunUmaskTest : public GalleryRunTest, public testing::WithParamInterface<UmaskCase> { };
+
+// The cases run one after another in one process: each run reads the umask as it is then.
+TEST_P(GalleryRunUmaskTest, ReplacesAnExistingPageWithAFileReadableByTheUmask)
 {
     tree.makeFile("pics/images.html", 100000);
     ASSERT_EQ(chmod(tree.path("pics/images.html").c_str(), 0600), 0);
-    const mode_t previous = umask(022);
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
+    const mode_t previous = umask(GetParam().mask);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     umask(previous);
     struct stat info { };
     ASSERT_EQ(stat(tree.path("pics/images.html").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 0777, GetParam().pageMode);
     EXPECT_LT(info.st_size, 100000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Masks, GalleryRunUmaskTest,
+    testing::Values(UmaskCase { 022, 0644 }, UmaskCase { 002, 0664 }, UmaskCase { 077, 0600 }));
 
 TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
 {
@@ -160,7 +171,7 @@ TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 3221225472LL), 0); // sparse: takes no disk space
     close(fd);
-    EXPECT_EQ(createGallery(options, run), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     EXPECT_NE(tree.read("pics/images.html").find("big.gif&nbsp;&nbsp;3221225.472&nbsp;byte"), std::string::npos);
 }
 

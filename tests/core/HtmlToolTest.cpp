@@ -87,11 +87,11 @@ TEST(HtmlReference, EveryUnicodeCharacterOfTheCodePageEncodesLikeItsByte)
     }
 }
 
-TEST(PageText, ConvertsToTheCodePageAndReferencesTheRest)
+TEST(PageText, NamesConvertToTheCodePageAndReferenceTheRest)
 {
-    EXPECT_EQ(toPageText("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
-    EXPECT_EQ(toPageText("\xC5\x82\xC2\x81"), "&#322;&#129;");
-    EXPECT_EQ(toPageText("raw \xFC byte"), "raw \xFC byte");
+    EXPECT_EQ(escapeName("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
+    EXPECT_EQ(escapeName("\xC5\x82\xC2\x81"), "&#322;&#129;");
+    EXPECT_EQ(escapeName("raw \xFC byte"), "raw \xFC byte");
 }
 
 struct EscapeCase {

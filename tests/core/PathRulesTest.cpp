@@ -43,4 +43,30 @@ TEST(PathRules, MakeAbsoluteNormalIsLexical)
     EXPECT_EQ(makeAbsoluteNormal(".", "/home"), "/home");
 }
 
+struct PiecesCase {
+    const char* path;
+    bool absolute;
+    const char* fileName;
+    const char* parent;
+    const char* extension;
+};
+
+class PathPieces : public testing::TestWithParam<PiecesCase> { };
+
+TEST_P(PathPieces, CutsAtTheLastSeparatorAndTheLastDotOfTheName)
+{
+    const PiecesCase& c = GetParam();
+    EXPECT_EQ(isAbsolute(c.path), c.absolute);
+    EXPECT_EQ(fileName(c.path), c.fileName);
+    EXPECT_EQ(parentDir(c.path), c.parent);
+    EXPECT_EQ(extension(c.path), c.extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathPieces,
+    testing::Values(PiecesCase { "images.html", false, "images.html", "", ".html" },
+        PiecesCase { "web/a.b.htm", false, "a.b.htm", "web", ".htm" },
+        PiecesCase { "/home/my.dir/gallery", true, "gallery", "/home/my.dir", "" },
+        PiecesCase { "/a.html", true, "a.html", "/", ".html" }, PiecesCase { "", false, "", "", "" },
+        PiecesCase { "sub/.hidden", false, ".hidden", "sub", ".hidden" }));
+
 } // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumigal {
+
+/// How an AtomicFileWriter puts its file in place. Pages and the settings file differ.
+struct AtomicFileRules {
+    /// The bytes reach the disk before the rename, and the rename before commit returns.
+    bool Durable = false;
+    /// An existing file keeps its permission bits; otherwise the file gets 0666 less the umask.
+    bool KeepMode = false;
+    /// A symbolic link's final target is replaced and the link stays; otherwise the link itself
+    /// is replaced.
+    bool FollowLink = false;
+    /// Missing parent folders are created.
+    bool CreateFolders = false;
+    /// The new file swaps names with the old one (which then goes with the temporary name)
+    /// instead of being renamed over it: as atomic, without the flush to disk that some file
+    /// systems force when a rename replaces a file. Falls back to rename where unsupported.
+    bool Exchange = false;
+};
+
+/// Pages: many files, rewritten often, published as new files are.
+inline constexpr AtomicFileRules PageFileRules { .Exchange = true };
+/// The settings file: one file that must survive a crash, kept in place like an edited file.
+inline constexpr AtomicFileRules SettingsFileRules {
+    .Durable = true, .KeepMode = true, .FollowLink = true, .CreateFolders = true
+};
+
+/// Writes a file so that its name always names either the old file or the new one whole: the
+/// bytes go to a hidden temporary file beside it, which takes its place on commit. Destroyed
+/// without a commit, or after any failure, it removes the temporary file and leaves the old
+/// file as it was. Failures throw IoError "Cannot <action> "<target>": <reason>", where action
+/// is the one given or else the step's own ("create", "write", "replace").
+class AtomicFileWriter {
+public:
+    /// Creates the temporary file for target (absolute or relative to the current directory).
+    AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action = {});
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    /// Appends bytes to the temporary file.
+    void write(std::string_view bytes);
+    /// Closes the temporary file and puts it in place of the target.
+    void commit();
+
+    const std::string& target() const { return m_target; }
+
+    /// Writes bytes to path in one go.
+    static void writeFile(
+        const std::string& path, std::string_view bytes, const AtomicFileRules& rules, std::string action = {});
+
+private:
+    [[noreturn]] void fail(const char* step, int error);
+    bool replaceTarget();
+    void discard() noexcept;
+
+    std::string m_target; ///< as given: error messages name it
+    std::string m_destination; ///< the file actually replaced (a link's target when followed)
+    AtomicFileRules m_rules;
+    std::string m_action;
+    std::string m_tempPath;
+    int m_fd = -1;
+};
+
+/// The process's file mode creation mask, read afresh at each call.
+unsigned currentUmask();
+
+} // namespace lumigal

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "gallery/PageNames.h"
+#include "gallery/PageOutput.h"
+#include "settings/GalleryOptions.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumigal {
+
+/// Writes the pages of one run and owns everything that lasts from page to page: the open
+/// page, its index, the open table and row, the count of images written. Its steps are called
+/// by the run in this order: beginPage, then per group of images beginGroup, writeCell for
+/// each image (endPage and beginPage between two cells when pageIsFull), endGroup, and endPage
+/// at the end. No step calls another. A writer destroyed with a page still open removes that
+/// page's temporary file: pages already ended stay, none is left half-written.
+class GalleryWriter {
+public:
+    /// totalImages is what the run found; it decides whether a page links to a next one.
+    GalleryWriter(const GalleryOptions& options, std::int64_t totalImages);
+
+    /// Opens the next page (page 0 on the first call) and writes the head, the body tag, the
+    /// caption and directory headings and, on later pages with several columns, the table
+    /// that continues a group.
+    void beginPage();
+
+    /// Starts a group of cells (the images of one extension): opens its table when there are
+    /// several columns.
+    void beginGroup();
+
+    /// One image cell; relativePath is the image's path below the image directory.
+    void writeCell(std::string_view relativePath, std::int64_t size);
+
+    /// Closes the group's row and table when open.
+    void endGroup();
+
+    /// True when the current page holds its share of images; only meaningful with UseAmount.
+    bool pageIsFull() const;
+
+    /// Closes a table left open by a page break, writes the navigation and the end of the
+    /// page, and puts the page in place. Returns its name as pageNames().file gives it.
+    const std::string& endPage();
+
+    std::int64_t imagesWritten() const { return m_imagesWritten; }
+    const PageNames& pageNames() const { return m_names; }
+    /// The pages ended so far, in order.
+    const std::vector<std::string>& pages() const { return m_pages; }
+
+private:
+    void writeNavigation();
+    void writeLink(const std::string& target, bool useText, const std::string& text, const char* arrow);
+
+    const GalleryOptions& m_options;
+    const PageNames m_names;
+    const std::int64_t m_totalImages;
+    const std::string m_widthText;
+    const std::string m_heightText;
+    const std::string m_descriptionSize;
+    const std::string m_navigationSize;
+    const std::string m_urlPrefix;
+
+    std::unique_ptr<PageOutput> m_page;
+    std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
+    std::int64_t m_imagesWritten = 0;
+    std::uint32_t m_columnIndex = 1;
+    bool m_tableOpen = false;
+    bool m_rowOpen = false;
+    std::vector<std::string> m_pages;
+    // Reused from cell to cell, so that a large gallery does not allocate per image.
+    std::string m_url;
+    std::string m_name;
+};
+
+/// "1234567" becomes "1234.567": one "." before the last three digits.
+std::string formatSizeText(const std::string& digits);
+
+/// "file://" + the image directory + "/" when the output is named by a path, else empty.
+std::string imageUrlPrefix(const GalleryOptions& options);
+
+} // namespace lumigal

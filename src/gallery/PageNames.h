@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lumigal {
+
+/// The file name of page k: outputName itself for page 0, else its base, "_", k and its
+/// extension (from the last "." of the last path component; none when that has no ".").
+std::string pageFileName(const std::string& outputName, std::uint64_t k);
+
+/// The names of the pages of one run, all built by pageFileName. Page 0 is written under the
+/// output name as given; when that lies inside the image directory, later pages and every link
+/// use its form relative to the image directory, which is the current directory of the run.
+class PageNames {
+public:
+    PageNames(std::string outputFile, const std::string& imageDir);
+
+    /// The file page k is written to, as the run names it to its caller.
+    std::string file(std::uint64_t k) const;
+
+    /// How another page of the run links to page k. All pages lie in one folder, and the
+    /// browser resolves a relative link from the page's own folder: a relative name is cut to
+    /// its file name, an absolute one stays whole.
+    std::string link(std::uint64_t k) const;
+
+private:
+    std::string m_outputFile;
+    std::string m_linkBase;
+};
+
+} // namespace lumigal
