@@ -39,7 +39,7 @@ void TColorPanel::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), ToQColor(m_color));
+        painter.fillRect(contentsRect(), dialogs::toQColor(m_color));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(
             contentsRect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("change"));

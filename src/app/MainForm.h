@@ -62,7 +62,7 @@ public:
 
     /// Hands the window the program's dialogs, made hidden right after it (main()); until
     /// then "Info", the swatch and the "Select" buttons do nothing.
-    void UseDialogs(const AppDialogs& dialogs);
+    void UseDialogs(const dialogs::AppDialogs& dialogs);
 
     // Handlers, named after their control and event.
     void FormCreate();
@@ -187,8 +187,8 @@ private:
     lumigal::FontSpec m_font;
     lumigal::FontSpec m_navFont;
     lumigal::FontSpec m_titleFont;
-    AppDialogs m_dialogs;
-    std::unique_ptr<BackgroundColorChoice> m_colorChoice; // with ColorDialog1's state
+    dialogs::AppDialogs m_dialogs;
+    std::unique_ptr<dialogs::BackgroundColorChoice> m_colorChoice; // with ColorDialog1's state
     DirectoryHistory m_history;
     GalleryRun m_run;
     bool m_runActive = false;

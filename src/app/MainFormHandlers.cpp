@@ -139,16 +139,16 @@ void Tmainform::b_datei_anzeigenClick()
     CurrentDesktop().OpenUrl(QUrl::fromLocalFile(page));
 }
 
-void Tmainform::UseDialogs(const AppDialogs& dialogs)
+void Tmainform::UseDialogs(const dialogs::AppDialogs& dialogs)
 {
     m_dialogs = dialogs;
-    m_colorChoice = std::make_unique<BackgroundColorChoice>(*dialogs.dialog216);
+    m_colorChoice = std::make_unique<dialogs::BackgroundColorChoice>(*dialogs.WebSafe);
 }
 
 void Tmainform::b_infoClick()
 {
-    if (m_dialogs.Info_dlg)
-        m_dialogs.Info_dlg->exec();
+    if (m_dialogs.Info)
+        m_dialogs.Info->exec();
 }
 
 void Tmainform::b_exitClick()
@@ -221,27 +221,27 @@ void Tmainform::color_panelClick()
 {
     if (!m_colorChoice)
         return;
-    if (const std::optional<ColorValue> color = m_colorChoice->Choose(Check216->isChecked()))
+    if (const std::optional<ColorValue> color = m_colorChoice->choose(Check216->isChecked()))
         SetColor(*color);
 }
 
 void Tmainform::Button_Font_anpassen1Click()
 {
-    if (m_dialogs.FontAuswahlDialog)
-        SelectFont(*m_dialogs.FontAuswahlDialog, m_font, FontStyles::Editable);
+    if (m_dialogs.Font)
+        dialogs::selectFont(*m_dialogs.Font, m_font, dialogs::FontStyles::Editable);
 }
 
 void Tmainform::Button_Font_anpassen2Click()
 {
-    if (m_dialogs.FontAuswahlDialog)
-        SelectFont(*m_dialogs.FontAuswahlDialog, m_navFont, FontStyles::Editable);
+    if (m_dialogs.Font)
+        dialogs::selectFont(*m_dialogs.Font, m_navFont, dialogs::FontStyles::Editable);
 }
 
 void Tmainform::Button_Font_anpassen3Click()
 {
     // The caption font keeps its styles: the dialog hides them.
-    if (m_dialogs.FontAuswahlDialog)
-        SelectFont(*m_dialogs.FontAuswahlDialog, m_titleFont, FontStyles::Fixed);
+    if (m_dialogs.Font)
+        dialogs::selectFont(*m_dialogs.Font, m_titleFont, dialogs::FontStyles::Fixed);
 }
 
 void Tmainform::PopupMenu_DirectoryListBoxPopup()

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they
     // belong to the window and live as long as it does.
-    mainform.UseDialogs(lumigal::CreateDialogs(&mainform));
+    mainform.UseDialogs(lumigal::dialogs::createDialogs(&mainform));
 
     mainform.show();
     return app.exec();

@@ -1,5 +1,5 @@
 #include "dialogs/Dialogs.h"
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebSafeDialog.h"
 
@@ -13,6 +13,7 @@
 #include <memory>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
 
 namespace {
 
@@ -21,10 +22,10 @@ const QStringList Families = { "DejaVu Sans", "Liberation Mono", "Liberation San
 std::unique_ptr<QDialog> MakeDialog(const QString& kind)
 {
     if (kind == "palette")
-        return std::make_unique<Tdialog216>();
+        return std::make_unique<WebSafeDialog>();
     if (kind == "font")
-        return std::make_unique<TFontAuswahlDialog>(nullptr, Families);
-    return std::make_unique<TInfo_dlg>();
+        return std::make_unique<FontDialog>(nullptr, Families);
+    return std::make_unique<InfoDialog>();
 }
 
 QString TextOf(const QWidget* control)
@@ -124,58 +125,58 @@ private slots:
 
     void theStyleBoxesShowTheirStyle()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
-        QVERIFY(dialog.check_bold->font().bold());
-        QVERIFY(dialog.check_italic->font().italic());
-        QVERIFY(dialog.check_underline->font().underline());
-        QVERIFY(dialog.check_strike->font().strikeOut());
+        FontDialog dialog(nullptr, Families);
+        QVERIFY(dialog.m_boldBox->font().bold());
+        QVERIFY(dialog.m_italicBox->font().italic());
+        QVERIFY(dialog.m_underlineBox->font().underline());
+        QVERIFY(dialog.m_strikeOutBox->font().strikeOut());
     }
 
     void theSampleTexts()
     {
-        Tdialog216 palette;
-        QCOMPARE(palette.Label1->text(), QString("Sample\nSample\nSample\nSample"));
-        QCOMPARE(palette.Label1->pos(), QPoint(400, 14));
-        QVERIFY(palette.Label1->font().bold());
-        QCOMPARE(palette.Label1->font().pointSize(), 10);
-        TFontAuswahlDialog font(nullptr, Families);
-        QCOMPARE(font.Label1->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
-        QCOMPARE(font.Label1->pos(), QPoint(12, 1));
+        WebSafeDialog palette;
+        QCOMPARE(palette.m_sampleLabel->text(), QString("Sample\nSample\nSample\nSample"));
+        QCOMPARE(palette.m_sampleLabel->pos(), QPoint(400, 14));
+        QVERIFY(palette.m_sampleLabel->font().bold());
+        QCOMPARE(palette.m_sampleLabel->font().pointSize(), 10);
+        FontDialog font(nullptr, Families);
+        QCOMPARE(font.m_sampleLabel->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
+        QCOMPARE(font.m_sampleLabel->pos(), QPoint(12, 1));
     }
 
     void theProgramMakesItsDialogsHiddenInOrder()
     {
         QWidget mainform;
-        const AppDialogs dialogs = CreateDialogs(&mainform);
+        const AppDialogs dialogs = createDialogs(&mainform);
         const QList<QDialog*> made = mainform.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(made, QList<QDialog*>({ dialogs.Info_dlg, dialogs.dialog216, dialogs.FontAuswahlDialog }));
+        QCOMPARE(made, QList<QDialog*>({ dialogs.Info, dialogs.WebSafe, dialogs.Font }));
         for (QDialog* dialog : made)
             QVERIFY(dialog->isHidden());
     }
 
     void screenshots()
     {
-        Tdialog216 palette;
+        WebSafeDialog palette;
         palette.show();
-        palette.Image1MouseDown(Qt::LeftButton, 200, 25);
+        palette.onPaletteMouseDown(Qt::LeftButton, 200, 25);
         SaveScreenshot(palette, "palette_dialog");
 
-        TFontAuswahlDialog font;
+        FontDialog font;
         FontSpec sample;
         sample.Name = "Liberation Serif";
         sample.Size = 12;
         sample.Bold = true;
         sample.Color = 0x0000CC;
-        font.SetListFace("Liberation Serif");
-        font.SetSampleFont(sample);
+        font.setListFace("Liberation Serif");
+        font.setSampleFont(sample);
         font.show();
         SaveScreenshot(font, "font_dialog");
         font.hide();
-        font.GroupBox_Schrifstil->hide();
+        font.m_styleGroup->hide();
         font.show();
         SaveScreenshot(font, "font_dialog_caption_font");
 
-        TInfo_dlg info;
+        InfoDialog info;
         info.show();
         SaveScreenshot(info, "info_dialog");
     }

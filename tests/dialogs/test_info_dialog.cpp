@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
 
 // Takes the links the dialog hands to the desktop instead of starting a browser or mailer.
 class LinkCatcher : public QObject {
@@ -24,9 +25,9 @@ class InfoDialogTest : public QObject {
 private slots:
     void init()
     {
-        catcher_.links.clear();
+        m_catcher.links.clear();
         for (const char* scheme : { "mailto", "http", "https" })
-            QDesktopServices::setUrlHandler(scheme, &catcher_, "open");
+            QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
     }
     void cleanup()
     {
@@ -36,27 +37,27 @@ private slots:
 
     void theNoticeHasItsElevenLines()
     {
-        TInfo_dlg dialog;
+        InfoDialog dialog;
         const QString expected
             = QStringLiteral("\n %1\n\n\n \n\n %2\n\nMail me if you have an idea for next version:\n\n%3")
                   .arg(config::FreewarePageUrl, config::SharewarePageUrl, config::ContactMailAddress);
-        QCOMPARE(dialog.Memo1->toPlainText(), expected);
-        QCOMPARE(TInfo_dlg::MemoLines().size(), 11);
-        QVERIFY(dialog.Memo1->isReadOnly());
+        QCOMPARE(dialog.m_notice->toPlainText(), expected);
+        QCOMPARE(InfoDialog::noticeLines().size(), 11);
+        QVERIFY(dialog.m_notice->isReadOnly());
     }
 
     void mailAndWebsiteHandTheirLinksAndStayOpen()
     {
-        TInfo_dlg dialog;
+        InfoDialog dialog;
         QStringList during;
-        WhenModalShows<TInfo_dlg>([&](TInfo_dlg& d) {
-            QTest::mouseClick(d.mail_write, Qt::LeftButton);
-            QTest::mouseClick(d.web_site, Qt::LeftButton);
-            QTest::mouseClick(d.mail_write, Qt::LeftButton);
+        WhenModalShows<InfoDialog>([&](InfoDialog& d) {
+            QTest::mouseClick(d.m_mailButton, Qt::LeftButton);
+            QTest::mouseClick(d.m_websiteButton, Qt::LeftButton);
+            QTest::mouseClick(d.m_mailButton, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &d); // no message of its own
-            during = catcher_.links;
-            d.OKBtn->click();
+            during = m_catcher.links;
+            d.m_okButton->click();
         });
         dialog.exec();
         const QString mail = QStringLiteral("mailto:") + config::ContactMailAddress;
@@ -74,22 +75,22 @@ private slots:
     void enterEscAndOkCloseTheDialog()
     {
         QFETCH(int, way);
-        TInfo_dlg dialog;
-        WhenModalShows<TInfo_dlg>([way](TInfo_dlg& d) {
+        InfoDialog dialog;
+        WhenModalShows<InfoDialog>([way](InfoDialog& d) {
             if (way == 0)
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
             else if (way == 1)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+                QTest::mouseClick(d.m_okButton, Qt::LeftButton);
         });
         dialog.exec();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(catcher_.links.isEmpty());
+        QVERIFY(m_catcher.links.isEmpty());
     }
 
 private:
-    LinkCatcher catcher_;
+    LinkCatcher m_catcher;
 };
 
 QTEST_MAIN(InfoDialogTest)

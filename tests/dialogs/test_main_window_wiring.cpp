@@ -4,7 +4,7 @@
 #include "app/ColorPanel.h"
 #include "app/MainForm.h"
 #include "dialogs/Dialogs.h"
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/PalettePicture.h"
 #include "dialogs/WebSafeDialog.h"
@@ -20,6 +20,7 @@
 #include <QtTest>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
 using lumigal::app::Tmainform;
 
 // The dialogs as the program wires them: each button and the swatch of a started window.
@@ -28,21 +29,21 @@ class MainWindowWiringTest : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(settingsDir_.isValid());
-        mainform_ = std::make_unique<Tmainform>(settingsDir_.filePath("Lumigal.Ini"));
-        mainform_->UseDialogs(CreateDialogs(mainform_.get()));
-        mainform_->show();
+        QVERIFY(m_settingsDir.isValid());
+        m_window = std::make_unique<Tmainform>(m_settingsDir.filePath("Lumigal.Ini"));
+        m_window->UseDialogs(createDialogs(m_window.get()));
+        m_window->show();
     }
-    void cleanup() { mainform_.reset(); }
+    void cleanup() { m_window.reset(); }
 
     void infoOpensTheInfoDialog()
     {
         bool shown = false;
-        WhenModalShows<TInfo_dlg>([&](TInfo_dlg& dialog) {
+        WhenModalShows<InfoDialog>([&](InfoDialog& dialog) {
             shown = true;
-            dialog.OKBtn->click();
+            dialog.m_okButton->click();
         });
-        QTest::mouseClick(mainform_->b_info, Qt::LeftButton);
+        QTest::mouseClick(m_window->b_info, Qt::LeftButton);
         QVERIFY(shown);
     }
 
@@ -58,35 +59,35 @@ private slots:
     {
         QFETCH(bool, webSafe);
         QFETCH(bool, onLabel);
-        mainform_->Check216->setChecked(webSafe);
+        m_window->Check216->setChecked(webSafe);
         if (webSafe)
-            WhenModalShows<Tdialog216>([](Tdialog216& dialog) {
-                QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(364, 5)); // white
-                QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(130, 45)); // then a coloured cell
-                dialog.OKBtn->click();
+            WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
+                QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5)); // white
+                QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(130, 45)); // then a coloured cell
+                dialog.m_okButton->click();
             });
         else
             WhenModalShows<QColorDialog>([](QColorDialog& dialog) {
                 dialog.setCurrentColor(QColor("#3366cc"));
                 dialog.accept();
             });
-        QWidget* target = onLabel ? static_cast<QWidget*>(mainform_->color_panel->Label3) : mainform_->color_panel;
+        QWidget* target = onLabel ? static_cast<QWidget*>(m_window->color_panel->Label3) : m_window->color_panel;
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
-        const ColorValue expected = webSafe ? PaletteColorAt(130, 45) : ColorValue(0xCC6633);
-        QCOMPARE(mainform_->Color(), expected);
-        QCOMPARE(mainform_->color_panel->Color(), expected);
+        const ColorValue expected = webSafe ? paletteColorAt(130, 45) : ColorValue(0xCC6633);
+        QCOMPARE(m_window->Color(), expected);
+        QCOMPARE(m_window->color_panel->Color(), expected);
     }
 
     void aCancelledChoiceKeepsTheBackground()
     {
-        mainform_->SetColor(0x123456);
-        WhenModalShows<Tdialog216>([](Tdialog216& dialog) {
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(5, 5));
-            dialog.CancelBtn->click();
+        m_window->SetColor(0x123456);
+        WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
+            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(5, 5));
+            dialog.m_cancelButton->click();
         });
-        mainform_->Check216->setChecked(true);
-        QTest::mouseClick(mainform_->color_panel, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(mainform_->Color(), ColorValue(0x123456));
+        m_window->Check216->setChecked(true);
+        QTest::mouseClick(m_window->color_panel, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(m_window->Color(), ColorValue(0x123456));
     }
 
     void eachSelectButtonEditsItsFont_data()
@@ -100,19 +101,19 @@ private slots:
     {
         QFETCH(int, which);
         QCheckBox* const boxes[]
-            = { mainform_->Check_FontHard1, mainform_->Check_FontHard2, mainform_->Check_FontHard3 };
+            = { m_window->Check_FontHard1, m_window->Check_FontHard2, m_window->Check_FontHard3 };
         QPushButton* const buttons[]
-            = { mainform_->Button_Font_anpassen1, mainform_->Button_Font_anpassen2, mainform_->Button_Font_anpassen3 };
-        FontSpec* const fonts[] = { &mainform_->Font(), &mainform_->NavFont(), &mainform_->TitleFont() };
+            = { m_window->Button_Font_anpassen1, m_window->Button_Font_anpassen2, m_window->Button_Font_anpassen3 };
+        FontSpec* const fonts[] = { &m_window->Font(), &m_window->NavFont(), &m_window->TitleFont() };
         boxes[which - 1]->setChecked(true);
         FontSpec expected = *fonts[which - 1];
         expected.Color = 0xFFFFFF;
 
         bool stylesOffered = false;
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& dialog) {
-            stylesOffered = dialog.GroupBox_Schrifstil->isVisible();
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(364, 5));
-            dialog.OKBtn->click();
+        WhenModalShows<FontDialog>([&](FontDialog& dialog) {
+            stylesOffered = dialog.m_styleGroup->isVisible();
+            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5));
+            dialog.m_okButton->click();
         });
         QTest::mouseClick(buttons[which - 1], Qt::LeftButton);
         QCOMPARE(stylesOffered, which != 3);
@@ -120,8 +121,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir settingsDir_;
-    std::unique_ptr<Tmainform> mainform_;
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<Tmainform> m_window;
 };
 
 LUMIGAL_APP_TEST_MAIN(MainWindowWiringTest)

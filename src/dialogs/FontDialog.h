@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 class GradientBackdrop;
 class PalettePicture;
@@ -20,57 +20,57 @@ class PalettePicture;
 /// in before showing and takes back after OK. Every control acts on the sample at once, so the
 /// sample always shows the font as it will be handed back. Made once, kept until the program
 /// ends; see SelectFont for the callers' side.
-class TFontAuswahlDialog : public DialogBase {
+class FontDialog : public DialogBase {
     Q_OBJECT
 public:
     /// `families` fills the font list; by default the installed families the list allows.
-    explicit TFontAuswahlDialog(QWidget* parent = nullptr, const QStringList& families = InstalledFontFamilies());
+    explicit FontDialog(QWidget* parent = nullptr, const QStringList& families = installedFontFamilies());
 
     /// The sample font, all seven members.
-    const FontSpec& SampleFont() const { return sample_; }
+    const FontSpec& sampleFont() const { return m_sample; }
     /// Replaces the whole sample font; the controls follow when the dialog is next shown.
-    void SetSampleFont(const FontSpec& font);
+    void setSampleFont(const FontSpec& font);
     /// Selects the list entry whose name equals `face` without regard to case, or no entry
     /// when none does. While the dialog is hidden the sample's face stays as it is.
-    void SetListFace(const QString& face);
+    void setListFace(const QString& face);
 
     /// Mouse-down on the picture at (x, y): the sample's colour becomes the colour there.
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
+    void onPaletteMouseDown(Qt::MouseButton button, int x, int y);
     /// The list's selection changed: while the dialog shows, the sample takes the face.
-    void FontComboBox_Change();
+    void onFaceChanged();
     /// The size box's text changed by the user: only an exact item text sets the size.
-    void ComboBox_fontsizeChange();
-    void check_boldClick();
-    void check_italicClick();
-    void check_underlineClick();
-    void check_strikeClick();
+    void onSizeTextChanged();
+    void onBoldToggled();
+    void onItalicToggled();
+    void onUnderlineToggled();
+    void onStrikeOutToggled();
     /// Runs at every showing: the style boxes and the size text follow the sample.
-    void FormShow();
+    void followSample();
 
-    QFrame* const Bevel1;
-    PalettePicture* const Image1;
-    QPushButton* const OKBtn;
-    QPushButton* const CancelBtn;
-    QComboBox* const FontComboBox_;
-    QComboBox* const ComboBox_fontsize;
-    QGroupBox* const GroupBox_Schrifstil;
-    QCheckBox* const check_bold;
-    QCheckBox* const check_italic;
-    QCheckBox* const check_underline;
-    QCheckBox* const check_strike;
-    QFrame* const Panel1;
-    GradientBackdrop* const BI_GradientButton1;
-    QLabel* const Label1;
+    QFrame* const m_bevel;
+    PalettePicture* const m_palettePicture;
+    QPushButton* const m_okButton;
+    QPushButton* const m_cancelButton;
+    QComboBox* const m_faceList;
+    QComboBox* const m_sizeBox;
+    QGroupBox* const m_styleGroup;
+    QCheckBox* const m_boldBox;
+    QCheckBox* const m_italicBox;
+    QCheckBox* const m_underlineBox;
+    QCheckBox* const m_strikeOutBox;
+    QFrame* const m_samplePanel;
+    GradientBackdrop* const m_backdrop;
+    QLabel* const m_sampleLabel;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void PlaceControls(const QStringList& families);
-    void ConnectHandlers();
-    void ShowSample();
+    void placeControls(const QStringList& families);
+    void connectHandlers();
+    void showSample();
 
-    FontSpec sample_;
+    FontSpec m_sample;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs
