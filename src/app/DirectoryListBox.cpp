@@ -48,14 +48,14 @@ public:
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setWidth(size.width() + index.data(LevelRole).toInt() * IndentPerLevel);
-        size.setHeight(TDirectoryListBox::LineHeight);
+        size.setHeight(DirectoryListBox::LineHeight);
         return size;
     }
 };
 
 } // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setItemDelegate(new DirectoryLineDelegate(this));
@@ -63,29 +63,29 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
     setIconSize(QSize(14, 14));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Enter(item); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { enterItem(item); });
 
     const std::string start = paths::CurrentDirectory();
     m_directory = start.empty() ? QStringLiteral("/") : FromNative(paths::NormalizeStartDir(start));
-    Update();
+    refresh();
 }
 
-QString TDirectoryListBox::PathOf(const QListWidgetItem* item)
+QString DirectoryListBox::pathOf(const QListWidgetItem* item)
 {
     return item ? item->data(PathRole).toString() : QString();
 }
 
-void TDirectoryListBox::SetDirectory(const QString& dir)
+void DirectoryListBox::setDirectory(const QString& dir)
 {
     const std::string path = paths::MakeAbsoluteNormal(ToNative(dir), ToNative(m_directory));
     if (::chdir(path.c_str()) != 0)
         throw IoError::fromErrno("enter the directory", path, errno);
     m_directory = FromNative(path);
-    Update();
-    emit DirectoryChanged(m_directory);
+    refresh();
+    emit directoryChanged(m_directory);
 }
 
-void TDirectoryListBox::Update()
+void DirectoryListBox::refresh()
 {
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -118,21 +118,21 @@ void TDirectoryListBox::Update()
     scrollToItem(current);
 }
 
-void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Enter(currentItem());
+        enterItem(currentItem());
         return;
     }
     QListWidget::keyPressEvent(event);
 }
 
-void TDirectoryListBox::Enter(const QListWidgetItem* item)
+void DirectoryListBox::enterItem(const QListWidgetItem* item)
 {
     if (!item)
         return;
-    const QString path = PathOf(item);
-    RunGuarded([&] { SetDirectory(path); });
+    const QString path = pathOf(item);
+    runGuarded([&] { setDirectory(path); });
 }
 
 } // namespace lumigal::app

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
 
 #include "settings/Settings.h"
@@ -8,16 +8,16 @@
 
 int main(int argc, char** argv)
 {
-    lumigal::app::TApplication app(argc, argv);
+    lumigal::app::Application app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
     const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::DefaultSettingsPath()));
-    lumigal::app::Tmainform mainform(settingsPath);
+    lumigal::app::MainWindow window(settingsPath);
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they
     // belong to the window and live as long as it does.
-    mainform.UseDialogs(lumigal::dialogs::createDialogs(&mainform));
+    window.useDialogs(lumigal::dialogs::createDialogs(&window));
 
-    mainform.show();
+    window.show();
     return app.exec();
 }

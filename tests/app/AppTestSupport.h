@@ -26,23 +26,23 @@ public:
         QString Filter;
     };
 
-    FakeDesktop() { SetDesktop(this); }
-    ~FakeDesktop() override { SetDesktop(nullptr); }
+    FakeDesktop() { setDesktop(this); }
+    ~FakeDesktop() override { setDesktop(nullptr); }
 
-    void ShowError(QWidget*, const QString& title, const QString& text) override
+    void showError(QWidget*, const QString& title, const QString& text) override
     {
         Boxes.append({ QStringLiteral("error"), title, text });
     }
-    void ShowInfo(QWidget*, const QString& title, const QString& text) override
+    void showInfo(QWidget*, const QString& title, const QString& text) override
     {
         Boxes.append({ QStringLiteral("info"), title, text });
     }
-    bool OpenUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url) override
     {
         OpenedUrls.append(url);
         return false;
     }
-    QString ChooseFile(
+    QString chooseFile(
         QWidget*, FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
     {
         FileRequests.append({ kind, title, filter });

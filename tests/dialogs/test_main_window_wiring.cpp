@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/ColorPanel.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
@@ -21,7 +21,7 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
-using lumigal::app::Tmainform;
+using lumigal::app::MainWindow;
 
 // The dialogs as the program wires them: each button and the swatch of a started window.
 class MainWindowWiringTest : public QObject {
@@ -30,8 +30,8 @@ private slots:
     void init()
     {
         QVERIFY(m_settingsDir.isValid());
-        m_window = std::make_unique<Tmainform>(m_settingsDir.filePath("Lumigal.Ini"));
-        m_window->UseDialogs(createDialogs(m_window.get()));
+        m_window = std::make_unique<MainWindow>(m_settingsDir.filePath("Lumigal.Ini"));
+        m_window->useDialogs(createDialogs(m_window.get()));
         m_window->show();
     }
     void cleanup() { m_window.reset(); }
@@ -43,7 +43,7 @@ private slots:
             shown = true;
             dialog.m_okButton->click();
         });
-        QTest::mouseClick(m_window->b_info, Qt::LeftButton);
+        QTest::mouseClick(m_window->m_infoButton, Qt::LeftButton);
         QVERIFY(shown);
     }
 
@@ -59,7 +59,7 @@ private slots:
     {
         QFETCH(bool, webSafe);
         QFETCH(bool, onLabel);
-        m_window->Check216->setChecked(webSafe);
+        m_window->m_webSafeBox->setChecked(webSafe);
         if (webSafe)
             WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
                 QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5)); // white
@@ -71,23 +71,23 @@ private slots:
                 dialog.setCurrentColor(QColor("#3366cc"));
                 dialog.accept();
             });
-        QWidget* target = onLabel ? static_cast<QWidget*>(m_window->color_panel->Label3) : m_window->color_panel;
+        QWidget* target = onLabel ? static_cast<QWidget*>(m_window->m_colorPanel->m_whiteCaption) : m_window->m_colorPanel;
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         const ColorValue expected = webSafe ? paletteColorAt(130, 45) : ColorValue(0xCC6633);
-        QCOMPARE(m_window->Color(), expected);
-        QCOMPARE(m_window->color_panel->Color(), expected);
+        QCOMPARE(m_window->color(), expected);
+        QCOMPARE(m_window->m_colorPanel->color(), expected);
     }
 
     void aCancelledChoiceKeepsTheBackground()
     {
-        m_window->SetColor(0x123456);
+        m_window->setColor(0x123456);
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
             QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(5, 5));
             dialog.m_cancelButton->click();
         });
-        m_window->Check216->setChecked(true);
-        QTest::mouseClick(m_window->color_panel, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(m_window->Color(), ColorValue(0x123456));
+        m_window->m_webSafeBox->setChecked(true);
+        QTest::mouseClick(m_window->m_colorPanel, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(m_window->color(), ColorValue(0x123456));
     }
 
     void eachSelectButtonEditsItsFont_data()
@@ -101,10 +101,10 @@ private slots:
     {
         QFETCH(int, which);
         QCheckBox* const boxes[]
-            = { m_window->Check_FontHard1, m_window->Check_FontHard2, m_window->Check_FontHard3 };
+            = { m_window->m_imageFontBox, m_window->m_navigationFontBox, m_window->m_captionFontBox };
         QPushButton* const buttons[]
-            = { m_window->Button_Font_anpassen1, m_window->Button_Font_anpassen2, m_window->Button_Font_anpassen3 };
-        FontSpec* const fonts[] = { &m_window->Font(), &m_window->NavFont(), &m_window->TitleFont() };
+            = { m_window->m_imageFontButton, m_window->m_navigationFontButton, m_window->m_captionFontButton };
+        FontSpec* const fonts[] = { &m_window->imageFont(), &m_window->navigationFont(), &m_window->captionFont() };
         boxes[which - 1]->setChecked(true);
         FontSpec expected = *fonts[which - 1];
         expected.Color = 0xFFFFFF;
@@ -122,7 +122,7 @@ private slots:
 
 private:
     QTemporaryDir m_settingsDir;
-    std::unique_ptr<Tmainform> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 LUMIGAL_APP_TEST_MAIN(MainWindowWiringTest)

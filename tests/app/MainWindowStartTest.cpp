@@ -4,9 +4,9 @@
 
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
-#include "app/FilenameEdit.h"
-#include "app/MainForm.h"
-#include "app/RxSpinEdit.h"
+#include "app/FileNameEdit.h"
+#include "app/MainWindow.h"
+#include "app/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -36,7 +36,7 @@ const char* const RuledControls[] = {
     "Button_Font_anpassen3",
 };
 
-QStringList EnabledRuledControls(const Tmainform& form)
+QStringList EnabledRuledControls(const MainWindow& form)
 {
     QStringList enabled;
     for (const char* name : RuledControls) {
@@ -47,7 +47,7 @@ QStringList EnabledRuledControls(const Tmainform& form)
     return enabled;
 }
 
-void ClickBox(Tmainform& form, const QString& name)
+void ClickBox(MainWindow& form, const QString& name)
 {
     auto* box = form.findChild<QCheckBox*>(name);
     QVERIFY2(box, qPrintable(name));
@@ -71,42 +71,42 @@ struct StartPlace {
 
 } // namespace
 
-class MainFormStartTest : public QObject {
+class MainWindowStartTest : public QObject {
     Q_OBJECT
 private slots:
     void windowFrame()
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QCOMPARE(QApplication::applicationDisplayName(), form.windowTitle());
         QCOMPARE(form.size(), QSize(472, 430));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
-        QCOMPARE(form.GroupBox6->geometry(), QRect(6, 100, 262, 265));
-        QCOMPARE(form.Optionen->geometry(), QRect(270, 4, 196, 421));
-        QCOMPARE(form.b_info->geometry(), QRect(8, 398, 120, 25));
-        QCOMPARE(form.GroupBox_morethanoneside->geometry(), QRect(5, 310, 186, 105));
-        QCOMPARE(form.Label2->geometry().right() + 1, 84);
-        QVERIFY(form.Label2->alignment() & Qt::AlignRight);
-        QCOMPARE(form.Check_PrevText->text(), QStringLiteral("Turn over \"<<--\""));
+        QCOMPARE(form.m_directoryGroup->geometry(), QRect(6, 100, 262, 265));
+        QCOMPARE(form.m_optionsGroup->geometry(), QRect(270, 4, 196, 421));
+        QCOMPARE(form.m_infoButton->geometry(), QRect(8, 398, 120, 25));
+        QCOMPARE(form.m_pagingGroup->geometry(), QRect(5, 310, 186, 105));
+        QCOMPARE(form.m_countLabel->geometry().right() + 1, 84);
+        QVERIFY(form.m_countLabel->alignment() & Qt::AlignRight);
+        QCOMPARE(form.m_previousTextBox->text(), QStringLiteral("Turn over \"<<--\""));
     }
 
     void startWithoutSettingsFile()
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
 
         GalleryOptions expected; // a first start's values
         expected.LastDir = place.Dir.toStdString();
-        QCOMPARE(form.CollectOptions(), expected);
-        QCOMPARE(form.History().Entries(), DirHistory {});
-        QCOMPARE(form.Edit_pagecaption->text(), QStringLiteral("Images:"));
-        QVERIFY(form.Check216->isChecked());
-        QCOMPARE(form.FilenameEdit1->text(), QStringLiteral("images.html"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+        QCOMPARE(form.collectOptions(), expected);
+        QCOMPARE(form$1history().entries(), DirHistory {});
+        QCOMPARE(form.m_pageCaptionEdit->text(), QStringLiteral("Images:"));
+        QVERIFY(form.m_webSafeBox->isChecked());
+        QCOMPARE(form.m_outputEdit->text(), QStringLiteral("images.html"));
+        QCOMPARE(form.m_countLabel->text(), QStringLiteral("0"));
         QCOMPARE(test::CurrentDir(), place.Dir);
         QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
         QVERIFY(desktop.Boxes.isEmpty());
@@ -125,21 +125,21 @@ private slots:
                   "[Pages]\r\nUsePreviousText=1\r\n"
                   "[Misc]\r\nColumn=30\r\nPageCaption=\r\n"
                   "[DirHistory]\r\n2=/somewhere\r\n");
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
 
-        QCOMPARE(form.DirectoryListBox1->Directory(), imageDir);
+        QCOMPARE(form.m_directoryList->directory(), imageDir);
         QCOMPARE(test::CurrentDir(), imageDir);
-        QCOMPARE(form.FilenameEdit1->FileName(), QStringLiteral("gallery.html"));
-        QVERIFY(form.check_width->isChecked());
-        QCOMPARE(form.rxSpin_width->value(), 250);
-        QCOMPARE(form.RxSpin_ImagesPerFile->value(), 255);
-        QCOMPARE(form.sp_spalten->value(), 24);
-        QCOMPARE(form.Edit_pagecaption->text(), QString());
-        QCOMPARE(form.History().Entries()[1], std::string("/somewhere"));
+        QCOMPARE(form.m_outputEdit->fileName(), QStringLiteral("gallery.html"));
+        QVERIFY(form.m_widthBox->isChecked());
+        QCOMPARE(form.m_widthSpin->value(), 250);
+        QCOMPARE(form.m_amountSpin->value(), 255);
+        QCOMPARE(form.m_columnsSpin->value(), 24);
+        QCOMPARE(form.m_pageCaptionEdit->text(), QString());
+        QCOMPARE(form$1history().entries()[1], std::string("/somewhere"));
         // "Turn over" is ticked but, without "Images per page", neither it nor its text is enabled.
-        QVERIFY(form.Check_PrevText->isChecked());
-        QVERIFY(!form.Check_PrevText->isEnabled());
-        QVERIFY(!form.Edit_prevText->isEnabled());
+        QVERIFY(form.m_previousTextBox->isChecked());
+        QVERIFY(!form.m_previousTextBox->isEnabled());
+        QVERIFY(!form.m_previousTextEdit->isEnabled());
         QCOMPARE(EnabledRuledControls(form),
             QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
     }
@@ -149,8 +149,8 @@ private slots:
         test::FakeDesktop desktop;
         StartPlace place;
         test::WriteFile(place.Settings, "[Main]\r\nLastDir=/no/such/dir\r\n");
-        Tmainform form(place.Settings);
-        QCOMPARE(form.DirectoryListBox1->Directory(), place.Dir);
+        MainWindow form(place.Settings);
+        QCOMPARE(form.m_directoryList->directory(), place.Dir);
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
@@ -159,14 +159,14 @@ private slots:
         test::FakeDesktop desktop;
         StartPlace place;
         QDir().mkpath(place.Settings); // a folder where the file should be: it exists but cannot be read
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QVERIFY2(desktop.Boxes[0].Text.contains(place.Settings), qPrintable(desktop.Boxes[0].Text));
         GalleryOptions expected;
         expected.LastDir = place.Dir.toStdString();
-        QCOMPARE(form.CollectOptions(), expected);
+        QCOMPARE(form.collectOptions(), expected);
     }
 
     void enablingRules_data()
@@ -211,7 +211,7 @@ private slots:
         QFETCH(QStringList, enabled);
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const QString& box : clicks)
@@ -223,14 +223,14 @@ private slots:
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
-        form.check_ImagesPerFile->setChecked(true);
-        form.Check_PrevText->setChecked(true);
-        form.Check_NextText->setChecked(true);
-        form.check_ImagesPerFile->setChecked(false);
-        QVERIFY(form.Check_PrevText->isChecked());
-        QVERIFY(form.Check_NextText->isChecked());
-        const GalleryOptions options = form.CollectOptions();
+        MainWindow form(place.Settings);
+        form.m_pagingBox->setChecked(true);
+        form.m_previousTextBox->setChecked(true);
+        form.m_nextTextBox->setChecked(true);
+        form.m_pagingBox->setChecked(false);
+        QVERIFY(form.m_previousTextBox->isChecked());
+        QVERIFY(form.m_nextTextBox->isChecked());
+        const GalleryOptions options = form.collectOptions();
         QVERIFY(options.UsePreviousText && options.UseNextText && !options.UseAmount);
     }
 
@@ -238,14 +238,14 @@ private slots:
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cb_jpg->setFocus();
+        form.m_jpgBox->setFocus();
         QStringList visited { QApplication::focusWidget()->objectName() };
         for (int i = 0; i < 60; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == form.cb_jpg)
+            if (QApplication::focusWidget() == form.m_jpgBox)
                 break;
             visited << QApplication::focusWidget()->objectName();
         }
@@ -271,10 +271,10 @@ private slots:
         QFETCH(bool, byExitButton);
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         if (byExitButton)
-            QTest::mouseClick(form.b_exit, Qt::LeftButton);
+            QTest::mouseClick(form.m_exitButton, Qt::LeftButton);
         else
             QVERIFY(form.close());
         QVERIFY(!form.isVisible());
@@ -286,10 +286,10 @@ private slots:
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
+        QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.collectSettings());
         QFile written(place.Settings);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.CollectSettings()));
+        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.collectSettings()));
     }
 
     void failedSaveKeepsTheWindowOpenUntilItWorks()
@@ -298,7 +298,7 @@ private slots:
         StartPlace place;
         const QString blocker = QDir(place.Root.path()).filePath(QStringLiteral("blocked"));
         test::WriteFile(blocker, "a file where the settings folder should be");
-        Tmainform form(blocker + QStringLiteral("/Lumigal.Ini"));
+        MainWindow form(blocker + QStringLiteral("/Lumigal.Ini"));
         form.show();
 
         QVERIFY(!form.close());
@@ -320,8 +320,8 @@ private slots:
         StartPlace place;
         for (const char* sub : { "Holiday 2023", "Family", "Scans" })
             QDir(place.Dir).mkpath(QLatin1String(sub));
-        Tmainform form(place.Settings);
-        form.DirectoryListBox1->Update();
+        MainWindow form(place.Settings);
+        form.m_directoryList->refresh();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
@@ -329,5 +329,5 @@ private slots:
     }
 };
 
-LUMIGAL_APP_TEST_MAIN(MainFormStartTest)
-#include "MainFormStartTest.moc"
+LUMIGAL_APP_TEST_MAIN(MainWindowStartTest)
+#include "MainWindowStartTest.moc"
