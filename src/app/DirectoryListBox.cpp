@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
+#include "dialogs/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,16 +22,6 @@ namespace {
 constexpr int PathRole = Qt::UserRole;
 constexpr int LevelRole = Qt::UserRole + 1;
 constexpr int IndentPerLevel = 8;
-
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromNative(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 /// Indents each line by its depth in the tree and keeps every line 16 pixels high.
 class DirectoryLineDelegate : public QStyledItemDelegate {
@@ -66,7 +57,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { enterItem(item); });
 
     const std::string start = paths::CurrentDirectory();
-    m_directory = start.empty() ? QStringLiteral("/") : FromNative(paths::NormalizeStartDir(start));
+    m_directory = start.empty() ? QStringLiteral("/") : dialogs::fromNative(paths::NormalizeStartDir(start));
     refresh();
 }
 
@@ -77,10 +68,10 @@ QString DirectoryListBox::pathOf(const QListWidgetItem* item)
 
 void DirectoryListBox::setDirectory(const QString& dir)
 {
-    const std::string path = paths::MakeAbsoluteNormal(ToNative(dir), ToNative(m_directory));
+    const std::string path = paths::MakeAbsoluteNormal(dialogs::toNative(dir), dialogs::toNative(m_directory));
     if (::chdir(path.c_str()) != 0)
         throw IoError::fromErrno("enter the directory", path, errno);
-    m_directory = FromNative(path);
+    m_directory = dialogs::fromNative(path);
     refresh();
     emit directoryChanged(m_directory);
 }
@@ -100,7 +91,7 @@ void DirectoryListBox::refresh()
     QListWidgetItem* current = rootItem;
     int level = 0;
     for (const QString& component : components) {
-        path = FromNative(paths::JoinPath(ToNative(path), ToNative(component)));
+        path = dialogs::fromNative(paths::JoinPath(dialogs::toNative(path), dialogs::toNative(component)));
         current = new QListWidgetItem(openIcon, component, this);
         current->setData(PathRole, path);
         current->setData(LevelRole, ++level);
@@ -110,7 +101,8 @@ void DirectoryListBox::refresh()
         = QDir(m_directory).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& subdir : subdirs) {
         auto* item = new QListWidgetItem(closedIcon, subdir.fileName(), this);
-        item->setData(PathRole, FromNative(paths::JoinPath(ToNative(m_directory), ToNative(subdir.fileName()))));
+        item->setData(PathRole,
+            dialogs::fromNative(paths::JoinPath(dialogs::toNative(m_directory), dialogs::toNative(subdir.fileName()))));
         item->setData(LevelRole, level + 1);
     }
 

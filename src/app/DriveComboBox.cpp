@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/DirectoryListBox.h"
 #include "common/PathRules.h"
+#include "dialogs/QtText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,11 +40,6 @@ bool userCanBrowse(const QString& root)
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
 QStringList browsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse)
@@ -66,7 +62,7 @@ QString rootOf(const QString& dir, const QStringList& roots)
 {
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const bool holds = dir == root || paths::IsInsideDir(ToNative(dir), ToNative(root));
+        const bool holds = dir == root || paths::IsInsideDir(dialogs::toNative(dir), dialogs::toNative(root));
         if (holds && root.size() > best.size())
             best = root;
     }
@@ -90,7 +86,7 @@ void DriveComboBox::updateRoots()
             volumes.append({ storage.rootPath(), storage.fileSystemType() });
     const QSignalBlocker blocker(this);
     clear();
-    addItems(browsableRoots(volumes, UserCanBrowse));
+    addItems(browsableRoots(volumes, userCanBrowse));
     showRootOf(m_directoryList->directory());
 }
 

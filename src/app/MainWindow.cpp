@@ -4,10 +4,12 @@
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
 #include "app/FileNameEdit.h"
+#include "app/OptionBinding.h"
 #include "app/RunProgress.h"
 #include "app/SpinEdit.h"
 #include "app/WindowPlacement.h"
 #include "common/Error.h"
+#include "dialogs/QtText.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
@@ -23,16 +25,6 @@
 
 namespace lumigal::app {
 namespace {
-
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromNative(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
@@ -64,10 +56,10 @@ void MainWindow::restoreSettings()
     // A settings file that cannot be read is reported; the window then opens with the
     // defaults. Any other error while loading is shown the same way.
     runGuarded([this] {
-        const std::string startupDir = ToNative(m_directoryList->directory());
+        const std::string startupDir = dialogs::toNative(m_directoryList->directory());
         StoredSettings settings;
         try {
-            settings = LoadSettings(ToNative(m_settingsPath), startupDir);
+            settings = LoadSettings(dialogs::toNative(m_settingsPath), startupDir);
         } catch (const SettingsError& error) {
             reportException(error);
             settings = LoadSettings(IniFile {}, startupDir);
@@ -92,46 +84,12 @@ void MainWindow::applySettings(const StoredSettings& settings)
     // The loader has already replaced a "LastDir" that cannot be entered by the start-up
     // directory; should entering still fail, the list keeps the directory it shows, silently.
     try {
-        m_directoryList->setDirectory(FromNative(options.LastDir));
+        m_directoryList->setDirectory(dialogs::fromNative(options.LastDir));
     } catch (const Error&) {
         m_directoryList->refresh();
     }
-    m_outputEdit->setFileName(FromNative(options.OuputFile));
-    m_patternEdit->setFileName(FromNative(options.Backgroundpattern));
-
-    m_jpgBox->setChecked(options.JPG);
-    m_jpegBox->setChecked(options.JPEG);
-    m_gifBox->setChecked(options.GIF);
-    m_pngBox->setChecked(options.PNG);
-    m_webSafeBox->setChecked(options.WebSafe);
+    applyOptions(optionTable(), options);
     setColor(options.Color);
-
-    m_widthBox->setChecked(options.UseWidth);
-    m_heightBox->setChecked(options.UseHeight);
-    m_widthSpin->setValue(options.PixelWidth);
-    m_heightSpin->setValue(options.PixelHeight);
-    m_pagingBox->setChecked(options.UseAmount);
-    m_amountSpin->setValue(options.Amount);
-    m_centerBox->setChecked(options.Center);
-
-    m_previousTextBox->setChecked(options.UsePreviousText);
-    m_nextTextBox->setChecked(options.UseNextText);
-    m_previousTextEdit->setText(QString::fromStdString(options.TextPreviousImageFile));
-    m_nextTextEdit->setText(QString::fromStdString(options.TextNextImageFile));
-
-    m_columnsSpin->setValue(options.Column);
-    m_subdirsBox->setChecked(options.IncludeSubDirs);
-    m_previewBox->setChecked(options.UsePreview);
-    m_hideNameBox->setChecked(options.HideImageName);
-    m_hideSizeBox->setChecked(options.HideImageSize);
-    m_hideDirBox->setChecked(options.HideImageDir);
-
-    m_pageCaptionEdit->setText(QString::fromStdString(options.PageCaption));
-    m_pageCaptionBox->setChecked(options.UsePageCaption);
-    m_imageFontBox->setChecked(options.UseFont);
-    m_navigationFontBox->setChecked(options.UseNavFont);
-    m_captionFontBox->setChecked(options.UseTitleFont);
-
     m_imageFont = options.Font;
     m_navigationFont = options.NavFont;
     m_captionFont = options.TitleFont;
@@ -143,46 +101,51 @@ void MainWindow::applySettings(const StoredSettings& settings)
 
 GalleryOptions MainWindow::collectOptions()
 {
-    // A number still being typed counts as if the user had left its box.
-    for (SpinEdit* spin : { m_columnsSpin, m_widthSpin, m_heightSpin, m_amountSpin })
-        spin->commit();
-
     GalleryOptions options;
-    options.OuputFile = ToNative(m_outputEdit->fileName());
-    options.LastDir = ToNative(m_directoryList->directory());
-    options.Backgroundpattern = ToNative(m_patternEdit->fileName());
-    options.JPG = m_jpgBox->isChecked();
-    options.JPEG = m_jpegBox->isChecked();
-    options.GIF = m_gifBox->isChecked();
-    options.PNG = m_pngBox->isChecked();
-    options.WebSafe = m_webSafeBox->isChecked();
+    // A number still being typed counts as if the user had left its box.
+    readOptions(optionTable(), options);
+    options.LastDir = dialogs::toNative(m_directoryList->directory());
     options.Color = color();
-    options.UseWidth = m_widthBox->isChecked();
-    options.UseHeight = m_heightBox->isChecked();
-    options.PixelWidth = m_widthSpin->value();
-    options.PixelHeight = m_heightSpin->value();
-    options.UseAmount = m_pagingBox->isChecked();
-    options.UsePreview = m_previewBox->isChecked();
-    options.Amount = m_amountSpin->value();
-    options.Center = m_centerBox->isChecked();
-    options.UsePreviousText = m_previousTextBox->isChecked();
-    options.UseNextText = m_nextTextBox->isChecked();
-    options.TextPreviousImageFile = m_previousTextEdit->text().toStdString();
-    options.TextNextImageFile = m_nextTextEdit->text().toStdString();
-    options.Column = m_columnsSpin->value();
-    options.IncludeSubDirs = m_subdirsBox->isChecked();
-    options.HideImageName = m_hideNameBox->isChecked();
-    options.HideImageSize = m_hideSizeBox->isChecked();
-    options.HideImageDir = m_hideDirBox->isChecked();
-    options.PageCaption = m_pageCaptionEdit->text().toStdString();
-    options.UsePageCaption = m_pageCaptionBox->isChecked();
-    options.UseFont = m_imageFontBox->isChecked();
-    options.UseNavFont = m_navigationFontBox->isChecked();
-    options.UseTitleFont = m_captionFontBox->isChecked();
     options.Font = m_imageFont;
     options.NavFont = m_navigationFont;
     options.TitleFont = m_captionFont;
     return options;
+}
+
+std::vector<OptionBinding> MainWindow::optionTable() const
+{
+    // One row per option shown by a control of its own.
+    return {
+        bindOption(m_outputEdit, &GalleryOptions::OuputFile),
+        bindOption(m_patternEdit, &GalleryOptions::Backgroundpattern),
+        bindOption(m_jpgBox, &GalleryOptions::JPG),
+        bindOption(m_jpegBox, &GalleryOptions::JPEG),
+        bindOption(m_gifBox, &GalleryOptions::GIF),
+        bindOption(m_pngBox, &GalleryOptions::PNG),
+        bindOption(m_webSafeBox, &GalleryOptions::WebSafe),
+        bindOption(m_widthBox, &GalleryOptions::UseWidth),
+        bindOption(m_heightBox, &GalleryOptions::UseHeight),
+        bindOption(m_widthSpin, &GalleryOptions::PixelWidth),
+        bindOption(m_heightSpin, &GalleryOptions::PixelHeight),
+        bindOption(m_pagingBox, &GalleryOptions::UseAmount),
+        bindOption(m_amountSpin, &GalleryOptions::Amount),
+        bindOption(m_centerBox, &GalleryOptions::Center),
+        bindOption(m_previousTextBox, &GalleryOptions::UsePreviousText),
+        bindOption(m_nextTextBox, &GalleryOptions::UseNextText),
+        bindOption(m_previousTextEdit, &GalleryOptions::TextPreviousImageFile),
+        bindOption(m_nextTextEdit, &GalleryOptions::TextNextImageFile),
+        bindOption(m_columnsSpin, &GalleryOptions::Column),
+        bindOption(m_subdirsBox, &GalleryOptions::IncludeSubDirs),
+        bindOption(m_previewBox, &GalleryOptions::UsePreview),
+        bindOption(m_hideNameBox, &GalleryOptions::HideImageName),
+        bindOption(m_hideSizeBox, &GalleryOptions::HideImageSize),
+        bindOption(m_hideDirBox, &GalleryOptions::HideImageDir),
+        bindOption(m_pageCaptionEdit, &GalleryOptions::PageCaption),
+        bindOption(m_pageCaptionBox, &GalleryOptions::UsePageCaption),
+        bindOption(m_imageFontBox, &GalleryOptions::UseFont),
+        bindOption(m_navigationFontBox, &GalleryOptions::UseNavFont),
+        bindOption(m_captionFontBox, &GalleryOptions::UseTitleFont),
+    };
 }
 
 StoredSettings MainWindow::collectSettings()
@@ -204,7 +167,7 @@ bool MainWindow::storeSettings()
 {
     try {
         QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
-        SaveSettings(ToNative(m_settingsPath), collectSettings());
+        SaveSettings(dialogs::toNative(m_settingsPath), collectSettings());
         return true;
     } catch (const std::exception& error) {
         reportException(error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DirectoryHistory.h"
+#include "app/OptionBinding.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
 #include "gallery/GalleryRun.h"
@@ -55,7 +56,7 @@ public:
     lumigal::FontSpec& navigationFont() { return m_navigationFont; }
     lumigal::FontSpec& captionFont() { return m_captionFont; }
 
-    const DirectoryHistory&$1history() const { return m_history; }
+    const DirectoryHistory& history() const { return m_history; }
     const GalleryRun& lastRun() const { return m_run; }
     /// The search the runs use.
     TFileFind m_fileFind;
@@ -171,6 +172,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// The controls and the GalleryOptions members they show.
+    std::vector<OptionBinding> optionTable() const;
     void createControls();
     void createTopLevel();
     void createDirectoryGroup();

@@ -65,8 +65,8 @@ QLineEdit* textEdit(
     return edit;
 }
 
-SpinEdit* spin(QWidget* parent, const char* name, int min, int max, int step, int value, int left, int top,
-    int width, int height, bool enabled)
+SpinEdit* spin(QWidget* parent, const char* name, int min, int max, int step, int value, int left, int top, int width,
+    int height, bool enabled)
 {
     auto* spin = place(new SpinEdit(min, max, step, value, parent), name, left, top, width, height);
     spin->setEnabled(enabled);
@@ -95,7 +95,7 @@ void MainWindow::createTopLevel()
 
     m_outputGroup = group(this, "GroupBox2", "Outputfile", 90, 4, 178, 40);
     m_outputEdit = place(new FileNameEdit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
-                              QLatin1String(HtmlFilter), 21, m_outputGroup),
+                             QLatin1String(HtmlFilter), 21, m_outputGroup),
         "FilenameEdit1", 8, 16, 165, 19);
     m_outputEdit->setFileName(QStringLiteral("images.html"));
 
@@ -160,8 +160,8 @@ void MainWindow::createOptionGroups()
 
     m_pagingGroup = group(m_optionsGroup, "GroupBox_morethanoneside", "Multipage presentment", 5, 310, 186, 105);
     m_pagingBox = checkBox(m_pagingGroup, "check_ImagesPerFile", "Images per page", 4, 16, 97, 17);
-    m_amountSpin = spin(m_pagingGroup, "RxSpin_ImagesPerFile", AmountRange.Min, AmountRange.Max, 1,
-        12, 128, 12, 53, 21, false);
+    m_amountSpin
+        = spin(m_pagingGroup, "RxSpin_ImagesPerFile", AmountRange.Min, AmountRange.Max, 1, 12, 128, 12, 53, 21, false);
     m_previousTextBox = checkBox(m_pagingGroup, "Check_PrevText", "Turn over \"<<--\"", 4, 40, 93, 17);
     m_previousTextEdit = textEdit(m_pagingGroup, "Edit_prevText", "Previous page", 104, 36, 77, 21, false);
     m_nextTextBox = checkBox(m_pagingGroup, "Check_NextText", "Turn over \"-->>\"", 4, 64, 93, 17);

@@ -1,5 +1,6 @@
 // The main window's handlers: buttons, enabling rules and the directory history menu.
 #include "app/MainWindow.h"
+#include "dialogs/QtText.h"
 
 #include "app/Application.h"
 #include "app/ColorPanel.h"
@@ -28,15 +29,10 @@
 namespace lumigal::app {
 namespace {
 
-QString FromNative(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 /// A menu caption that shows text as it is ("&" is no mnemonic).
 QString menuCaption(const std::string& text)
 {
-    return FromNative(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return dialogs::fromNative(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 } // namespace
@@ -64,9 +60,8 @@ void MainWindow::connectHandlers()
     connect(m_navigationFontButton, &QPushButton::clicked, this, guarded([this] { onNavigationFontClicked(); }));
     connect(m_captionFontButton, &QPushButton::clicked, this, guarded([this] { onCaptionFontClicked(); }));
 
-    connect(m_directoryList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_historyMenu->popup(m_directoryList->viewport()->mapToGlobal(pos));
-    });
+    connect(m_directoryList, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& pos) { m_historyMenu->popup(m_directoryList->viewport()->mapToGlobal(pos)); });
 }
 
 void MainWindow::createHistoryMenu()
@@ -90,7 +85,7 @@ void MainWindow::onCreateClicked()
     // The progress box lets the windows repaint; a second press meanwhile is not a new run.
     if (m_runActive)
         return;
-    m_history.recordDirectory(QFile::encodeName(m_directoryList->directory()).toStdString());
+    m_history.recordDirectory(dialogs::toNative(m_directoryList->directory()));
     runGallery();
 }
 
@@ -102,7 +97,7 @@ void MainWindow::runGallery()
         RunProgress progress(this, m_progressDelayMs);
         m_run.Callbacks.CountKnown = [this](std::int64_t total) { showCount(total); };
         m_run.Callbacks.ImageWritten
-            = [&progress](std::int64_t written, std::int64_t total) { $1imageWritten(written, total); };
+            = [&progress](std::int64_t written, std::int64_t total) { progress.imageWritten(written, total); };
         m_runActive = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // However the run ends, the window takes input again.
@@ -135,7 +130,7 @@ void MainWindow::onViewClicked()
     // Nothing to open before the first run; a refusal of the shell is not reported.
     if (m_run.OutputName.empty())
         return;
-    const QString page = QDir::current().absoluteFilePath(FromNative(m_run.OutputName));
+    const QString page = QDir::current().absoluteFilePath(dialogs::fromNative(m_run.OutputName));
     currentDesktop().openUrl(QUrl::fromLocalFile(page));
 }
 
@@ -258,7 +253,7 @@ void MainWindow::onHistoryMenuAboutToShow()
 void MainWindow::onHistoryEntryChosen(int entryIndex)
 {
     // A directory that cannot be entered raises its error; the list stays where it was.
-    m_directoryList->setDirectory(FromNative(m_history.entries().at(static_cast<std::size_t>(entryIndex))));
+    m_directoryList->setDirectory(dialogs::fromNative(m_history.entries().at(static_cast<std::size_t>(entryIndex))));
 }
 
 void MainWindow::onClearHistoryClicked()

@@ -40,7 +40,7 @@ void RunProgress::start()
     m_sinceUpdate.invalidate();
 }
 
-void $1imageWritten(qint64 written, qint64 total)
+void RunProgress::imageWritten(qint64 written, qint64 total)
 {
     if (!isVisible()) {
         if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)

@@ -20,7 +20,7 @@ public:
     void start();
     /// After each image cell: shows the box once the delay has passed and then updates it at
     /// most every few hundredths of a second (each update lets the windows repaint).
-    $1imageWritten(qint64 written, qint64 total);
+    void imageWritten(qint64 written, qint64 total);
     /// At the end of a run, however it ended.
     void finish();
 

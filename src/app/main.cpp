@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/QtText.h"
 
 #include "settings/Settings.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv)
     lumigal::app::Application app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
-    const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::DefaultSettingsPath()));
+    const QString settingsPath = lumigal::dialogs::fromNative(lumigal::DefaultSettingsPath());
     lumigal::app::MainWindow window(settingsPath);
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they

@@ -8,18 +8,18 @@
 namespace lumigal::dialogs {
 
 namespace {
-    // The standard colour dialog, made at its first use and deliberately never destroyed: Qt
-    // writes the custom colours into a settings file of its own whenever a colour dialog is
-    // destroyed, and this program keeps them for its lifetime only.
-    QColorDialog& standardColorDialog()
-    {
-        static QColorDialog* const dialog = [] {
-            auto* made = new QColorDialog;
-            made->setOption(QColorDialog::DontUseNativeDialog); // always with the 16 custom slots
-            return made;
-        }();
-        return *dialog;
-    }
+// The standard colour dialog, made at its first use and deliberately never destroyed: Qt
+// writes the custom colours into a settings file of its own whenever a colour dialog is
+// destroyed, and this program keeps them for its lifetime only.
+QColorDialog& standardColorDialog()
+{
+    static QColorDialog* const dialog = [] {
+        auto* made = new QColorDialog;
+        made->setOption(QColorDialog::DontUseNativeDialog); // always with the 16 custom slots
+        return made;
+    }();
+    return *dialog;
+}
 } // namespace
 
 std::optional<ColorValue> BackgroundColorChoice::choose(bool webSafe)

@@ -22,32 +22,32 @@ namespace lumigal::dialogs {
 
 namespace {
 
-    // The mark beside every entry of the font list: the list holds outline fonts only.
-    QIcon outlineFontMark()
-    {
-        QPixmap mark(16, 16);
-        mark.fill(Qt::transparent);
-        QPainter painter(&mark);
-        QFont font(QStringLiteral("Liberation Serif"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(QColor(0x80, 0x80, 0x80));
-        painter.drawText(QRect(1, 1, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
-        painter.setPen(QColor(0x00, 0x00, 0x00));
-        painter.drawText(QRect(4, 4, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
-        return QIcon(mark);
-    }
+// The mark beside every entry of the font list: the list holds outline fonts only.
+QIcon outlineFontMark()
+{
+    QPixmap mark(16, 16);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    QFont font(QStringLiteral("Liberation Serif"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawText(QRect(1, 1, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
+    painter.setPen(QColor(0x00, 0x00, 0x00));
+    painter.drawText(QRect(4, 4, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
+    return QIcon(mark);
+}
 
-    // A style box whose caption "TEXT" shows the style it sets.
-    QCheckBox* styleBox(QWidget* parent, void (QFont::*setStyle)(bool))
-    {
-        auto* box = new QCheckBox(QStringLiteral("TEXT"), parent);
-        QFont font = DialogBase::dialogFont();
-        (font.*setStyle)(true);
-        box->setFont(font);
-        return box;
-    }
+// A style box whose caption "TEXT" shows the style it sets.
+QCheckBox* styleBox(QWidget* parent, void (QFont::*setStyle)(bool))
+{
+    auto* box = new QCheckBox(QStringLiteral("TEXT"), parent);
+    QFont font = DialogBase::dialogFont();
+    (font.*setStyle)(true);
+    box->setFont(font);
+    return box;
+}
 
 } // namespace
 

@@ -7,12 +7,12 @@
 namespace lumigal::dialogs {
 
 namespace {
-    // "Family [Foundry]" names the same family from several foundries; the list shows it once.
-    QString withoutFoundry(const QString& name)
-    {
-        const qsizetype bracket = name.indexOf(QLatin1String(" ["));
-        return bracket < 0 || !name.endsWith(QLatin1Char(']')) ? name : name.left(bracket);
-    }
+// "Family [Foundry]" names the same family from several foundries; the list shows it once.
+QString withoutFoundry(const QString& name)
+{
+    const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+    return bracket < 0 || !name.endsWith(QLatin1Char(']')) ? name : name.left(bracket);
+}
 } // namespace
 
 QStringList selectFontFamilies(const QList<FontFamilyInfo>& families)

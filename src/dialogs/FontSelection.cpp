@@ -7,28 +7,28 @@
 namespace lumigal::dialogs {
 
 namespace {
-    // Hides the style group for one opening and shows it again however the opening ends.
-    class StyleGroupHidden {
-    public:
-        StyleGroupHidden(QGroupBox& group, bool hide)
-            : m_group(group)
-            , m_hidden(hide)
-        {
-            if (m_hidden)
-                m_group.hide();
-        }
-        ~StyleGroupHidden()
-        {
-            if (m_hidden)
-                m_group.show();
-        }
-        StyleGroupHidden(const StyleGroupHidden&) = delete;
-        StyleGroupHidden& operator=(const StyleGroupHidden&) = delete;
+// Hides the style group for one opening and shows it again however the opening ends.
+class StyleGroupHidden {
+public:
+    StyleGroupHidden(QGroupBox& group, bool hide)
+        : m_group(group)
+        , m_hidden(hide)
+    {
+        if (m_hidden)
+            m_group.hide();
+    }
+    ~StyleGroupHidden()
+    {
+        if (m_hidden)
+            m_group.show();
+    }
+    StyleGroupHidden(const StyleGroupHidden&) = delete;
+    StyleGroupHidden& operator=(const StyleGroupHidden&) = delete;
 
-    private:
-        QGroupBox& m_group;
-        bool m_hidden;
-    };
+private:
+    QGroupBox& m_group;
+    bool m_hidden;
+};
 } // namespace
 
 bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles)

@@ -5,9 +5,9 @@
 namespace lumigal::dialogs {
 
 namespace {
-    constexpr int CellStep = 10; // a 9-pixel cell and the line after it
-    constexpr int BlockStep = 61; // six cells, then the second gap column
-    constexpr ColorValue ComponentStep = 0x33;
+constexpr int CellStep = 10; // a 9-pixel cell and the line after it
+constexpr int BlockStep = 61; // six cells, then the second gap column
+constexpr ColorValue ComponentStep = 0x33;
 } // namespace
 
 ColorValue paletteColorAt(int x, int y)

@@ -186,7 +186,7 @@ private slots:
             { QStringLiteral("/home"), "ext4" },
         };
         const auto canBrowse = [](const QString& root) { return root != QLatin1String("/mnt/locked"); };
-        QCOMPARE(browsableRoots(volumes, canBrowse),
+        QCOMPARE(lumigal::app::browsableRoots(volumes, canBrowse),
             QStringList({ QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/media/ann/USB"),
                 QStringLiteral("/run/media/ann/CARD") }));
     }
@@ -253,12 +253,12 @@ private slots:
         QWidget owner;
         RunProgress progress(&owner, 0);
         progress.start();
-        $1imageWritten(3, 40);
+        progress.imageWritten(3, 40);
         QVERIFY(progress.isVisible());
         QCOMPARE(progress.isModal(), true);
         QCOMPARE(progress.maximum(), 40);
         QCOMPARE(progress.labelText(), QStringLiteral("Images written: 3 of 40"));
-        $1imageWritten(40, 40);
+        progress.imageWritten(40, 40);
         QCOMPARE(progress.value(), 40);
         progress.finish();
         QVERIFY(!progress.isVisible());

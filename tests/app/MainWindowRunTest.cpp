@@ -69,8 +69,8 @@ private slots:
         QVERIFY(!QFile::exists(QDir(dir).filePath(QStringLiteral("images_2.html"))));
         QCOMPARE(form.m_countLabel->text(), QStringLiteral("3"));
         QCOMPARE(form.m_countLabel->geometry().right() + 1, 84);
-        QCOMPARE(form$1history().entries()[0], dir.toStdString());
-        QVERIFY(form$1history().entries()[1].empty());
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
+        QVERIFY(form.history().entries()[1].empty());
     }
 
     void viewFileOpensTheLastRunsFirstPage()
@@ -107,7 +107,7 @@ private slots:
         QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("In this directory\nno images exists"));
         QCOMPARE(form.m_countLabel->text(), QStringLiteral("0"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
-        QCOMPARE(form$1history().entries()[0], dir.toStdString());
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
     }
 
     void errorInAHandlerReachesTheErrorBox()
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(desktop.Boxes[0].Title, AppTitle);
         QVERIFY2(desktop.Boxes[0].Text.contains(dir), qPrintable(desktop.Boxes[0].Text));
         // The window goes on: the next press runs again and the window still closes.
-        QCOMPARE(form$1history().entries()[0], dir.toStdString());
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
         QTest::mouseClick(form.m_createButton, Qt::LeftButton);
         QCOMPARE(desktop.Boxes.size(), 2);
         QVERIFY(form.close());
@@ -150,7 +150,7 @@ private slots:
         QTest::mouseDClick(form.m_directoryList->viewport(), Qt::LeftButton, {}, line.center());
         QCOMPARE(form.m_directoryList->directory(), child);
         QCOMPARE(test::CurrentDir(), child);
-        QCOMPARE(form$1history().entries(), DirHistory {});
+        QCOMPARE(form.history().entries(), DirHistory {});
     }
 
     void historyMenu_data()
@@ -202,12 +202,12 @@ private slots:
             form.m_directoryList->setDirectory(dir);
             QTest::mouseClick(form.m_createButton, Qt::LeftButton);
         }
-        const DirHistory before = form$1history().entries();
+        const DirHistory before = form.history().entries();
         form.onHistoryMenuAboutToShow();
         form.m_historyEntries[1]->trigger();
         QCOMPARE(form.m_directoryList->directory(), first);
         QCOMPARE(test::CurrentDir(), first);
-        QCOMPARE(form$1history().entries(), before);
+        QCOMPARE(form.history().entries(), before);
     }
 
     void choosingAVanishedEntryShowsTheErrorAndStays()
@@ -226,7 +226,7 @@ private slots:
         QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("/no/such/dir")), qPrintable(desktop.Boxes[0].Text));
         QCOMPARE(form.m_directoryList->directory(), here);
         QCOMPARE(test::CurrentDir(), here);
-        QCOMPARE(form$1history().entries()[0], std::string("/no/such/dir"));
+        QCOMPARE(form.history().entries()[0], std::string("/no/such/dir"));
     }
 
     void clearHistoryEmptiesAllTenEntries()
@@ -238,7 +238,7 @@ private slots:
         form.onHistoryMenuAboutToShow();
         QCOMPARE(form.m_clearHistoryAction->text(), QStringLiteral("No history entry"));
         form.m_clearHistoryAction->trigger();
-        QCOMPARE(form$1history().entries(), DirHistory {});
+        QCOMPARE(form.history().entries(), DirHistory {});
         form.m_historyHeading->trigger(); // the heading does nothing
         QVERIFY(desktop.Boxes.isEmpty());
     }
@@ -254,9 +254,9 @@ private slots:
         form.m_directoryList->setDirectory(known);
         QTest::mouseClick(form.m_createButton, Qt::LeftButton);
         QTest::mouseClick(form.m_createButton, Qt::LeftButton);
-        QCOMPARE(form$1history().entries()[4], known.toStdString());
-        QCOMPARE(form$1history().entries()[0], std::string("/a"));
-        QVERIFY(form$1history().entries()[6].empty());
+        QCOMPARE(form.history().entries()[4], known.toStdString());
+        QCOMPARE(form.history().entries()[0], std::string("/a"));
+        QVERIFY(form.history().entries()[6].empty());
     }
 };
 

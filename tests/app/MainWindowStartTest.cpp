@@ -102,7 +102,7 @@ private slots:
         GalleryOptions expected; // a first start's values
         expected.LastDir = place.Dir.toStdString();
         QCOMPARE(form.collectOptions(), expected);
-        QCOMPARE(form$1history().entries(), DirHistory {});
+        QCOMPARE(form.history().entries(), DirHistory {});
         QCOMPARE(form.m_pageCaptionEdit->text(), QStringLiteral("Images:"));
         QVERIFY(form.m_webSafeBox->isChecked());
         QCOMPARE(form.m_outputEdit->text(), QStringLiteral("images.html"));
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(form.m_amountSpin->value(), 255);
         QCOMPARE(form.m_columnsSpin->value(), 24);
         QCOMPARE(form.m_pageCaptionEdit->text(), QString());
-        QCOMPARE(form$1history().entries()[1], std::string("/somewhere"));
+        QCOMPARE(form.history().entries()[1], std::string("/somewhere"));
         // "Turn over" is ticked but, without "Images per page", neither it nor its text is enabled.
         QVERIFY(form.m_previousTextBox->isChecked());
         QVERIFY(!form.m_previousTextBox->isEnabled());

@@ -72,7 +72,8 @@ private slots:
     void paletteOkWithoutAPickGivesBlack()
     {
         Program program;
-        WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) { QTest::mouseClick(dialog.m_okButton, Qt::LeftButton); });
+        WhenModalShows<WebSafeDialog>(
+            [](WebSafeDialog& dialog) { QTest::mouseClick(dialog.m_okButton, Qt::LeftButton); });
         QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
     }
 

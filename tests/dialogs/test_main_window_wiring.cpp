@@ -71,7 +71,8 @@ private slots:
                 dialog.setCurrentColor(QColor("#3366cc"));
                 dialog.accept();
             });
-        QWidget* target = onLabel ? static_cast<QWidget*>(m_window->m_colorPanel->m_whiteCaption) : m_window->m_colorPanel;
+        QWidget* target
+            = onLabel ? static_cast<QWidget*>(m_window->m_colorPanel->m_whiteCaption) : m_window->m_colorPanel;
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         const ColorValue expected = webSafe ? paletteColorAt(130, 45) : ColorValue(0xCC6633);
         QCOMPARE(m_window->color(), expected);
