@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "BuildConfig.h"
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 
 namespace lumigal::app {
 
@@ -12,13 +12,13 @@ QString applicationTitle()
 
 void reportException(const std::exception& error)
 {
-    currentDesktop().showError(
-        QApplication::activeWindow(), applicationTitle(), boxText(QString::fromUtf8(error.what())));
+    dialogs::currentDesktop().showError(
+        QApplication::activeWindow(), applicationTitle(), dialogs::boxText(QString::fromUtf8(error.what())));
 }
 
 void reportUnknownException()
 {
-    currentDesktop().showError(
+    dialogs::currentDesktop().showError(
         QApplication::activeWindow(), applicationTitle(), QStringLiteral("An unexpected error occurred."));
 }
 

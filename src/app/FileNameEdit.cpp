@@ -39,8 +39,8 @@ QString unquotedFileName(const QString& text)
     return text;
 }
 
-FileNameEdit::FileNameEdit(
-    FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs, int buttonWidth, QWidget* parent)
+FileNameEdit::FileNameEdit(dialogs::FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs,
+    int buttonWidth, QWidget* parent)
     : QLineEdit(parent)
     , m_kind(kind)
     , m_title(dialogTitle)
@@ -74,7 +74,7 @@ void FileNameEdit::browse()
 {
     const QString current = fileName();
     const QString start = current.isEmpty() ? QDir::currentPath() : QFileInfo(current).absoluteFilePath();
-    const QString chosen = currentDesktop().chooseFile(window(), m_kind, m_title, m_filter, start);
+    const QString chosen = dialogs::currentDesktop().chooseFile(window(), m_kind, m_title, m_filter, start);
     if (!chosen.isEmpty()) {
         setFileName(QDir::cleanPath(chosen));
         setFocus();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 
 #include <QLineEdit>
 
@@ -25,7 +25,7 @@ class FileNameEdit : public QLineEdit {
     Q_OBJECT
 public:
     /// filterPairs in the "description|patterns|..." form; buttonWidth in pixels.
-    FileNameEdit(FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs, int buttonWidth,
+    FileNameEdit(dialogs::FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs, int buttonWidth,
         QWidget* parent = nullptr);
 
     /// The name without the quotes the edit may show.
@@ -45,7 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    FileDialogKind m_kind;
+    dialogs::FileDialogKind m_kind;
     QString m_title;
     QString m_filter;
     QToolButton* m_button;

@@ -94,13 +94,13 @@ void MainWindow::createTopLevel()
     m_pngBox = checkBox(m_extensionsGroup, "cb_png", "*.PNG", 4, 64, 60, 16, true);
 
     m_outputGroup = group(this, "GroupBox2", "Outputfile", 90, 4, 178, 40);
-    m_outputEdit = place(new FileNameEdit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
+    m_outputEdit = place(new FileNameEdit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
                              QLatin1String(HtmlFilter), 21, m_outputGroup),
         "FilenameEdit1", 8, 16, 165, 19);
     m_outputEdit->setFileName(QStringLiteral("images.html"));
 
     m_patternGroup = group(this, "GroupBox3", "Backgroundpattern", 90, 49, 178, 40);
-    m_patternEdit = place(new FileNameEdit(FileDialogKind::Open, QStringLiteral("Name of backgroundpattern"),
+    m_patternEdit = place(new FileNameEdit(dialogs::FileDialogKind::Open, QStringLiteral("Name of backgroundpattern"),
                               QLatin1String(ImageFilter), 19, m_patternGroup),
         "FilenameEdit2", 8, 16, 165, 19);
 

@@ -4,10 +4,10 @@
 
 #include "app/Application.h"
 #include "app/ColorPanel.h"
-#include "app/Desktop.h"
 #include "app/DirectoryListBox.h"
 #include "app/RunProgress.h"
 #include "app/SpinEdit.h"
+#include "dialogs/Desktop.h"
 #include "dialogs/FontSelection.h"
 #include "dialogs/InfoDialog.h"
 #include "gallery/CreateGallery.h"
@@ -111,7 +111,8 @@ void MainWindow::runGallery()
         outcome = CreateGallery(options, m_run, m_fileFind);
     }
     if (outcome == GalleryOutcome::NoImages)
-        currentDesktop().showInfo(this, QLatin1String(NoImagesCaption), boxText(QLatin1String(NoImagesText)));
+        dialogs::currentDesktop().showInfo(
+            this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
 }
 
 void MainWindow::showCount(qint64 count)
@@ -131,7 +132,7 @@ void MainWindow::onViewClicked()
     if (m_run.OutputName.empty())
         return;
     const QString page = QDir::current().absoluteFilePath(dialogs::fromNative(m_run.OutputName));
-    currentDesktop().openUrl(QUrl::fromLocalFile(page));
+    dialogs::currentDesktop().openUrl(QUrl::fromLocalFile(page));
 }
 
 void MainWindow::useDialogs(const dialogs::AppDialogs& dialogs)

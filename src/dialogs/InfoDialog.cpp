@@ -1,8 +1,8 @@
 #include "dialogs/InfoDialog.h"
 
 #include "BuildConfig.h"
+#include "dialogs/Desktop.h"
 
-#include <QDesktopServices>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -19,7 +19,7 @@ namespace {
 // the dialog stays as it was either way.
 void openLink(const QString& link)
 {
-    QDesktopServices::openUrl(QUrl(link));
+    currentDesktop().openUrl(QUrl(link));
 }
 } // namespace
 

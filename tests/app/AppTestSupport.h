@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Application.h"
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 #include "settings/Settings.h"
 
 #include <QList>
@@ -13,7 +13,7 @@
 namespace lumigal::app::test {
 
 /// A desktop that shows nothing and records every request; file dialogs answer NextChosenFile.
-class FakeDesktop final : public Desktop {
+class FakeDesktop final : public dialogs::Desktop {
 public:
     struct Box {
         QString Kind; ///< "error" or "info"
@@ -21,13 +21,13 @@ public:
         QString Text;
     };
     struct FileRequest {
-        FileDialogKind Kind;
+        dialogs::FileDialogKind Kind;
         QString Title;
         QString Filter;
     };
 
-    FakeDesktop() { setDesktop(this); }
-    ~FakeDesktop() override { setDesktop(nullptr); }
+    FakeDesktop() { dialogs::setDesktop(this); }
+    ~FakeDesktop() override { dialogs::setDesktop(nullptr); }
 
     void showError(QWidget*, const QString& title, const QString& text) override
     {
@@ -43,7 +43,7 @@ public:
         return false;
     }
     QString chooseFile(
-        QWidget*, FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
+        QWidget*, dialogs::FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
     {
         FileRequests.append({ kind, title, filter });
         return NextChosenFile;

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 
+using namespace lumigal;
 using namespace lumigal::app;
 
 namespace {
@@ -125,7 +126,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, shown);
-        FileNameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        FileNameEdit edit(
+            dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
         edit.setFileName(name);
         QCOMPARE(edit.text(), shown);
         QCOMPARE(edit.fileName(), name);
@@ -133,7 +135,8 @@ private slots:
 
     void typedNameWithBlankGetsQuotesOnLeaving()
     {
-        FileNameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        FileNameEdit edit(
+            dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
         edit.setText(QStringLiteral("my gallery.html"));
         emit edit.editingFinished();
         QCOMPARE(edit.text(), QStringLiteral("\"my gallery.html\""));
@@ -155,12 +158,12 @@ private slots:
         QFETCH(QString, shown);
         test::FakeDesktop desktop;
         desktop.NextChosenFile = chosen;
-        FileNameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
+        FileNameEdit edit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
             QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"), 21);
         edit.setFileName(QStringLiteral("images.html"));
         QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
         QCOMPARE(desktop.FileRequests.size(), 1);
-        QCOMPARE(desktop.FileRequests[0].Kind, FileDialogKind::Save);
+        QCOMPARE(desktop.FileRequests[0].Kind, dialogs::FileDialogKind::Save);
         QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
         QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
         QCOMPARE(edit.text(), shown);
@@ -243,9 +246,9 @@ private slots:
 
     void boxTextBreaksLinesAtCarriageReturns()
     {
-        QCOMPARE(boxText(QStringLiteral("In this directory\rno images exists")),
+        QCOMPARE(dialogs::boxText(QStringLiteral("In this directory\rno images exists")),
             QStringLiteral("In this directory\nno images exists"));
-        QCOMPARE(boxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+        QCOMPARE(dialogs::boxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
     }
 
     void progressCountsImagesWritten()

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lumigal::app {
+namespace lumigal::dialogs {
 
 /// What a file dialog is for: picking a name to write or an existing file to read.
 enum class FileDialogKind { Save, Open };
@@ -39,4 +39,4 @@ void setDesktop(Desktop* desktop);
 /// A text of the core as a message box shows it: "\r" (alone or before "\n") is a line break.
 QString boxText(const QString& text);
 
-} // namespace lumigal::app
+} // namespace lumigal::dialogs

@@ -1,5 +1,5 @@
-#include "dialogs/ColorConvert.h"
 #include "dialogs/WebSafePalette.h"
+#include "dialogs/ColorConvert.h"
 
 #include <QtTest>
 
@@ -162,4 +162,4 @@ private slots:
 };
 
 QTEST_MAIN(PaletteRuleTest)
-#include "test_palette_rule.moc"
+#include "WebSafePaletteTest.moc"

@@ -1,10 +1,10 @@
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace lumigal::app {
+namespace lumigal::dialogs {
 namespace {
 
 class QtDesktop final : public Desktop {
@@ -56,4 +56,4 @@ QString boxText(const QString& text)
     return result;
 }
 
-} // namespace lumigal::app
+} // namespace lumigal::dialogs

@@ -342,4 +342,4 @@ private slots:
 };
 
 QTEST_MAIN(FontDialogTest)
-#include "test_font_dialog.moc"
+#include "FontDialogTest.moc"

@@ -239,4 +239,4 @@ private slots:
 };
 
 QTEST_MAIN(ColourChoiceTest)
-#include "test_colour_choice.moc"
+#include "BackgroundColorChoiceTest.moc"

@@ -127,4 +127,4 @@ private:
 };
 
 LUMIGAL_APP_TEST_MAIN(MainWindowWiringTest)
-#include "test_main_window_wiring.moc"
+#include "MainWindowWiringTest.moc"

@@ -183,4 +183,4 @@ private slots:
 };
 
 QTEST_MAIN(DialogLayoutTest)
-#include "test_dialog_layout.moc"
+#include "DialogLayoutTest.moc"

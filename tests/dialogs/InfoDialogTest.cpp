@@ -1,9 +1,9 @@
 #include "ModalDriver.h"
 
 #include "BuildConfig.h"
+#include "dialogs/Desktop.h"
 #include "dialogs/InfoDialog.h"
 
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -12,12 +12,18 @@ using namespace lumigal;
 using namespace lumigal::dialogs;
 
 // Takes the links the dialog hands to the desktop instead of starting a browser or mailer.
-class LinkCatcher : public QObject {
-    Q_OBJECT
+class LinkDesktop final : public Desktop {
 public:
-    QStringList links;
-public slots:
-    void open(const QUrl& url) { links << url.toString(); }
+    QStringList Links;
+
+    void showError(QWidget*, const QString&, const QString&) override { }
+    void showInfo(QWidget*, const QString&, const QString&) override { }
+    bool openUrl(const QUrl& url) override
+    {
+        Links << url.toString();
+        return false;
+    }
+    QString chooseFile(QWidget*, FileDialogKind, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 class InfoDialogTest : public QObject {
@@ -25,15 +31,10 @@ class InfoDialogTest : public QObject {
 private slots:
     void init()
     {
-        m_catcher.links.clear();
-        for (const char* scheme : { "mailto", "http", "https" })
-            QDesktopServices::setUrlHandler(scheme, &m_catcher, "open");
+        m_desktop.Links.clear();
+        setDesktop(&m_desktop);
     }
-    void cleanup()
-    {
-        for (const char* scheme : { "mailto", "http", "https" })
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
+    void cleanup() { setDesktop(nullptr); }
 
     void theNoticeHasItsElevenLines()
     {
@@ -56,7 +57,7 @@ private slots:
             QTest::mouseClick(d.m_mailButton, Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &d); // no message of its own
-            during = m_catcher.links;
+            during = m_desktop.Links;
             d.m_okButton->click();
         });
         dialog.exec();
@@ -86,12 +87,12 @@ private slots:
         });
         dialog.exec();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(m_catcher.links.isEmpty());
+        QVERIFY(m_desktop.Links.isEmpty());
     }
 
 private:
-    LinkCatcher m_catcher;
+    LinkDesktop m_desktop;
 };
 
 QTEST_MAIN(InfoDialogTest)
-#include "test_info_dialog.moc"
+#include "InfoDialogTest.moc"
