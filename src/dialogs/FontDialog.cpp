@@ -5,6 +5,7 @@
 #include "dialogs/GradientBackdrop.h"
 #include "dialogs/InlineTitleGroupBox.h"
 #include "dialogs/PalettePicture.h"
+#include "dialogs/QtText.h"
 #include "dialogs/WebSafePalette.h"
 
 #include <QCheckBox>
@@ -151,13 +152,13 @@ void FontDialog::onFaceChanged()
 {
     if (!isVisible() || m_faceList->currentIndex() < 0)
         return;
-    m_sample.Name = m_faceList->currentText().toStdString();
+    m_sample.Name = toCoreText(m_faceList->currentText());
     showSample();
 }
 
 void FontDialog::onSizeTextChanged()
 {
-    if (const auto points = pointsForSizeText(m_sizeBox->currentText().toStdString())) {
+    if (const auto points = pointsForSizeText(toCoreText(m_sizeBox->currentText()))) {
         m_sample.Size = *points;
         showSample();
     }
@@ -209,7 +210,7 @@ void FontDialog::showEvent(QShowEvent* event)
 void FontDialog::showSample()
 {
     QFont font;
-    font.setFamily(QString::fromStdString(m_sample.Name));
+    font.setFamily(fromCoreText(m_sample.Name));
     // Sizes the sample cannot draw (0, or absurdly large) are shown at the nearest it can;
     // the font handed back keeps its own size.
     font.setPointSize(std::clamp<std::int32_t>(m_sample.Size, 1, 255));

@@ -1,6 +1,7 @@
 #include "dialogs/FontSelection.h"
 
 #include "dialogs/FontDialog.h"
+#include "dialogs/QtText.h"
 
 #include <QGroupBox>
 
@@ -33,7 +34,7 @@ private:
 
 bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles)
 {
-    dialog.setListFace(QString::fromStdString(font.Name)); // the hidden dialog leaves the sample alone
+    dialog.setListFace(fromCoreText(font.Name)); // the hidden dialog leaves the sample alone
     dialog.setSampleFont(font);
     const StyleGroupHidden styleGroup(*dialog.m_styleGroup, styles == FontStyles::Fixed);
     if (dialog.exec() != QDialog::Accepted)
