@@ -19,9 +19,6 @@ public:
     ColorValue color() const { return m_color; }
     void setColor(ColorValue color);
 
-    /// The white caption inside the swatch; a click on it counts as a click on the swatch.
-    QLabel* m_whiteCaption;
-
 signals:
     void clicked();
 
@@ -32,6 +29,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The white caption inside the swatch; a click on it counts as a click on the swatch.
+    QLabel* m_whiteCaption;
     ColorValue m_color = White;
 };
 

@@ -33,8 +33,8 @@ class SpinEdit;
 /// options; the three fonts, which have no control of their own, are held beside them.
 ///
 /// Creating the window places it and loads the settings (restoreSettings); closing it by any means
-/// stores them (storeSettings) and stays open when that fails. The controls are public, like the
-/// published fields of a form, for the dialogs and the tests.
+/// stores them (storeSettings) and stays open when that fails. The controls are private; each
+/// has an objectName, by which the tests find it.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -58,8 +58,6 @@ public:
 
     const DirectoryHistory& history() const { return m_history; }
     const GalleryRun& lastRun() const { return m_run; }
-    /// The search the runs use.
-    TFileFind m_fileFind;
 
     /// Hands the window the program's dialogs, made hidden right after it (main()); until
     /// then "Info", the swatch and the "Select" buttons do nothing.
@@ -95,6 +93,24 @@ public:
 
     /// How long a run must last before its progress box appears.
     void setProgressDelay(int ms) { m_progressDelayMs = ms; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    /// The controls and the GalleryOptions members they show.
+    std::vector<OptionBinding> optionTable() const;
+    void createControls();
+    void createTopLevel();
+    void createDirectoryGroup();
+    void createOptionGroups();
+    void createHistoryMenu();
+    void setKeyboardOrder();
+    void fitWindowFont();
+    void connectHandlers();
+    void placeWindow();
+    void showCount(qint64 count);
+    void runGallery();
 
     // Top level.
     QGroupBox* m_extensionsGroup;
@@ -168,24 +184,8 @@ public:
     QAction* m_historyEntries[10];
     QAction* m_clearHistoryAction;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    /// The controls and the GalleryOptions members they show.
-    std::vector<OptionBinding> optionTable() const;
-    void createControls();
-    void createTopLevel();
-    void createDirectoryGroup();
-    void createOptionGroups();
-    void createHistoryMenu();
-    void setKeyboardOrder();
-    void fitWindowFont();
-    void connectHandlers();
-    void placeWindow();
-    void showCount(qint64 count);
-    void runGallery();
-
+    /// The search the runs use.
+    TFileFind m_fileFind;
     QString m_settingsPath;
     lumigal::FontSpec m_imageFont;
     lumigal::FontSpec m_navigationFont;

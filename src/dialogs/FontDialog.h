@@ -47,6 +47,13 @@ public:
     /// Runs at every showing: the style boxes and the size text follow the sample.
     void followSample();
 
+    /// The style check boxes' group, which selectFont() hides for fonts whose styles are fixed.
+    QGroupBox* styleGroup() const { return m_styleGroup; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QFrame* const m_bevel;
     PalettePicture* const m_palettePicture;
     QPushButton* const m_okButton;
@@ -62,10 +69,6 @@ public:
     GradientBackdrop* const m_backdrop;
     QLabel* const m_sampleLabel;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void placeControls(const QStringList& families);
     void connectHandlers();
     void showSample();

@@ -36,7 +36,7 @@ bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles)
 {
     dialog.setListFace(fromCoreText(font.Name)); // the hidden dialog leaves the sample alone
     dialog.setSampleFont(font);
-    const StyleGroupHidden styleGroup(*dialog.m_styleGroup, styles == FontStyles::Fixed);
+    const StyleGroupHidden styleGroup(*dialog.styleGroup(), styles == FontStyles::Fixed);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.sampleFont();

@@ -28,16 +28,16 @@ public:
     /// Opens the improved edition's web page; the dialog stays open.
     void onWebsiteClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     QFrame* const m_bevel;
     QPlainTextEdit* const m_notice;
     QPushButton* const m_okButton;
     QPushButton* const m_mailButton;
     QPushButton* const m_websiteButton;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     void fitNoticeFont();
 };
 

@@ -30,6 +30,7 @@ public:
     /// "OK": closes the dialog with result OK; the caller then takes sampleColor().
     void onOkClicked();
 
+private:
     QFrame* const m_bevel;
     PalettePicture* const m_palettePicture;
     GradientBackdrop* const m_backdrop;
@@ -37,7 +38,6 @@ public:
     QPushButton* const m_okButton;
     QPushButton* const m_cancelButton;
 
-private:
     void showSampleColor();
 
     ColorValue m_sampleColor = Black;

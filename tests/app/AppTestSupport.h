@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlLookup.h"
 #include "app/Application.h"
 #include "dialogs/Desktop.h"
 #include "settings/Settings.h"

@@ -15,6 +15,7 @@
 
 using namespace lumigal;
 using namespace lumigal::app;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -40,10 +41,17 @@ struct Scratch {
 QStringList VisibleMenu(const MainWindow& form)
 {
     QStringList items;
-    for (const QAction* action : form.m_historyMenu->actions())
+    for (const QAction* action : control<QMenu>(form, "PopupMenu_DirectoryListBox")->actions())
         if (action->isVisible())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return items;
+}
+
+/// The history menu's action at index: the heading (0), separator, entries (2..11), separator,
+/// "Clear history" (13).
+QAction* historyAction(const MainWindow& form, int index)
+{
+    return control<QMenu>(form, "PopupMenu_DirectoryListBox")->actions().at(index);
 }
 
 } // namespace
@@ -57,18 +65,18 @@ private slots:
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg", "b.gif", "c.png" });
         MainWindow form(scratch.Settings);
-        form.m_directoryList->setDirectory(dir);
-        form.m_pagingBox->setChecked(true);
-        form.m_amountSpin->setValue(2);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
+        control<SpinEdit>(form, "RxSpin_ImagesPerFile")->setValue(2);
 
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QVERIFY2(desktop.Boxes.isEmpty(), desktop.Boxes.isEmpty() ? "" : qPrintable(desktop.Boxes[0].Text));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images.html"))));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images_1.html"))));
         QVERIFY(!QFile::exists(QDir(dir).filePath(QStringLiteral("images_2.html"))));
-        QCOMPARE(form.m_countLabel->text(), QStringLiteral("3"));
-        QCOMPARE(form.m_countLabel->geometry().right() + 1, 84);
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
         QCOMPARE(form.history().entries()[0], dir.toStdString());
         QVERIFY(form.history().entries()[1].empty());
     }
@@ -79,13 +87,13 @@ private slots:
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg" });
         MainWindow form(scratch.Settings);
-        form.m_directoryList->setDirectory(dir);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
-        QTest::mouseClick(form.m_viewButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
         QVERIFY2(desktop.OpenedUrls.isEmpty(), "nothing to open before the first run");
 
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
-        QTest::mouseClick(form.m_viewButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
         QCOMPARE(
             desktop.OpenedUrls, QList<QUrl> { QUrl::fromLocalFile(QDir(dir).filePath(QStringLiteral("images.html"))) });
         QVERIFY2(desktop.Boxes.isEmpty(), "a refused request is not reported");
@@ -97,15 +105,15 @@ private slots:
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("empty"), { "notes.txt" });
         MainWindow form(scratch.Settings);
-        form.m_directoryList->setDirectory(dir);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("info"));
         QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Info"));
         QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("In this directory\nno images exists"));
-        QCOMPARE(form.m_countLabel->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
         QCOMPARE(form.history().entries()[0], dir.toStdString());
     }
@@ -116,10 +124,10 @@ private slots:
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("gone"));
         MainWindow form(scratch.Settings);
-        form.m_directoryList->setDirectory(dir);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
         QVERIFY(QDir(dir).removeRecursively());
 
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
@@ -127,7 +135,7 @@ private slots:
         QVERIFY2(desktop.Boxes[0].Text.contains(dir), qPrintable(desktop.Boxes[0].Text));
         // The window goes on: the next press runs again and the window still closes.
         QCOMPARE(form.history().entries()[0], dir.toStdString());
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         QCOMPARE(desktop.Boxes.size(), 2);
         QVERIFY(form.close());
     }
@@ -141,14 +149,17 @@ private slots:
         MainWindow form(scratch.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.m_directoryList->setDirectory(parent);
-        const auto items = form.m_directoryList->findItems(QStringLiteral("child"), Qt::MatchExactly);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(parent);
+        const auto items = control<DirectoryListBox>(form, "DirectoryListBox1")
+                               ->findItems(QStringLiteral("child"), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        const QRect line = form.m_directoryList->visualItemRect(items[0]);
+        const QRect line = control<DirectoryListBox>(form, "DirectoryListBox1")->visualItemRect(items[0]);
         // A double-click, as the mouse sends it: a click, then the second press.
-        QTest::mouseClick(form.m_directoryList->viewport(), Qt::LeftButton, {}, line.center());
-        QTest::mouseDClick(form.m_directoryList->viewport(), Qt::LeftButton, {}, line.center());
-        QCOMPARE(form.m_directoryList->directory(), child);
+        QTest::mouseClick(
+            control<DirectoryListBox>(form, "DirectoryListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(
+            control<DirectoryListBox>(form, "DirectoryListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), child);
         QCOMPARE(test::CurrentDir(), child);
         QCOMPARE(form.history().entries(), DirHistory {});
     }
@@ -185,10 +196,10 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // A right-click on the list opens the menu.
-        emit form.m_directoryList->customContextMenuRequested(QPoint(10, 10));
-        QVERIFY(form.m_historyMenu->isVisible());
+        emit control<DirectoryListBox>(form, "DirectoryListBox1")->customContextMenuRequested(QPoint(10, 10));
+        QVERIFY(control<QMenu>(form, "PopupMenu_DirectoryListBox")->isVisible());
         QCOMPARE(VisibleMenu(form), visible);
-        form.m_historyMenu->hide();
+        control<QMenu>(form, "PopupMenu_DirectoryListBox")->hide();
     }
 
     void choosingAnEntryGoesThere()
@@ -199,13 +210,13 @@ private slots:
         const QString second = scratch.MakeDir(QStringLiteral("second"));
         MainWindow form(scratch.Settings);
         for (const QString& dir : { first, second }) {
-            form.m_directoryList->setDirectory(dir);
-            QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+            control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+            QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         }
         const DirHistory before = form.history().entries();
         form.onHistoryMenuAboutToShow();
-        form.m_historyEntries[1]->trigger();
-        QCOMPARE(form.m_directoryList->directory(), first);
+        historyAction(form, 3)->trigger();
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), first);
         QCOMPARE(test::CurrentDir(), first);
         QCOMPARE(form.history().entries(), before);
     }
@@ -219,12 +230,12 @@ private slots:
             scratch.Settings, "[Main]\r\nLastDir=" + here.toUtf8() + "\r\n[DirHistory]\r\n1=/no/such/dir\r\n");
         MainWindow form(scratch.Settings);
         form.onHistoryMenuAboutToShow();
-        form.m_historyEntries[0]->trigger();
+        historyAction(form, 2)->trigger();
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, AppTitle);
         QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("/no/such/dir")), qPrintable(desktop.Boxes[0].Text));
-        QCOMPARE(form.m_directoryList->directory(), here);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), here);
         QCOMPARE(test::CurrentDir(), here);
         QCOMPARE(form.history().entries()[0], std::string("/no/such/dir"));
     }
@@ -236,10 +247,10 @@ private slots:
         test::WriteFile(scratch.Settings, "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
         MainWindow form(scratch.Settings);
         form.onHistoryMenuAboutToShow();
-        QCOMPARE(form.m_clearHistoryAction->text(), QStringLiteral("No history entry"));
-        form.m_clearHistoryAction->trigger();
+        QCOMPARE(historyAction(form, 13)->text(), QStringLiteral("No history entry"));
+        historyAction(form, 13)->trigger();
         QCOMPARE(form.history().entries(), DirHistory {});
-        form.m_historyHeading->trigger(); // the heading does nothing
+        historyAction(form, 0)->trigger(); // the heading does nothing
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
@@ -251,9 +262,9 @@ private slots:
         test::WriteFile(
             scratch.Settings, "[DirHistory]\r\n1=/a\r\n2=/b\r\n3=/c\r\n4=/d\r\n5=" + known.toUtf8() + "\r\n6=/f\r\n");
         MainWindow form(scratch.Settings);
-        form.m_directoryList->setDirectory(known);
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
-        QTest::mouseClick(form.m_createButton, Qt::LeftButton);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(known);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         QCOMPARE(form.history().entries()[4], known.toStdString());
         QCOMPARE(form.history().entries()[0], std::string("/a"));
         QVERIFY(form.history().entries()[6].empty());

@@ -18,6 +18,7 @@
 
 using namespace lumigal;
 using namespace lumigal::app;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -84,13 +85,13 @@ private slots:
         QCOMPARE(form.size(), QSize(472, 430));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
-        QCOMPARE(form.m_directoryGroup->geometry(), QRect(6, 100, 262, 265));
-        QCOMPARE(form.m_optionsGroup->geometry(), QRect(270, 4, 196, 421));
-        QCOMPARE(form.m_infoButton->geometry(), QRect(8, 398, 120, 25));
-        QCOMPARE(form.m_pagingGroup->geometry(), QRect(5, 310, 186, 105));
-        QCOMPARE(form.m_countLabel->geometry().right() + 1, 84);
-        QVERIFY(form.m_countLabel->alignment() & Qt::AlignRight);
-        QCOMPARE(form.m_previousTextBox->text(), QStringLiteral("Turn over \"<<--\""));
+        QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
+        QCOMPARE(control<QGroupBox>(form, "Optionen")->geometry(), QRect(270, 4, 196, 421));
+        QCOMPARE(control<QPushButton>(form, "b_info")->geometry(), QRect(8, 398, 120, 25));
+        QCOMPARE(control<QGroupBox>(form, "GroupBox_morethanoneside")->geometry(), QRect(5, 310, 186, 105));
+        QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
+        QVERIFY(control<QLabel>(form, "Label2")->alignment() & Qt::AlignRight);
+        QCOMPARE(control<QCheckBox>(form, "Check_PrevText")->text(), QStringLiteral("Turn over \"<<--\""));
     }
 
     void startWithoutSettingsFile()
@@ -103,10 +104,10 @@ private slots:
         expected.LastDir = place.Dir.toStdString();
         QCOMPARE(form.collectOptions(), expected);
         QCOMPARE(form.history().entries(), DirHistory {});
-        QCOMPARE(form.m_pageCaptionEdit->text(), QStringLiteral("Images:"));
-        QVERIFY(form.m_webSafeBox->isChecked());
-        QCOMPARE(form.m_outputEdit->text(), QStringLiteral("images.html"));
-        QCOMPARE(form.m_countLabel->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLineEdit>(form, "Edit_pagecaption")->text(), QStringLiteral("Images:"));
+        QVERIFY(control<QCheckBox>(form, "Check216")->isChecked());
+        QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->text(), QStringLiteral("images.html"));
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(test::CurrentDir(), place.Dir);
         QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
         QVERIFY(desktop.Boxes.isEmpty());
@@ -127,19 +128,19 @@ private slots:
                   "[DirHistory]\r\n2=/somewhere\r\n");
         MainWindow form(place.Settings);
 
-        QCOMPARE(form.m_directoryList->directory(), imageDir);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), imageDir);
         QCOMPARE(test::CurrentDir(), imageDir);
-        QCOMPARE(form.m_outputEdit->fileName(), QStringLiteral("gallery.html"));
-        QVERIFY(form.m_widthBox->isChecked());
-        QCOMPARE(form.m_widthSpin->value(), 250);
-        QCOMPARE(form.m_amountSpin->value(), 255);
-        QCOMPARE(form.m_columnsSpin->value(), 24);
-        QCOMPARE(form.m_pageCaptionEdit->text(), QString());
+        QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->fileName(), QStringLiteral("gallery.html"));
+        QVERIFY(control<QCheckBox>(form, "check_width")->isChecked());
+        QCOMPARE(control<SpinEdit>(form, "rxSpin_width")->value(), 250);
+        QCOMPARE(control<SpinEdit>(form, "RxSpin_ImagesPerFile")->value(), 255);
+        QCOMPARE(control<SpinEdit>(form, "sp_spalten")->value(), 24);
+        QCOMPARE(control<QLineEdit>(form, "Edit_pagecaption")->text(), QString());
         QCOMPARE(form.history().entries()[1], std::string("/somewhere"));
         // "Turn over" is ticked but, without "Images per page", neither it nor its text is enabled.
-        QVERIFY(form.m_previousTextBox->isChecked());
-        QVERIFY(!form.m_previousTextBox->isEnabled());
-        QVERIFY(!form.m_previousTextEdit->isEnabled());
+        QVERIFY(control<QCheckBox>(form, "Check_PrevText")->isChecked());
+        QVERIFY(!control<QCheckBox>(form, "Check_PrevText")->isEnabled());
+        QVERIFY(!control<QLineEdit>(form, "Edit_prevText")->isEnabled());
         QCOMPARE(EnabledRuledControls(form),
             QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
     }
@@ -150,7 +151,7 @@ private slots:
         StartPlace place;
         test::WriteFile(place.Settings, "[Main]\r\nLastDir=/no/such/dir\r\n");
         MainWindow form(place.Settings);
-        QCOMPARE(form.m_directoryList->directory(), place.Dir);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), place.Dir);
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
@@ -224,12 +225,12 @@ private slots:
         test::FakeDesktop desktop;
         StartPlace place;
         MainWindow form(place.Settings);
-        form.m_pagingBox->setChecked(true);
-        form.m_previousTextBox->setChecked(true);
-        form.m_nextTextBox->setChecked(true);
-        form.m_pagingBox->setChecked(false);
-        QVERIFY(form.m_previousTextBox->isChecked());
-        QVERIFY(form.m_nextTextBox->isChecked());
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
+        control<QCheckBox>(form, "Check_PrevText")->setChecked(true);
+        control<QCheckBox>(form, "Check_NextText")->setChecked(true);
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(false);
+        QVERIFY(control<QCheckBox>(form, "Check_PrevText")->isChecked());
+        QVERIFY(control<QCheckBox>(form, "Check_NextText")->isChecked());
         const GalleryOptions options = form.collectOptions();
         QVERIFY(options.UsePreviousText && options.UseNextText && !options.UseAmount);
     }
@@ -241,11 +242,11 @@ private slots:
         MainWindow form(place.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.m_jpgBox->setFocus();
+        control<QCheckBox>(form, "cb_jpg")->setFocus();
         QStringList visited { QApplication::focusWidget()->objectName() };
         for (int i = 0; i < 60; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == form.m_jpgBox)
+            if (QApplication::focusWidget() == control<QCheckBox>(form, "cb_jpg"))
                 break;
             visited << QApplication::focusWidget()->objectName();
         }
@@ -274,7 +275,7 @@ private slots:
         MainWindow form(place.Settings);
         form.show();
         if (byExitButton)
-            QTest::mouseClick(form.m_exitButton, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(form, "b_exit"), Qt::LeftButton);
         else
             QVERIFY(form.close());
         QVERIFY(!form.isVisible());
@@ -313,7 +314,6 @@ private slots:
         QVERIFY(QFile::exists(blocker + QStringLiteral("/Lumigal.Ini")));
         QCOMPARE(desktop.Boxes.size(), 1);
     }
-
     void screenshot()
     {
         test::FakeDesktop desktop;
@@ -321,7 +321,7 @@ private slots:
         for (const char* sub : { "Holiday 2023", "Family", "Scans" })
             QDir(place.Dir).mkpath(QLatin1String(sub));
         MainWindow form(place.Settings);
-        form.m_directoryList->refresh();
+        control<DirectoryListBox>(form, "DirectoryListBox1")->refresh();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));

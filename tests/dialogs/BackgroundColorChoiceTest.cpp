@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
 #include "dialogs/BackgroundColorChoice.h"
@@ -16,6 +17,7 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 Q_DECLARE_METATYPE(std::optional<lumigal::ColorValue>)
 
@@ -59,7 +61,7 @@ QPoint CellCentre(int band, int block, int cell)
 
 ColorValue SampleTextColour(const WebSafeDialog& dialog)
 {
-    return fromQColor(dialog.m_sampleLabel->palette().color(QPalette::WindowText));
+    return fromQColor(control<QLabel>(dialog, "Label1")->palette().color(QPalette::WindowText));
 }
 
 } // namespace
@@ -73,7 +75,7 @@ private slots:
     {
         Program program;
         WhenModalShows<WebSafeDialog>(
-            [](WebSafeDialog& dialog) { QTest::mouseClick(dialog.m_okButton, Qt::LeftButton); });
+            [](WebSafeDialog& dialog) { QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton); });
         QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
     }
 
@@ -90,8 +92,8 @@ private slots:
         Program program;
         const QPoint point = CellCentre(2, 4, 1); // red CC, green 99, blue 33
         WhenModalShows<WebSafeDialog>([&](WebSafeDialog& dialog) {
-            QTest::mousePress(dialog.m_palettePicture, button, {}, point);
-            QTest::mouseRelease(dialog.m_palettePicture, button, {}, point);
+            QTest::mousePress(control<PalettePicture>(dialog, "Image1"), button, {}, point);
+            QTest::mouseRelease(control<PalettePicture>(dialog, "Image1"), button, {}, point);
             QCOMPARE(SampleTextColour(dialog), ColorValue(0x3399CC));
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
@@ -102,9 +104,11 @@ private slots:
     {
         Program program;
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, CellCentre(0, 5, 5)); // white first
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(60, 5)); // then the gap
-            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            QTest::mouseClick(
+                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5)); // white first
+            QTest::mouseClick(
+                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(60, 5)); // then the gap
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
         QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
     }
@@ -121,9 +125,9 @@ private slots:
         QFETCH(int, way);
         Program program;
         WhenModalShows<WebSafeDialog>([way](WebSafeDialog& dialog) {
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, CellCentre(5, 5, 5));
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(5, 5, 5));
             if (way == 0)
-                QTest::mouseClick(dialog.m_cancelButton, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
@@ -134,7 +138,7 @@ private slots:
         // The next opening shows the cancelled pick, and OK hands it over.
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
             QCOMPARE(SampleTextColour(dialog), ColorValue(0xFF00FF));
-            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
         QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(0xFF00FF));
     }
@@ -165,8 +169,8 @@ private slots:
 
         // A pick in the palette in between does not move the standard dialog's preset.
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, CellCentre(0, 5, 5));
-            QTest::mouseClick(dialog.m_okButton, Qt::LeftButton);
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5));
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
         QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(White));
 

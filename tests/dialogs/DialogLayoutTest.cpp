@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
@@ -14,6 +15,7 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -126,22 +128,22 @@ private slots:
     void theStyleBoxesShowTheirStyle()
     {
         FontDialog dialog(nullptr, Families);
-        QVERIFY(dialog.m_boldBox->font().bold());
-        QVERIFY(dialog.m_italicBox->font().italic());
-        QVERIFY(dialog.m_underlineBox->font().underline());
-        QVERIFY(dialog.m_strikeOutBox->font().strikeOut());
+        QVERIFY(control<QCheckBox>(dialog, "check_bold")->font().bold());
+        QVERIFY(control<QCheckBox>(dialog, "check_italic")->font().italic());
+        QVERIFY(control<QCheckBox>(dialog, "check_underline")->font().underline());
+        QVERIFY(control<QCheckBox>(dialog, "check_strike")->font().strikeOut());
     }
 
     void theSampleTexts()
     {
         WebSafeDialog palette;
-        QCOMPARE(palette.m_sampleLabel->text(), QString("Sample\nSample\nSample\nSample"));
-        QCOMPARE(palette.m_sampleLabel->pos(), QPoint(400, 14));
-        QVERIFY(palette.m_sampleLabel->font().bold());
-        QCOMPARE(palette.m_sampleLabel->font().pointSize(), 10);
+        QCOMPARE(control<QLabel>(palette, "Label1")->text(), QString("Sample\nSample\nSample\nSample"));
+        QCOMPARE(control<QLabel>(palette, "Label1")->pos(), QPoint(400, 14));
+        QVERIFY(control<QLabel>(palette, "Label1")->font().bold());
+        QCOMPARE(control<QLabel>(palette, "Label1")->font().pointSize(), 10);
         FontDialog font(nullptr, Families);
-        QCOMPARE(font.m_sampleLabel->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
-        QCOMPARE(font.m_sampleLabel->pos(), QPoint(12, 1));
+        QCOMPARE(control<QLabel>(font, "Label1")->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
+        QCOMPARE(control<QLabel>(font, "Label1")->pos(), QPoint(12, 1));
     }
 
     void theProgramMakesItsDialogsHiddenInOrder()
@@ -172,7 +174,7 @@ private slots:
         font.show();
         SaveScreenshot(font, "font_dialog");
         font.hide();
-        font.m_styleGroup->hide();
+        control<QGroupBox>(font, "GroupBox_Schrifstil")->hide();
         font.show();
         SaveScreenshot(font, "font_dialog_caption_font");
 

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
 #include "dialogs/FontDialog.h"
@@ -17,6 +18,7 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -37,7 +39,7 @@ FontSpec Spec(std::string name, int size, bool bold = false, bool italic = false
 // activates the item it lands on).
 void ChooseSize(FontDialog& dialog, const QString& text)
 {
-    QComboBox* box = dialog.m_sizeBox;
+    QComboBox* box = control<QComboBox>(dialog, "ComboBox_fontsize");
     const int target = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     QVERIFY(target >= 0);
     if (box->currentIndex() == target)
@@ -48,7 +50,7 @@ void ChooseSize(FontDialog& dialog, const QString& text)
 
 void TypeSize(FontDialog& dialog, const QString& text)
 {
-    QLineEdit* edit = dialog.m_sizeBox->lineEdit();
+    QLineEdit* edit = control<QComboBox>(dialog, "ComboBox_fontsize")->lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
@@ -57,15 +59,16 @@ void TypeSize(FontDialog& dialog, const QString& text)
 // Changes all seven members of the sample through the dialog's controls.
 void ChangeEverything(FontDialog& dialog)
 {
-    dialog.m_faceList->setCurrentIndex(dialog.m_faceList->findText("Liberation Serif"));
+    control<QComboBox>(dialog, "FontComboBox_")
+        ->setCurrentIndex(control<QComboBox>(dialog, "FontComboBox_")->findText("Liberation Serif"));
     ChooseSize(dialog, "5 (18 pt)");
-    if (dialog.m_styleGroup->isVisible()) {
-        QTest::mouseClick(dialog.m_boldBox, Qt::LeftButton);
-        QTest::mouseClick(dialog.m_italicBox, Qt::LeftButton);
-        QTest::mouseClick(dialog.m_underlineBox, Qt::LeftButton);
-        QTest::mouseClick(dialog.m_strikeOutBox, Qt::LeftButton);
+    if (control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isVisible()) {
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_bold"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_italic"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_underline"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_strike"), Qt::LeftButton);
     }
-    QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5)); // white
+    QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(364, 5)); // white
 }
 
 } // namespace
@@ -103,19 +106,19 @@ private slots:
         dialog.show();
         TypeSize(dialog, text);
         QCOMPARE(dialog.sampleFont().Size, points < 0 ? 7 : points);
-        QCOMPARE(dialog.m_sizeBox->currentText(), text);
+        QCOMPARE(control<QComboBox>(dialog, "ComboBox_fontsize")->currentText(), text);
     }
 
     void theSizeBoxHoldsTheEightItems()
     {
         FontDialog dialog(nullptr, Families);
         QStringList items;
-        for (int i = 0; i < dialog.m_sizeBox->count(); ++i)
-            items << dialog.m_sizeBox->itemText(i);
+        for (int i = 0; i < control<QComboBox>(dialog, "ComboBox_fontsize")->count(); ++i)
+            items << control<QComboBox>(dialog, "ComboBox_fontsize")->itemText(i);
         QCOMPARE(items,
             QStringList({ "Standard", "1 ( 8 pt)", "2 (10 pt)", "3 (12 pt)", "4 (14 pt)", "5 (18 pt)", "6 (24 pt)",
                 "7 (36 pt)" }));
-        QCOMPARE(dialog.m_sizeBox->currentText(), QString("Standard"));
+        QCOMPARE(control<QComboBox>(dialog, "ComboBox_fontsize")->currentText(), QString("Standard"));
     }
 
     void openingShowsTheSizeClass_data()
@@ -142,8 +145,8 @@ private slots:
         FontSpec font = Spec("Liberation Sans", points);
         QString text;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
-            text = d.m_sizeBox->currentText();
-            QTest::mouseClick(d.m_okButton, Qt::LeftButton);
+            text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
+            QTest::mouseClick(control<QPushButton>(d, "OKBtn"), Qt::LeftButton);
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         QCOMPARE(text, shown);
@@ -174,7 +177,7 @@ private slots:
         FontSpec font = Spec("Liberation Sans", points);
         QString text;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
-            text = d.m_sizeBox->currentText();
+            text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
             d.accept();
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Editable));
@@ -216,7 +219,7 @@ private slots:
         WhenModalShows<FontDialog>([way](FontDialog& d) {
             ChangeEverything(d);
             if (way == 0)
-                QTest::mouseClick(d.m_cancelButton, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
@@ -224,7 +227,7 @@ private slots:
         });
         QVERIFY(!selectFont(dialog, font, FontStyles(styles)));
         QCOMPARE(font, original);
-        QVERIFY(!dialog.m_styleGroup->isHidden()); // ready for the next font
+        QVERIFY(!control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isHidden()); // ready for the next font
     }
 
     void theCaptionFontKeepsItsStyles()
@@ -234,13 +237,13 @@ private slots:
         font.StrikeOut = true;
         bool groupShown = true;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
-            groupShown = d.m_styleGroup->isVisible();
+            groupShown = control<QGroupBox>(d, "GroupBox_Schrifstil")->isVisible();
             ChangeEverything(d);
             d.accept();
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Fixed));
         QVERIFY(!groupShown);
-        QVERIFY(!dialog.m_styleGroup->isHidden());
+        QVERIFY(!control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isHidden());
         FontSpec expected = Spec("Liberation Serif", 18, true, true, White);
         expected.StrikeOut = true;
         QCOMPARE(font, expected);
@@ -253,8 +256,10 @@ private slots:
         font.Underline = true;
         QList<bool> boxes;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
-            boxes = { d.m_boldBox->isChecked(), d.m_italicBox->isChecked(), d.m_underlineBox->isChecked(),
-                d.m_strikeOutBox->isChecked() };
+            boxes = { control<QCheckBox>(d, "check_bold")->isChecked(),
+                control<QCheckBox>(d, "check_italic")->isChecked(),
+                control<QCheckBox>(d, "check_underline")->isChecked(),
+                control<QCheckBox>(d, "check_strike")->isChecked() };
             d.accept();
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Editable));
@@ -264,13 +269,13 @@ private slots:
     void aFaceTheListLacksStaysAsItIs()
     {
         FontDialog dialog(nullptr, Families);
-        dialog.m_faceList->setCurrentIndex(0); // a selection left over from before
+        control<QComboBox>(dialog, "FontComboBox_")->setCurrentIndex(0); // a selection left over from before
         FontSpec font = Spec("No Such Face", 10);
         int selection = 0;
         QString listText = "unset";
         WhenModalShows<FontDialog>([&](FontDialog& d) {
-            selection = d.m_faceList->currentIndex();
-            listText = d.m_faceList->currentText();
+            selection = control<QComboBox>(d, "FontComboBox_")->currentIndex();
+            listText = control<QComboBox>(d, "FontComboBox_")->currentText();
             d.accept();
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Editable));
@@ -284,7 +289,7 @@ private slots:
         FontDialog dialog(nullptr, Families);
         dialog.setSampleFont(Spec("Sample Face", 10));
         dialog.setListFace("liberation SERIF");
-        QCOMPARE(dialog.m_faceList->currentText(), QString("Liberation Serif"));
+        QCOMPARE(control<QComboBox>(dialog, "FontComboBox_")->currentText(), QString("Liberation Serif"));
         // The hidden dialog leaves the sample alone.
         QCOMPARE(dialog.sampleFont().Name, std::string("Sample Face"));
     }
@@ -293,9 +298,10 @@ private slots:
     {
         FontDialog dialog(nullptr, Families);
         dialog.show();
-        dialog.m_faceList->setCurrentIndex(dialog.m_faceList->findText("DejaVu Sans"));
+        control<QComboBox>(dialog, "FontComboBox_")
+            ->setCurrentIndex(control<QComboBox>(dialog, "FontComboBox_")->findText("DejaVu Sans"));
         QCOMPARE(dialog.sampleFont().Name, std::string("DejaVu Sans"));
-        QCOMPARE(dialog.m_sampleLabel->font().family(), QString("DejaVu Sans"));
+        QCOMPARE(control<QLabel>(dialog, "Label1")->font().family(), QString("DejaVu Sans"));
     }
 
     void thePalettePicksTheFontColour_data()
@@ -313,7 +319,7 @@ private slots:
         FontDialog dialog(nullptr, Families);
         dialog.setSampleFont(Spec("Liberation Sans", 10, false, false, 0x123456));
         dialog.show();
-        QTest::mouseClick(dialog.m_palettePicture, Qt::RightButton, {}, point);
+        QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::RightButton, {}, point);
         QCOMPARE(dialog.sampleFont().Color, colour);
     }
 

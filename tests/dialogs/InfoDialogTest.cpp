@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
 #include "BuildConfig.h"
@@ -10,6 +11,7 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 // Takes the links the dialog hands to the desktop instead of starting a browser or mailer.
 class LinkDesktop final : public Desktop {
@@ -42,9 +44,9 @@ private slots:
         const QString expected
             = QStringLiteral("\n %1\n\n\n \n\n %2\n\nMail me if you have an idea for next version:\n\n%3")
                   .arg(config::FreewarePageUrl, config::SharewarePageUrl, config::ContactMailAddress);
-        QCOMPARE(dialog.m_notice->toPlainText(), expected);
+        QCOMPARE(control<QPlainTextEdit>(dialog, "Memo1")->toPlainText(), expected);
         QCOMPARE(InfoDialog::noticeLines().size(), 11);
-        QVERIFY(dialog.m_notice->isReadOnly());
+        QVERIFY(control<QPlainTextEdit>(dialog, "Memo1")->isReadOnly());
     }
 
     void mailAndWebsiteHandTheirLinksAndStayOpen()
@@ -52,13 +54,13 @@ private slots:
         InfoDialog dialog;
         QStringList during;
         WhenModalShows<InfoDialog>([&](InfoDialog& d) {
-            QTest::mouseClick(d.m_mailButton, Qt::LeftButton);
-            QTest::mouseClick(d.m_websiteButton, Qt::LeftButton);
-            QTest::mouseClick(d.m_mailButton, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "mail_write"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "web_site"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "mail_write"), Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &d); // no message of its own
             during = m_desktop.Links;
-            d.m_okButton->click();
+            control<QPushButton>(d, "OKBtn")->click();
         });
         dialog.exec();
         const QString mail = QStringLiteral("mailto:") + config::ContactMailAddress;
@@ -83,7 +85,7 @@ private slots:
             else if (way == 1)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(d.m_okButton, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, "OKBtn"), Qt::LeftButton);
         });
         dialog.exec();
         QVERIFY(!dialog.isVisible());

@@ -21,7 +21,9 @@
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
+using lumigal::app::ColorPanel;
 using lumigal::app::MainWindow;
+using lumigal::app::test::control;
 
 // The dialogs as the program wires them: each button and the swatch of a started window.
 class MainWindowWiringTest : public QObject {
@@ -41,9 +43,9 @@ private slots:
         bool shown = false;
         WhenModalShows<InfoDialog>([&](InfoDialog& dialog) {
             shown = true;
-            dialog.m_okButton->click();
+            control<QPushButton>(dialog, "OKBtn")->click();
         });
-        QTest::mouseClick(m_window->m_infoButton, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(m_window.get(), "b_info"), Qt::LeftButton);
         QVERIFY(shown);
     }
 
@@ -59,35 +61,37 @@ private slots:
     {
         QFETCH(bool, webSafe);
         QFETCH(bool, onLabel);
-        m_window->m_webSafeBox->setChecked(webSafe);
+        control<QCheckBox>(m_window.get(), "Check216")->setChecked(webSafe);
         if (webSafe)
             WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-                QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5)); // white
-                QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(130, 45)); // then a coloured cell
-                dialog.m_okButton->click();
+                QTest::mouseClick(
+                    control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(364, 5)); // white
+                QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {},
+                    QPoint(130, 45)); // then a coloured cell
+                control<QPushButton>(dialog, "OKBtn")->click();
             });
         else
             WhenModalShows<QColorDialog>([](QColorDialog& dialog) {
                 dialog.setCurrentColor(QColor("#3366cc"));
                 dialog.accept();
             });
-        QWidget* target
-            = onLabel ? static_cast<QWidget*>(m_window->m_colorPanel->m_whiteCaption) : m_window->m_colorPanel;
+        QWidget* target = onLabel ? static_cast<QWidget*>(control<QLabel>(m_window.get(), "Label3"))
+                                  : control<ColorPanel>(m_window.get(), "color_panel");
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         const ColorValue expected = webSafe ? paletteColorAt(130, 45) : ColorValue(0xCC6633);
         QCOMPARE(m_window->color(), expected);
-        QCOMPARE(m_window->m_colorPanel->color(), expected);
+        QCOMPARE(control<ColorPanel>(m_window.get(), "color_panel")->color(), expected);
     }
 
     void aCancelledChoiceKeepsTheBackground()
     {
         m_window->setColor(0x123456);
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(5, 5));
-            dialog.m_cancelButton->click();
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+            control<QPushButton>(dialog, "CancelBtn")->click();
         });
-        m_window->m_webSafeBox->setChecked(true);
-        QTest::mouseClick(m_window->m_colorPanel, Qt::LeftButton, {}, QPoint(3, 3));
+        control<QCheckBox>(m_window.get(), "Check216")->setChecked(true);
+        QTest::mouseClick(control<ColorPanel>(m_window.get(), "color_panel"), Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(m_window->color(), ColorValue(0x123456));
     }
 
@@ -101,10 +105,12 @@ private slots:
     void eachSelectButtonEditsItsFont()
     {
         QFETCH(int, which);
-        QCheckBox* const boxes[]
-            = { m_window->m_imageFontBox, m_window->m_navigationFontBox, m_window->m_captionFontBox };
-        QPushButton* const buttons[]
-            = { m_window->m_imageFontButton, m_window->m_navigationFontButton, m_window->m_captionFontButton };
+        QCheckBox* const boxes[] = { control<QCheckBox>(m_window.get(), "Check_FontHard1"),
+            control<QCheckBox>(m_window.get(), "Check_FontHard2"),
+            control<QCheckBox>(m_window.get(), "Check_FontHard3") };
+        QPushButton* const buttons[] = { control<QPushButton>(m_window.get(), "Button_Font_anpassen1"),
+            control<QPushButton>(m_window.get(), "Button_Font_anpassen2"),
+            control<QPushButton>(m_window.get(), "Button_Font_anpassen3") };
         FontSpec* const fonts[] = { &m_window->imageFont(), &m_window->navigationFont(), &m_window->captionFont() };
         boxes[which - 1]->setChecked(true);
         FontSpec expected = *fonts[which - 1];
@@ -112,9 +118,9 @@ private slots:
 
         bool stylesOffered = false;
         WhenModalShows<FontDialog>([&](FontDialog& dialog) {
-            stylesOffered = dialog.m_styleGroup->isVisible();
-            QTest::mouseClick(dialog.m_palettePicture, Qt::LeftButton, {}, QPoint(364, 5));
-            dialog.m_okButton->click();
+            stylesOffered = control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isVisible();
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(364, 5));
+            control<QPushButton>(dialog, "OKBtn")->click();
         });
         QTest::mouseClick(buttons[which - 1], Qt::LeftButton);
         QCOMPARE(stylesOffered, which != 3);
