@@ -70,6 +70,20 @@ struct StartPlace {
     }
 };
 
+/// Shows the window at its start with a few folders in its list and saves a picture of it
+/// to the screenshot folder, for anyone to look at the layout.
+void writeScreenshot(MainWindow& form, const QString& startDir)
+{
+    for (const char* sub : { "Holiday 2023", "Family", "Scans" })
+        QDir(startDir).mkpath(QLatin1String(sub));
+    control<DirectoryListBox>(form, "DirectoryListBox1")->refresh();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/mainform.png");
+    QVERIFY2(form.grab().save(path), qPrintable(path));
+}
+
 } // namespace
 
 class MainWindowStartTest : public QObject {
@@ -92,6 +106,8 @@ private slots:
         QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
         QVERIFY(control<QLabel>(form, "Label2")->alignment() & Qt::AlignRight);
         QCOMPARE(control<QCheckBox>(form, "Check_PrevText")->text(), QStringLiteral("Turn over \"<<--\""));
+
+        writeScreenshot(form, place.Dir);
     }
 
     void startWithoutSettingsFile()
@@ -313,19 +329,6 @@ private slots:
         QVERIFY(form.close());
         QVERIFY(QFile::exists(blocker + QStringLiteral("/Lumigal.Ini")));
         QCOMPARE(desktop.Boxes.size(), 1);
-    }
-    void screenshot()
-    {
-        test::FakeDesktop desktop;
-        StartPlace place;
-        for (const char* sub : { "Holiday 2023", "Family", "Scans" })
-            QDir(place.Dir).mkpath(QLatin1String(sub));
-        MainWindow form(place.Settings);
-        control<DirectoryListBox>(form, "DirectoryListBox1")->refresh();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
-        QVERIFY(form.grab().save(QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/mainform.png")));
     }
 };
 

@@ -48,6 +48,35 @@ void SaveScreenshot(QWidget& dialog, const QString& name)
     QVERIFY2(dialog.grab().save(path), qPrintable(path));
 }
 
+/// Pictures of the three dialogs, one of them also as the caption font shows it, for anyone
+/// to look at the layout.
+void writeScreenshots()
+{
+    WebSafeDialog palette;
+    palette.show();
+    palette.onPaletteMouseDown(Qt::LeftButton, 200, 25);
+    SaveScreenshot(palette, "palette_dialog");
+
+    FontDialog font;
+    FontSpec sample;
+    sample.Name = "Liberation Serif";
+    sample.Size = 12;
+    sample.Bold = true;
+    sample.Color = 0x0000CC;
+    font.setListFace("Liberation Serif");
+    font.setSampleFont(sample);
+    font.show();
+    SaveScreenshot(font, "font_dialog");
+    font.hide();
+    control<QGroupBox>(font, "GroupBox_Schrifstil")->hide();
+    font.show();
+    SaveScreenshot(font, "font_dialog_caption_font");
+
+    InfoDialog info;
+    info.show();
+    SaveScreenshot(info, "info_dialog");
+}
+
 } // namespace
 
 class DialogLayoutTest : public QObject {
@@ -154,33 +183,8 @@ private slots:
         QCOMPARE(made, QList<QDialog*>({ dialogs.Info, dialogs.WebSafe, dialogs.Font }));
         for (QDialog* dialog : made)
             QVERIFY(dialog->isHidden());
-    }
 
-    void screenshots()
-    {
-        WebSafeDialog palette;
-        palette.show();
-        palette.onPaletteMouseDown(Qt::LeftButton, 200, 25);
-        SaveScreenshot(palette, "palette_dialog");
-
-        FontDialog font;
-        FontSpec sample;
-        sample.Name = "Liberation Serif";
-        sample.Size = 12;
-        sample.Bold = true;
-        sample.Color = 0x0000CC;
-        font.setListFace("Liberation Serif");
-        font.setSampleFont(sample);
-        font.show();
-        SaveScreenshot(font, "font_dialog");
-        font.hide();
-        control<QGroupBox>(font, "GroupBox_Schrifstil")->hide();
-        font.show();
-        SaveScreenshot(font, "font_dialog_caption_font");
-
-        InfoDialog info;
-        info.show();
-        SaveScreenshot(info, "info_dialog");
+        writeScreenshots();
     }
 };
 
