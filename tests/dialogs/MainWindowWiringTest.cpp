@@ -80,7 +80,8 @@ private slots:
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
         const ColorValue expected = webSafe ? paletteColorAt(130, 45) : ColorValue(0xCC6633);
         QCOMPARE(m_window->color(), expected);
-        QCOMPARE(control<ColorPanel>(m_window.get(), "color_panel")->color(), expected);
+        // The choice reaches the options a run writes its pages with.
+        QCOMPARE(m_window->collectOptions().Color, expected);
     }
 
     void aCancelledChoiceKeepsTheBackground()
