@@ -191,7 +191,8 @@ private:
     lumigal::FontSpec m_navigationFont;
     lumigal::FontSpec m_captionFont;
     dialogs::AppDialogs m_dialogs;
-    std::unique_ptr<dialogs::BackgroundColorChoice> m_colorChoice; // with ColorDialog1's state
+    // Keeps the standard colour dialog's last colour and custom colours between openings.
+    std::unique_ptr<dialogs::BackgroundColorChoice> m_colorChoice;
     DirectoryHistory m_history;
     GalleryRun m_run;
     bool m_runActive = false;

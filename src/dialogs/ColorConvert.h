@@ -12,7 +12,7 @@ inline QColor toQColor(ColorValue color)
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
-/// The opposite of ToQColor; any alpha is dropped.
+/// The opposite of toQColor(); any alpha is dropped.
 inline ColorValue fromQColor(const QColor& color)
 {
     const QRgb rgb = color.rgb();

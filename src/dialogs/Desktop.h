@@ -30,7 +30,7 @@ public:
         = 0;
 };
 
-/// The desktop in use: the one given to SetDesktop, else the Qt implementation.
+/// The desktop in use: the one given to setDesktop(), else the Qt implementation.
 Desktop& currentDesktop();
 
 /// Replaces the desktop (nullptr restores the Qt implementation). The caller keeps ownership.

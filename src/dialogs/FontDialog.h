@@ -19,7 +19,7 @@ class PalettePicture;
 /// The font dialog: edits a sample font (face, size, four styles, colour) that a caller copies
 /// in before showing and takes back after OK. Every control acts on the sample at once, so the
 /// sample always shows the font as it will be handed back. Made once, kept until the program
-/// ends; see SelectFont for the callers' side.
+/// ends; see selectFont() for the callers' side.
 class FontDialog : public DialogBase {
     Q_OBJECT
 public:

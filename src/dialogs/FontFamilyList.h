@@ -17,7 +17,7 @@ struct FontFamilyInfo {
 /// name without regard to case, each family once (the foundry part of a name dropped).
 QStringList selectFontFamilies(const QList<FontFamilyInfo>& families);
 
-/// SelectFontFamilies over the fonts installed for the screen.
+/// selectFontFamilies() over the fonts installed for the screen.
 QStringList installedFontFamilies();
 
 } // namespace lumigal::dialogs

@@ -16,7 +16,7 @@ inline constexpr int PaletteHeight = 61;
 /// steps of 0x33. Points outside the picture are black too.
 ColorValue paletteColorAt(int x, int y);
 
-/// The 366 x 61 picture of the 216 web-safe colours, drawn from PaletteColorAt.
+/// The 366 x 61 picture of the 216 web-safe colours, drawn from paletteColorAt().
 const QImage& webSafePalette();
 
 } // namespace lumigal::dialogs
