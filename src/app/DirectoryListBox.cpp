@@ -56,8 +56,8 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { enterItem(item); });
 
-    const std::string start = paths::CurrentDirectory();
-    m_directory = start.empty() ? QStringLiteral("/") : dialogs::fromNative(paths::NormalizeStartDir(start));
+    const std::string start = paths::currentDirectory();
+    m_directory = start.empty() ? QStringLiteral("/") : dialogs::fromNative(paths::normalizeStartDir(start));
     refresh();
 }
 
@@ -68,7 +68,7 @@ QString DirectoryListBox::pathOf(const QListWidgetItem* item)
 
 void DirectoryListBox::setDirectory(const QString& dir)
 {
-    const std::string path = paths::MakeAbsoluteNormal(dialogs::toNative(dir), dialogs::toNative(m_directory));
+    const std::string path = paths::makeAbsoluteNormal(dialogs::toNative(dir), dialogs::toNative(m_directory));
     if (::chdir(path.c_str()) != 0)
         throw IoError::fromErrno("enter the directory", path, errno);
     m_directory = dialogs::fromNative(path);
@@ -91,7 +91,7 @@ void DirectoryListBox::refresh()
     QListWidgetItem* current = rootItem;
     int level = 0;
     for (const QString& component : components) {
-        path = dialogs::fromNative(paths::JoinPath(dialogs::toNative(path), dialogs::toNative(component)));
+        path = dialogs::fromNative(paths::joinPath(dialogs::toNative(path), dialogs::toNative(component)));
         current = new QListWidgetItem(openIcon, component, this);
         current->setData(PathRole, path);
         current->setData(LevelRole, ++level);
@@ -102,7 +102,7 @@ void DirectoryListBox::refresh()
     for (const QFileInfo& subdir : subdirs) {
         auto* item = new QListWidgetItem(closedIcon, subdir.fileName(), this);
         item->setData(PathRole,
-            dialogs::fromNative(paths::JoinPath(dialogs::toNative(m_directory), dialogs::toNative(subdir.fileName()))));
+            dialogs::fromNative(paths::joinPath(dialogs::toNative(m_directory), dialogs::toNative(subdir.fileName()))));
         item->setData(LevelRole, level + 1);
     }
 

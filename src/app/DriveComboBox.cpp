@@ -62,7 +62,7 @@ QString rootOf(const QString& dir, const QStringList& roots)
 {
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const bool holds = dir == root || paths::IsInsideDir(dialogs::toNative(dir), dialogs::toNative(root));
+        const bool holds = dir == root || paths::isInsideDir(dialogs::toNative(dir), dialogs::toNative(root));
         if (holds && root.size() > best.size())
             best = root;
     }

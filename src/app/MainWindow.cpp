@@ -42,7 +42,7 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
     setFixedSize(472, 430);
 
-    m_fileFind.SetLangType(TLangType::ltEnglish);
+    m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
     connectHandlers();
     restoreSettings();
@@ -59,10 +59,10 @@ void MainWindow::restoreSettings()
         const std::string startupDir = dialogs::toNative(m_directoryList->directory());
         StoredSettings settings;
         try {
-            settings = LoadSettings(dialogs::toNative(m_settingsPath), startupDir);
+            settings = loadSettings(dialogs::toNative(m_settingsPath), startupDir);
         } catch (const SettingsError& error) {
             reportException(error);
-            settings = LoadSettings(IniFile {}, startupDir);
+            settings = loadSettings(IniFile {}, startupDir);
         }
         applySettings(settings);
     });
@@ -116,8 +116,8 @@ std::vector<OptionBinding> MainWindow::optionTable() const
 {
     // One row per option shown by a control of its own.
     return {
-        bindOption(m_outputEdit, &GalleryOptions::OuputFile),
-        bindOption(m_patternEdit, &GalleryOptions::Backgroundpattern),
+        bindOption(m_outputEdit, &GalleryOptions::OutputFile),
+        bindOption(m_patternEdit, &GalleryOptions::BackgroundPattern),
         bindOption(m_jpgBox, &GalleryOptions::JPG),
         bindOption(m_jpegBox, &GalleryOptions::JPEG),
         bindOption(m_gifBox, &GalleryOptions::GIF),
@@ -167,7 +167,7 @@ bool MainWindow::storeSettings()
 {
     try {
         QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
-        SaveSettings(dialogs::toNative(m_settingsPath), collectSettings());
+        saveSettings(dialogs::toNative(m_settingsPath), collectSettings());
         return true;
     } catch (const std::exception& error) {
         reportException(error);

@@ -185,7 +185,7 @@ private:
     QAction* m_clearHistoryAction;
 
     /// The search the runs use.
-    TFileFind m_fileFind;
+    FileSearch m_fileSearch;
     QString m_settingsPath;
     lumigal::FontSpec m_imageFont;
     lumigal::FontSpec m_navigationFont;

@@ -108,7 +108,7 @@ void MainWindow::runGallery()
             m_runActive = false;
         });
         progress.start();
-        outcome = CreateGallery(options, m_run, m_fileFind);
+        outcome = createGallery(options, m_run, m_fileSearch);
     }
     if (outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(

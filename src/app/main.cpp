@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     lumigal::app::Application app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
-    const QString settingsPath = lumigal::dialogs::fromNative(lumigal::DefaultSettingsPath());
+    const QString settingsPath = lumigal::dialogs::fromNative(lumigal::defaultSettingsPath());
     lumigal::app::MainWindow window(settingsPath);
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they

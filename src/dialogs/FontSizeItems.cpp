@@ -14,7 +14,7 @@ std::optional<std::int32_t> pointsForSizeText(std::string_view text)
 
 int sizeItemForPoints(std::int32_t points)
 {
-    const int sizeClass = HtmlFontSizeClass(points);
+    const int sizeClass = htmlFontSizeClass(points);
     return sizeClass == 0 ? -1 : sizeClass;
 }
 

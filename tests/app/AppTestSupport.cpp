@@ -32,7 +32,7 @@ QStringList FileLines(const QString& path)
 
 QString CurrentDir()
 {
-    return QFile::decodeName(QByteArray::fromStdString(paths::CurrentDirectory()));
+    return QFile::decodeName(QByteArray::fromStdString(paths::currentDirectory()));
 }
 
 int RunAppTest(QObject& test, int argc, char** argv)

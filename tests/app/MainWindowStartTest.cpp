@@ -303,10 +303,10 @@ private slots:
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(LoadSettings(place.Settings.toStdString(), "/"), form.collectSettings());
+        QCOMPARE(loadSettings(place.Settings.toStdString(), "/"), form.collectSettings());
         QFile written(place.Settings);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(), SettingsFileText(form.collectSettings()));
+        QCOMPARE(written.readAll().toStdString(), settingsFileText(form.collectSettings()));
     }
 
     void failedSaveKeepsTheWindowOpenUntilItWorks()
