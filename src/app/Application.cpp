@@ -1,45 +1,45 @@
 #include "app/Application.h"
 
 #include "BuildConfig.h"
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 
 namespace lumigal::app {
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
     return QStringLiteral("Lumigal -> HTML-File ") + QString::fromUtf8(config::EditionNote);
 }
 
-void ReportException(const std::exception& error)
+void reportException(const std::exception& error)
 {
-    CurrentDesktop().ShowError(
-        QApplication::activeWindow(), ApplicationTitle(), BoxText(QString::fromUtf8(error.what())));
+    dialogs::currentDesktop().showError(
+        QApplication::activeWindow(), applicationTitle(), dialogs::boxText(QString::fromUtf8(error.what())));
 }
 
-void ReportUnknownException()
+void reportUnknownException()
 {
-    CurrentDesktop().ShowError(
-        QApplication::activeWindow(), ApplicationTitle(), QStringLiteral("An unexpected error occurred."));
+    dialogs::currentDesktop().showError(
+        QApplication::activeWindow(), applicationTitle(), QStringLiteral("An unexpected error occurred."));
 }
 
-TApplication::TApplication(int& argc, char** argv)
+Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("lumigal"));
     setApplicationVersion(QString::fromUtf8(config::Version));
     // The window title equals the display name, so the platform does not append it again.
-    setApplicationDisplayName(ApplicationTitle());
+    setApplicationDisplayName(applicationTitle());
     setDesktopFileName(QStringLiteral("lumigal"));
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
+bool Application::notify(QObject* receiver, QEvent* event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ReportException(error);
+        reportException(error);
     } catch (...) {
-        ReportUnknownException();
+        reportUnknownException();
     }
     return false;
 }

@@ -6,7 +6,7 @@
 
 namespace lumigal::app {
 
-int FitCaptions(QWidget& window, QFont base, const std::vector<CaptionRoom>& rooms, int minStretch)
+int fitCaptions(QWidget& window, QFont base, const std::vector<CaptionRoom>& rooms, int minStretch)
 {
     const auto fits = [&rooms] {
         return std::all_of(rooms.begin(), rooms.end(),

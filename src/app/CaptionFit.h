@@ -19,6 +19,6 @@ struct CaptionRoom {
 /// off. This sets on window the font base, condensed in steps of 5% (down to minStretch)
 /// until every caption fits its room, and widens each control as far as its caption needs
 /// and its room allows. Returns the stretch chosen (100: base as it is).
-int FitCaptions(QWidget& window, QFont base, const std::vector<CaptionRoom>& rooms, int minStretch = 75);
+int fitCaptions(QWidget& window, QFont base, const std::vector<CaptionRoom>& rooms, int minStretch = 75);
 
 } // namespace lumigal::app

@@ -10,36 +10,36 @@
 
 namespace lumigal::app {
 
-TColorPanel::TColorPanel(QWidget* parent)
+ColorPanel::ColorPanel(QWidget* parent)
     : QFrame(parent)
-    , Label3(new QLabel(QStringLiteral("change"), this))
+    , m_whiteCaption(new QLabel(QStringLiteral("change"), this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(53, 1, 36, 13);
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3->setAttribute(Qt::WA_TranslucentBackground);
-    QPalette white = Label3->palette();
+    m_whiteCaption->setObjectName(QStringLiteral("Label3"));
+    m_whiteCaption->setGeometry(53, 1, 36, 13);
+    m_whiteCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_whiteCaption->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette white = m_whiteCaption->palette();
     white.setColor(QPalette::WindowText, Qt::white);
-    Label3->setPalette(white);
-    Label3->installEventFilter(this);
+    m_whiteCaption->setPalette(white);
+    m_whiteCaption->installEventFilter(this);
 }
 
-void TColorPanel::SetColor(ColorValue color)
+void ColorPanel::setColor(ColorValue color)
 {
     m_color = color & 0xFFFFFF;
     update();
 }
 
-void TColorPanel::paintEvent(QPaintEvent* event)
+void ColorPanel::paintEvent(QPaintEvent* event)
 {
     {
         QPainter painter(this);
-        painter.fillRect(contentsRect(), ToQColor(m_color));
+        painter.fillRect(contentsRect(), dialogs::toQColor(m_color));
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(
             contentsRect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("change"));
@@ -53,13 +53,13 @@ void TColorPanel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
 }
 
-void TColorPanel::mouseReleaseEvent(QMouseEvent* event)
+void ColorPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
-void TColorPanel::keyPressEvent(QKeyEvent* event)
+void ColorPanel::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         emit clicked();
@@ -68,11 +68,11 @@ void TColorPanel::keyPressEvent(QKeyEvent* event)
     QFrame::keyPressEvent(event);
 }
 
-bool TColorPanel::eventFilter(QObject* watched, QEvent* event)
+bool ColorPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_whiteCaption && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && Label3->rect().contains(mouse->position().toPoint()))
+        if (mouse->button() == Qt::LeftButton && m_whiteCaption->rect().contains(mouse->position().toPoint()))
             emit clicked();
         return true;
     }

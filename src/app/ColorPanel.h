@@ -11,16 +11,13 @@ namespace lumigal::app {
 /// The background colour swatch: a raised panel filled with the colour, with the caption
 /// "change" twice, black at the left and white at the right, so that one of them stays
 /// legible on any colour. A click (or Space/Enter while it has the focus) emits clicked.
-class TColorPanel : public QFrame {
+class ColorPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit TColorPanel(QWidget* parent = nullptr);
+    explicit ColorPanel(QWidget* parent = nullptr);
 
-    ColorValue Color() const { return m_color; }
-    void SetColor(ColorValue color);
-
-    /// The white caption inside the swatch; a click on it counts as a click on the swatch.
-    QLabel* Label3;
+    ColorValue color() const { return m_color; }
+    void setColor(ColorValue color);
 
 signals:
     void clicked();
@@ -32,6 +29,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The white caption inside the swatch; a click on it counts as a click on the swatch.
+    QLabel* m_whiteCaption;
     ColorValue m_color = White;
 };
 

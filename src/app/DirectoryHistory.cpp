@@ -4,7 +4,7 @@
 
 namespace lumigal::app {
 
-void DirectoryHistory::RecordDirectory(const std::string& dir)
+void DirectoryHistory::recordDirectory(const std::string& dir)
 {
     if (std::find(m_entries.begin(), m_entries.end(), dir) != m_entries.end())
         return;
@@ -17,7 +17,7 @@ void DirectoryHistory::clear()
     m_entries.fill(std::string());
 }
 
-HistoryMenuView DirectoryHistory::MenuView() const
+HistoryMenuView DirectoryHistory::menuView() const
 {
     HistoryMenuView view;
     view.EntryCaptions = m_entries;

@@ -22,19 +22,19 @@ inline constexpr const char* NoHistoryCaption = "No history entry";
 /// are never compared with the disk.
 class DirectoryHistory {
 public:
-    const DirHistory& Entries() const { return m_entries; }
-    void SetEntries(const DirHistory& entries) { m_entries = entries; }
+    const DirHistory& entries() const { return m_entries; }
+    void setEntries(const DirHistory& entries) { m_entries = entries; }
 
     /// Adds dir in front unless an entry equals it exactly (letter case counts); an existing
     /// entry keeps its place. A new one shifts every entry down and drops the last.
-    void RecordDirectory(const std::string& dir);
+    void recordDirectory(const std::string& dir);
 
     /// Empties all ten entries.
     void clear();
 
     /// The menu's captions for the current entries. The last item reads "No history entry"
     /// when the first entry is empty, even when later ones are not.
-    HistoryMenuView MenuView() const;
+    HistoryMenuView menuView() const;
 
 private:
     DirHistory m_entries;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
+#include "dialogs/QtText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,16 +23,6 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int LevelRole = Qt::UserRole + 1;
 constexpr int IndentPerLevel = 8;
 
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString FromNative(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 /// Indents each line by its depth in the tree and keeps every line 16 pixels high.
 class DirectoryLineDelegate : public QStyledItemDelegate {
 public:
@@ -48,14 +39,14 @@ public:
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setWidth(size.width() + index.data(LevelRole).toInt() * IndentPerLevel);
-        size.setHeight(TDirectoryListBox::LineHeight);
+        size.setHeight(DirectoryListBox::LineHeight);
         return size;
     }
 };
 
 } // namespace
 
-TDirectoryListBox::TDirectoryListBox(QWidget* parent)
+DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent)
 {
     setItemDelegate(new DirectoryLineDelegate(this));
@@ -63,29 +54,29 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent)
     setIconSize(QSize(14, 14));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Enter(item); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { enterItem(item); });
 
     const std::string start = paths::currentDirectory();
-    m_directory = start.empty() ? QStringLiteral("/") : FromNative(paths::normalizeStartDir(start));
-    update();
+    m_directory = start.empty() ? QStringLiteral("/") : dialogs::fromNative(paths::normalizeStartDir(start));
+    refresh();
 }
 
-QString TDirectoryListBox::PathOf(const QListWidgetItem* item)
+QString DirectoryListBox::pathOf(const QListWidgetItem* item)
 {
     return item ? item->data(PathRole).toString() : QString();
 }
 
-void TDirectoryListBox::SetDirectory(const QString& dir)
+void DirectoryListBox::setDirectory(const QString& dir)
 {
-    const std::string path = paths::makeAbsoluteNormal(ToNative(dir), ToNative(m_directory));
+    const std::string path = paths::makeAbsoluteNormal(dialogs::toNative(dir), dialogs::toNative(m_directory));
     if (::chdir(path.c_str()) != 0)
         throw IoError::fromErrno("enter the directory", path, errno);
-    m_directory = FromNative(path);
-    update();
-    emit DirectoryChanged(m_directory);
+    m_directory = dialogs::fromNative(path);
+    refresh();
+    emit directoryChanged(m_directory);
 }
 
-void TDirectoryListBox::update()
+void DirectoryListBox::refresh()
 {
     clear();
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -100,7 +91,7 @@ void TDirectoryListBox::update()
     QListWidgetItem* current = rootItem;
     int level = 0;
     for (const QString& component : components) {
-        path = FromNative(paths::joinPath(ToNative(path), ToNative(component)));
+        path = dialogs::fromNative(paths::joinPath(dialogs::toNative(path), dialogs::toNative(component)));
         current = new QListWidgetItem(openIcon, component, this);
         current->setData(PathRole, path);
         current->setData(LevelRole, ++level);
@@ -110,7 +101,8 @@ void TDirectoryListBox::update()
         = QDir(m_directory).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& subdir : subdirs) {
         auto* item = new QListWidgetItem(closedIcon, subdir.fileName(), this);
-        item->setData(PathRole, FromNative(paths::joinPath(ToNative(m_directory), ToNative(subdir.fileName()))));
+        item->setData(PathRole,
+            dialogs::fromNative(paths::joinPath(dialogs::toNative(m_directory), dialogs::toNative(subdir.fileName()))));
         item->setData(LevelRole, level + 1);
     }
 
@@ -118,21 +110,21 @@ void TDirectoryListBox::update()
     scrollToItem(current);
 }
 
-void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+void DirectoryListBox::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Enter(currentItem());
+        enterItem(currentItem());
         return;
     }
     QListWidget::keyPressEvent(event);
 }
 
-void TDirectoryListBox::Enter(const QListWidgetItem* item)
+void DirectoryListBox::enterItem(const QListWidgetItem* item)
 {
     if (!item)
         return;
-    const QString path = PathOf(item);
-    RunGuarded([&] { SetDirectory(path); });
+    const QString path = pathOf(item);
+    runGuarded([&] { setDirectory(path); });
 }
 
 } // namespace lumigal::app

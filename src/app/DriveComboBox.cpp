@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/DirectoryListBox.h"
 #include "common/PathRules.h"
+#include "dialogs/QtText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,7 @@
 namespace lumigal::app {
 namespace {
 
-bool IsPseudoFileSystem(const QByteArray& type)
+bool isPseudoFileSystem(const QByteArray& type)
 {
     static const QList<QByteArray> pseudo
         = { "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "mqueue", "debugfs", "tracefs", "securityfs",
@@ -23,7 +24,7 @@ bool IsPseudoFileSystem(const QByteArray& type)
     return pseudo.contains(type);
 }
 
-bool IsSystemTree(const QString& root)
+bool isSystemTree(const QString& root)
 {
     for (const char* tree : { "/proc", "/sys", "/dev", "/run", "/snap", "/boot" }) {
         const QString prefix = QLatin1String(tree);
@@ -33,26 +34,21 @@ bool IsSystemTree(const QString& root)
     return false;
 }
 
-bool UserCanBrowse(const QString& root)
+bool userCanBrowse(const QString& root)
 {
     const QFileInfo info(root);
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-std::string ToNative(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 } // namespace
 
-QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse)
+QStringList browsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse)
 {
     QStringList others;
     for (const MountedVolume& volume : volumes) {
         const QString root = volume.Root;
-        if (root.isEmpty() || root == QLatin1String("/") || IsPseudoFileSystem(volume.FileSystemType)
-            || IsSystemTree(root) || !canBrowse(root) || others.contains(root))
+        if (root.isEmpty() || root == QLatin1String("/") || isPseudoFileSystem(volume.FileSystemType)
+            || isSystemTree(root) || !canBrowse(root) || others.contains(root))
             continue;
         others << root;
     }
@@ -62,27 +58,27 @@ QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const std::funct
     return others;
 }
 
-QString RootOf(const QString& dir, const QStringList& roots)
+QString rootOf(const QString& dir, const QStringList& roots)
 {
     QString best = QStringLiteral("/");
     for (const QString& root : roots) {
-        const bool holds = dir == root || paths::isInsideDir(ToNative(dir), ToNative(root));
+        const bool holds = dir == root || paths::isInsideDir(dialogs::toNative(dir), dialogs::toNative(root));
         if (holds && root.size() > best.size())
             best = root;
     }
     return best;
 }
 
-TDriveComboBox::TDriveComboBox(TDirectoryListBox* directoryList, QWidget* parent)
+DriveComboBox::DriveComboBox(DirectoryListBox* directoryList, QWidget* parent)
     : QComboBox(parent)
     , m_directoryList(directoryList)
 {
-    UpdateRoots();
-    connect(this, &QComboBox::activated, this, &TDriveComboBox::RootChosen);
-    connect(m_directoryList, &TDirectoryListBox::DirectoryChanged, this, &TDriveComboBox::ShowRootOf);
+    updateRoots();
+    connect(this, &QComboBox::activated, this, &DriveComboBox::onRootChosen);
+    connect(m_directoryList, &DirectoryListBox::directoryChanged, this, &DriveComboBox::showRootOf);
 }
 
-void TDriveComboBox::UpdateRoots()
+void DriveComboBox::updateRoots()
 {
     QList<MountedVolume> volumes;
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes())
@@ -90,32 +86,32 @@ void TDriveComboBox::UpdateRoots()
             volumes.append({ storage.rootPath(), storage.fileSystemType() });
     const QSignalBlocker blocker(this);
     clear();
-    addItems(BrowsableRoots(volumes, UserCanBrowse));
-    ShowRootOf(m_directoryList->Directory());
+    addItems(browsableRoots(volumes, userCanBrowse));
+    showRootOf(m_directoryList->directory());
 }
 
-void TDriveComboBox::showPopup()
+void DriveComboBox::showPopup()
 {
     // A medium may have been mounted since the last look.
-    UpdateRoots();
+    updateRoots();
     QComboBox::showPopup();
 }
 
-void TDriveComboBox::ShowRootOf(const QString& dir)
+void DriveComboBox::showRootOf(const QString& dir)
 {
     QStringList roots;
     for (int i = 0; i < count(); ++i)
         roots << itemText(i);
     const QSignalBlocker blocker(this);
-    setCurrentIndex(std::max(0, findText(RootOf(dir, roots))));
+    setCurrentIndex(std::max(0, findText(rootOf(dir, roots))));
 }
 
-void TDriveComboBox::RootChosen(int index)
+void DriveComboBox::onRootChosen(int index)
 {
     const QString root = itemText(index);
-    RunGuarded([&] { m_directoryList->SetDirectory(root); });
+    runGuarded([&] { m_directoryList->setDirectory(root); });
     // After a failure the box returns to the root of the directory the list still shows.
-    ShowRootOf(m_directoryList->Directory());
+    showRootOf(m_directoryList->directory());
 }
 
 } // namespace lumigal::app

@@ -9,7 +9,7 @@
 
 namespace lumigal::app {
 
-class TDirectoryListBox;
+class DirectoryListBox;
 
 /// A mounted file system as the drive box sees it.
 struct MountedVolume {
@@ -20,28 +20,28 @@ struct MountedVolume {
 /// The roots a user can browse: "/" first, then the others sorted, each once. Kernel and
 /// other pseudo file systems, the system's own trees (/proc, /sys, /dev, /run except
 /// /run/media) and roots that canBrowse rejects are left out.
-QStringList BrowsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse);
+QStringList browsableRoots(const QList<MountedVolume>& volumes, const std::function<bool(const QString&)>& canBrowse);
 
 /// The root among roots that dir lies in: the longest one that is dir or a parent of it.
-QString RootOf(const QString& dir, const QStringList& roots);
+QString rootOf(const QString& dir, const QStringList& roots);
 
 /// The drive box: the roots of the mounted file systems a user can browse. Choosing one
 /// switches the directory list to it; it always shows the root of the list's directory.
-class TDriveComboBox : public QComboBox {
+class DriveComboBox : public QComboBox {
     Q_OBJECT
 public:
-    TDriveComboBox(TDirectoryListBox* directoryList, QWidget* parent = nullptr);
+    DriveComboBox(DirectoryListBox* directoryList, QWidget* parent = nullptr);
 
     /// Reads the mounted file systems again.
-    void UpdateRoots();
+    void updateRoots();
 
     void showPopup() override;
 
 private:
-    void ShowRootOf(const QString& dir);
-    void RootChosen(int index);
+    void showRootOf(const QString& dir);
+    void onRootChosen(int index);
 
-    TDirectoryListBox* m_directoryList;
+    DirectoryListBox* m_directoryList;
 };
 
 } // namespace lumigal::app

@@ -11,14 +11,14 @@ namespace {
 
 constexpr qint64 UpdateIntervalMs = 50;
 
-int ProgressUnits(qint64 value)
+int progressUnits(qint64 value)
 {
     return static_cast<int>(std::min<qint64>(value, std::numeric_limits<int>::max()));
 }
 
 } // namespace
 
-TRunProgress::TRunProgress(QWidget* parent, int delayMs)
+RunProgress::RunProgress(QWidget* parent, int delayMs)
     : QProgressDialog(parent)
     , m_delayMs(delayMs)
 {
@@ -34,36 +34,36 @@ TRunProgress::TRunProgress(QWidget* parent, int delayMs)
     hide();
 }
 
-void TRunProgress::Start()
+void RunProgress::start()
 {
     m_sinceStart.start();
     m_sinceUpdate.invalidate();
 }
 
-void TRunProgress::ImageWritten(qint64 written, qint64 total)
+void RunProgress::imageWritten(qint64 written, qint64 total)
 {
     if (!isVisible()) {
         if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)
             return;
-        setMaximum(ProgressUnits(total));
+        setMaximum(progressUnits(total));
         show();
     } else if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < UpdateIntervalMs && written < total) {
         return;
     }
     m_sinceUpdate.start();
     setLabelText(QStringLiteral("Images written: %1 of %2").arg(written).arg(total));
-    setValue(ProgressUnits(written));
+    setValue(progressUnits(written));
     // Lets the windows repaint; input to the main window is dropped while the box is modal.
     QCoreApplication::processEvents();
 }
 
-void TRunProgress::Finish()
+void RunProgress::finish()
 {
     hide();
     m_sinceStart.invalidate();
 }
 
-void TRunProgress::closeEvent(QCloseEvent* event)
+void RunProgress::closeEvent(QCloseEvent* event)
 {
     event->ignore();
 }

@@ -9,20 +9,20 @@ namespace lumigal::app {
 /// the run has lasted longer than the delay, counts the images written, and cannot be closed
 /// or cancelled: the run has no safe point to stop at, and the window takes no input until it
 /// ends.
-class TRunProgress : public QProgressDialog {
+class RunProgress : public QProgressDialog {
     Q_OBJECT
 public:
     static constexpr int DefaultDelayMs = 500;
 
-    explicit TRunProgress(QWidget* parent, int delayMs = DefaultDelayMs);
+    explicit RunProgress(QWidget* parent, int delayMs = DefaultDelayMs);
 
     /// At the start of a run.
-    void Start();
+    void start();
     /// After each image cell: shows the box once the delay has passed and then updates it at
     /// most every few hundredths of a second (each update lets the windows repaint).
-    void ImageWritten(qint64 written, qint64 total);
+    void imageWritten(qint64 written, qint64 total);
     /// At the end of a run, however it ended.
-    void Finish();
+    void finish();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

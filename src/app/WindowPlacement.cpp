@@ -2,7 +2,7 @@
 
 namespace lumigal::app {
 
-QPoint WindowPlacement(const QRect& screenGeometry, const QRect& availableGeometry, const QSize& outerSize)
+QPoint windowPlacement(const QRect& screenGeometry, const QRect& availableGeometry, const QSize& outerSize)
 {
     if (screenGeometry.width() == 640)
         return { screenGeometry.left() + (screenGeometry.width() - outerSize.width()) / 2, screenGeometry.top() };

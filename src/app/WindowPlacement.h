@@ -9,6 +9,6 @@ namespace lumigal::app {
 /// Where the main window's outer frame goes on a screen: on a screen exactly 640 pixels wide
 /// at the top edge, centred horizontally (the division rounding toward zero), elsewhere in the
 /// middle of the available area.
-QPoint WindowPlacement(const QRect& screenGeometry, const QRect& availableGeometry, const QSize& outerSize);
+QPoint windowPlacement(const QRect& screenGeometry, const QRect& availableGeometry, const QSize& outerSize);
 
 } // namespace lumigal::app

@@ -1,6 +1,7 @@
 #include "app/Application.h"
-#include "app/MainForm.h"
+#include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/QtText.h"
 
 #include "settings/Settings.h"
 
@@ -8,16 +9,16 @@
 
 int main(int argc, char** argv)
 {
-    lumigal::app::TApplication app(argc, argv);
+    lumigal::app::Application app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
-    const QString settingsPath = QFile::decodeName(QByteArray::fromStdString(lumigal::defaultSettingsPath()));
-    lumigal::app::Tmainform mainform(settingsPath);
+    const QString settingsPath = lumigal::dialogs::fromNative(lumigal::defaultSettingsPath());
+    lumigal::app::MainWindow window(settingsPath);
 
     // The info dialog, the palette dialog and the font dialog, hidden and in this order; they
     // belong to the window and live as long as it does.
-    mainform.UseDialogs(lumigal::CreateDialogs(&mainform));
+    window.useDialogs(lumigal::dialogs::createDialogs(&window));
 
-    mainform.show();
+    window.show();
     return app.exec();
 }

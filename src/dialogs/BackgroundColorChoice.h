@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-class Tdialog216;
+class WebSafeDialog;
 
 /// The background colour choice behind the main window's colour swatch. With "216 Colors"
 /// ticked it runs the palette dialog; otherwise the standard colour dialog, whose state this
@@ -37,8 +37,8 @@ public:
     };
 
     /// `palette` is the program's palette dialog.
-    explicit BackgroundColorChoice(Tdialog216& palette)
-        : palette_(palette)
+    explicit BackgroundColorChoice(WebSafeDialog& palette)
+        : m_palette(palette)
     {
     }
     BackgroundColorChoice(const BackgroundColorChoice&) = delete;
@@ -46,19 +46,19 @@ public:
 
     /// Runs the chooser that `webSafe` selects, modally. Returns the colour the user confirmed,
     /// or nothing when the chooser was cancelled (then no state changes).
-    std::optional<ColorValue> Choose(bool webSafe);
+    std::optional<ColorValue> choose(bool webSafe);
 
     /// The standard colour dialog's preset for its next opening.
-    ColorValue CurrentColor() const { return currentColor_; }
+    ColorValue currentColor() const { return m_currentColor; }
     /// The standard colour dialog's custom colours for its next opening.
-    const std::array<ColorValue, 16>& CustomColors() const { return customColors_; }
+    const std::array<ColorValue, 16>& customColors() const { return m_customColors; }
 
 private:
-    std::optional<ColorValue> RunColorDialog();
+    std::optional<ColorValue> runColorDialog();
 
-    Tdialog216& palette_;
-    ColorValue currentColor_ = Black;
-    std::array<ColorValue, 16> customColors_ = InitialCustomColors;
+    WebSafeDialog& m_palette;
+    ColorValue m_currentColor = Black;
+    std::array<ColorValue, 16> m_customColors = InitialCustomColors;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

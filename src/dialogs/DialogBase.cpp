@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 DialogBase::DialogBase(QWidget* parent, const QString& caption, QSize clientSize)
     : QDialog(parent,
@@ -11,12 +11,12 @@ DialogBase::DialogBase(QWidget* parent, const QString& caption, QSize clientSize
             | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(caption);
-    setFont(DialogFont());
+    setFont(dialogFont());
     setFixedSize(clientSize);
     setModal(true);
 }
 
-QFont DialogBase::DialogFont()
+QFont DialogBase::dialogFont()
 {
     QFont font = QApplication::font();
     font.setPointSize(8);
@@ -34,4 +34,4 @@ void DialogBase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

@@ -1,18 +1,18 @@
 #include "dialogs/Dialogs.h"
 
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebSafeDialog.h"
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-AppDialogs CreateDialogs(QWidget* mainform)
+AppDialogs createDialogs(QWidget* window)
 {
     AppDialogs dialogs;
-    dialogs.Info_dlg = new TInfo_dlg(mainform);
-    dialogs.dialog216 = new Tdialog216(mainform);
-    dialogs.FontAuswahlDialog = new TFontAuswahlDialog(mainform);
+    dialogs.Info = new InfoDialog(window);
+    dialogs.WebSafe = new WebSafeDialog(window);
+    dialogs.Font = new FontDialog(window);
     return dialogs;
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

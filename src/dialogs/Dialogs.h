@@ -2,21 +2,21 @@
 
 class QWidget;
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-class TFontAuswahlDialog;
-class TInfo_dlg;
-class Tdialog216;
+class FontDialog;
+class InfoDialog;
+class WebSafeDialog;
 
 /// The program's three dialogs. They are made once at start, hidden, and belong to the main
 /// window, so they live until the program ends.
 struct AppDialogs {
-    TInfo_dlg* Info_dlg = nullptr;
-    Tdialog216* dialog216 = nullptr;
-    TFontAuswahlDialog* FontAuswahlDialog = nullptr;
+    InfoDialog* Info = nullptr;
+    WebSafeDialog* WebSafe = nullptr;
+    FontDialog* Font = nullptr;
 };
 
-/// Makes the dialogs, hidden, in the order info, palette, font, as children of `mainform`.
-AppDialogs CreateDialogs(QWidget* mainform);
+/// Makes the dialogs, hidden, in the order info, palette, font, as children of `window`.
+AppDialogs createDialogs(QWidget* window);
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

@@ -4,23 +4,23 @@
 
 #include <algorithm>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 namespace {
-    // "Family [Foundry]" names the same family from several foundries; the list shows it once.
-    QString WithoutFoundry(const QString& name)
-    {
-        const qsizetype bracket = name.indexOf(QLatin1String(" ["));
-        return bracket < 0 || !name.endsWith(QLatin1Char(']')) ? name : name.left(bracket);
-    }
+// "Family [Foundry]" names the same family from several foundries; the list shows it once.
+QString withoutFoundry(const QString& name)
+{
+    const qsizetype bracket = name.indexOf(QLatin1String(" ["));
+    return bracket < 0 || !name.endsWith(QLatin1Char(']')) ? name : name.left(bracket);
+}
 } // namespace
 
-QStringList SelectFontFamilies(const QList<FontFamilyInfo>& families)
+QStringList selectFontFamilies(const QList<FontFamilyInfo>& families)
 {
     QStringList names;
     for (const FontFamilyInfo& family : families)
         if (family.Scalable && family.Latin && !family.Symbol)
-            names.append(WithoutFoundry(family.Name));
+            names.append(withoutFoundry(family.Name));
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);
         return order != 0 ? order < 0 : a < b;
@@ -30,7 +30,7 @@ QStringList SelectFontFamilies(const QList<FontFamilyInfo>& families)
     return names;
 }
 
-QStringList InstalledFontFamilies()
+QStringList installedFontFamilies()
 {
     QList<FontFamilyInfo> families;
     for (const QString& name : QFontDatabase::families()) {
@@ -40,7 +40,7 @@ QStringList InstalledFontFamilies()
         families.append({ name, QFontDatabase::isScalable(name), systems.contains(QFontDatabase::Latin),
             systems.contains(QFontDatabase::Symbol) });
     }
-    return SelectFontFamilies(families);
+    return selectFontFamilies(families);
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

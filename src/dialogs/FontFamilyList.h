@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// What the font list needs to know of one installed font family.
 struct FontFamilyInfo {
@@ -15,9 +15,9 @@ struct FontFamilyInfo {
 
 /// The families the font list offers: scalable, with Latin letters, not symbol fonts; sorted by
 /// name without regard to case, each family once (the foundry part of a name dropped).
-QStringList SelectFontFamilies(const QList<FontFamilyInfo>& families);
+QStringList selectFontFamilies(const QList<FontFamilyInfo>& families);
 
-/// SelectFontFamilies over the fonts installed for the screen.
-QStringList InstalledFontFamilies();
+/// selectFontFamilies() over the fonts installed for the screen.
+QStringList installedFontFamilies();
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

@@ -1,45 +1,46 @@
 #include "dialogs/FontSelection.h"
 
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
+#include "dialogs/QtText.h"
 
 #include <QGroupBox>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 namespace {
-    // Hides the style group for one opening and shows it again however the opening ends.
-    class StyleGroupHidden {
-    public:
-        StyleGroupHidden(QGroupBox& group, bool hide)
-            : group_(group)
-            , hidden_(hide)
-        {
-            if (hidden_)
-                group_.hide();
-        }
-        ~StyleGroupHidden()
-        {
-            if (hidden_)
-                group_.show();
-        }
-        StyleGroupHidden(const StyleGroupHidden&) = delete;
-        StyleGroupHidden& operator=(const StyleGroupHidden&) = delete;
+// Hides the style group for one opening and shows it again however the opening ends.
+class StyleGroupHidden {
+public:
+    StyleGroupHidden(QGroupBox& group, bool hide)
+        : m_group(group)
+        , m_hidden(hide)
+    {
+        if (m_hidden)
+            m_group.hide();
+    }
+    ~StyleGroupHidden()
+    {
+        if (m_hidden)
+            m_group.show();
+    }
+    StyleGroupHidden(const StyleGroupHidden&) = delete;
+    StyleGroupHidden& operator=(const StyleGroupHidden&) = delete;
 
-    private:
-        QGroupBox& group_;
-        bool hidden_;
-    };
+private:
+    QGroupBox& m_group;
+    bool m_hidden;
+};
 } // namespace
 
-bool SelectFont(TFontAuswahlDialog& dialog, FontSpec& font, FontStyles styles)
+bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles)
 {
-    dialog.SetListFace(QString::fromStdString(font.Name)); // the hidden dialog leaves the sample alone
-    dialog.SetSampleFont(font);
-    const StyleGroupHidden styleGroup(*dialog.GroupBox_Schrifstil, styles == FontStyles::Fixed);
+    dialog.setListFace(fromCoreText(font.Name)); // the hidden dialog leaves the sample alone
+    dialog.setSampleFont(font);
+    const StyleGroupHidden styleGroup(*dialog.styleGroup(), styles == FontStyles::Fixed);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    font = dialog.SampleFont();
+    font = dialog.sampleFont();
     return true;
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

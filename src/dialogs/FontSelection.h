@@ -2,9 +2,9 @@
 
 #include "settings/GalleryOptions.h"
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-class TFontAuswahlDialog;
+class FontDialog;
 
 /// Whether the font dialog offers the four styles for the font it edits.
 enum class FontStyles { Editable, Fixed };
@@ -15,6 +15,6 @@ enum class FontStyles { Editable, Fixed };
 /// `font` stays as it was. With FontStyles::Fixed (the page caption's font) the "Font
 /// attribute" group is hidden while the dialog is open, so the styles come back as they went
 /// in. Returns whether the dialog ended with OK.
-bool SelectFont(TFontAuswahlDialog& dialog, FontSpec& font, FontStyles styles);
+bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles);
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

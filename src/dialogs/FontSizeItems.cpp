@@ -2,9 +2,9 @@
 
 #include "settings/GalleryOptions.h"
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-std::optional<std::int32_t> PointsForSizeText(std::string_view text)
+std::optional<std::int32_t> pointsForSizeText(std::string_view text)
 {
     for (const FontSizeItem& item : FontSizeItems)
         if (item.Text == text)
@@ -12,10 +12,10 @@ std::optional<std::int32_t> PointsForSizeText(std::string_view text)
     return std::nullopt;
 }
 
-int SizeItemForPoints(std::int32_t points)
+int sizeItemForPoints(std::int32_t points)
 {
     const int sizeClass = htmlFontSizeClass(points);
     return sizeClass == 0 ? -1 : sizeClass;
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

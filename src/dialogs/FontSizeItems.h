@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// One entry of the font dialog's size box: its exact text and the point size it sets.
 struct FontSizeItem {
@@ -28,10 +28,10 @@ inline constexpr std::array<FontSizeItem, 8> FontSizeItems = { {
 
 /// The point size a size-box text sets: only a text equal to an item text, blanks and case
 /// included, counts; any other text sets nothing.
-std::optional<std::int32_t> PointsForSizeText(std::string_view text);
+std::optional<std::int32_t> pointsForSizeText(std::string_view text);
 
 /// The index of the item that shows a sample of `points` when the dialog opens: the item of
 /// its HTML size class, never "Standard". Sizes below 0 and above 255 have none (-1).
-int SizeItemForPoints(std::int32_t points);
+int sizeItemForPoints(std::int32_t points);
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

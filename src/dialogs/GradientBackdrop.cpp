@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 GradientBackdrop::GradientBackdrop(QWidget* parent)
     : QWidget(parent)
@@ -22,4 +22,4 @@ void GradientBackdrop::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), gradient);
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

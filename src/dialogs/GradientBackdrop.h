@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// A plain backdrop behind a sample text: a vertical gradient from the palette's light
 /// (button highlight) colour at the top to its dark (button shadow) colour at the bottom.
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

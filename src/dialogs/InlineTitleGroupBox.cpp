@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 InlineTitleGroupBox::InlineTitleGroupBox(const QString& title, QWidget* parent)
     : QGroupBox(title, parent)
@@ -29,4 +29,4 @@ void InlineTitleGroupBox::paintEvent(QPaintEvent*)
     painter.drawText(titleRect, Qt::AlignCenter, title());
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// A group box whose caption sits in the frame's top line, as the dialogs' pixel layout
 /// expects: controls placed right under the caption then stand inside the frame, where a
@@ -16,4 +16,4 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

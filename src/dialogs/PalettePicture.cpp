@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 PalettePicture::PalettePicture(QWidget* parent)
     : QWidget(parent)
@@ -18,7 +18,7 @@ PalettePicture::PalettePicture(QWidget* parent)
 void PalettePicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, WebSafePalette());
+    painter.drawImage(0, 0, webSafePalette());
 }
 
 void PalettePicture::mousePressEvent(QMouseEvent* event)
@@ -28,4 +28,4 @@ void PalettePicture::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

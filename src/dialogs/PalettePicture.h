@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// Shows WebSafePalette at its natural size and reports every mouse-down on it, whichever
 /// button, with the point relative to the picture's top-left corner.
@@ -20,4 +20,4 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

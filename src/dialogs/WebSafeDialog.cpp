@@ -9,59 +9,59 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
-Tdialog216::Tdialog216(QWidget* parent)
+WebSafeDialog::WebSafeDialog(QWidget* parent)
     : DialogBase(parent, QStringLiteral("Colorselect (216 Color-Palett)"), QSize(562, 90))
-    , Bevel1(Named(new QFrame(this), "Bevel1"))
-    , Image1(Named(new PalettePicture(this), "Image1"))
-    , BI_GradientButton1(Named(new GradientBackdrop(this), "BI_GradientButton1"))
-    , Label1(Named(new QLabel(this), "Label1"))
-    , OKBtn(Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn"))
-    , CancelBtn(Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn"))
+    , m_bevel(named(new QFrame(this), "Bevel1"))
+    , m_palettePicture(named(new PalettePicture(this), "Image1"))
+    , m_backdrop(named(new GradientBackdrop(this), "BI_GradientButton1"))
+    , m_sampleLabel(named(new QLabel(this), "Label1"))
+    , m_okButton(named(new QPushButton(QStringLiteral("OK"), this), "OKBtn"))
+    , m_cancelButton(named(new QPushButton(QStringLiteral("Cancel"), this), "CancelBtn"))
 {
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 461, 73);
-    Image1->move(16, 16);
-    BI_GradientButton1->setGeometry(388, 16, 73, 61);
+    m_bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    m_bevel->setGeometry(8, 8, 461, 73);
+    m_palettePicture->move(16, 16);
+    m_backdrop->setGeometry(388, 16, 73, 61);
 
     // The sample stands over the backdrop and lets it show through.
     QFont sampleFont(QStringLiteral("Arial"));
     sampleFont.setPointSize(10);
     sampleFont.setBold(true);
-    Label1->setFont(sampleFont);
-    Label1->setText(QStringLiteral("Sample\nSample\nSample\nSample"));
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
-    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Label1->move(400, 14);
-    ShowSampleColor();
+    m_sampleLabel->setFont(sampleFont);
+    m_sampleLabel->setText(QStringLiteral("Sample\nSample\nSample\nSample"));
+    m_sampleLabel->setAttribute(Qt::WA_TranslucentBackground);
+    m_sampleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_sampleLabel->move(400, 14);
+    showSampleColor();
 
-    OKBtn->setGeometry(479, 8, 75, 25);
-    OKBtn->setDefault(true);
-    CancelBtn->setGeometry(479, 40, 75, 25);
+    m_okButton->setGeometry(479, 8, 75, 25);
+    m_okButton->setDefault(true);
+    m_cancelButton->setGeometry(479, 40, 75, 25);
 
-    connect(Image1, &PalettePicture::mouseDown, this, &Tdialog216::Image1MouseDown);
-    connect(OKBtn, &QPushButton::clicked, this, &Tdialog216::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_palettePicture, &PalettePicture::mouseDown, this, &WebSafeDialog::onPaletteMouseDown);
+    connect(m_okButton, &QPushButton::clicked, this, &WebSafeDialog::onOkClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tdialog216::Image1MouseDown(Qt::MouseButton, int x, int y)
+void WebSafeDialog::onPaletteMouseDown(Qt::MouseButton, int x, int y)
 {
-    sampleColor_ = PaletteColorAt(x, y);
-    ShowSampleColor();
+    m_sampleColor = paletteColorAt(x, y);
+    showSampleColor();
 }
 
-void Tdialog216::OKBtnClick()
+void WebSafeDialog::onOkClicked()
 {
     accept();
 }
 
-void Tdialog216::ShowSampleColor()
+void WebSafeDialog::showSampleColor()
 {
-    QPalette palette = Label1->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(sampleColor_));
-    Label1->setPalette(palette);
-    Label1->adjustSize();
+    QPalette palette = m_sampleLabel->palette();
+    palette.setColor(QPalette::WindowText, toQColor(m_sampleColor));
+    m_sampleLabel->setPalette(palette);
+    m_sampleLabel->adjustSize();
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

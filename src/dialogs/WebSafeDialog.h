@@ -7,7 +7,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 class GradientBackdrop;
 class PalettePicture;
@@ -16,31 +16,31 @@ class PalettePicture;
 /// showing the pick. It is made once and never reset, so the sample keeps the last pick from
 /// one opening to the next, also when the dialog was cancelled; before the first pick it is
 /// black. Nothing in it is ever taken from the current background colour.
-class Tdialog216 : public DialogBase {
+class WebSafeDialog : public DialogBase {
     Q_OBJECT
 public:
-    explicit Tdialog216(QWidget* parent = nullptr);
+    explicit WebSafeDialog(QWidget* parent = nullptr);
 
     /// The pick: the colour of the sample text.
-    ColorValue SampleColor() const { return sampleColor_; }
+    ColorValue sampleColor() const { return m_sampleColor; }
 
     /// Mouse-down on the picture at (x, y): the sample takes the colour under the point.
     /// Every button picks alike.
-    void Image1MouseDown(Qt::MouseButton button, int x, int y);
-    /// "OK": closes the dialog with result OK; the caller then takes SampleColor().
-    void OKBtnClick();
-
-    QFrame* const Bevel1;
-    PalettePicture* const Image1;
-    GradientBackdrop* const BI_GradientButton1;
-    QLabel* const Label1;
-    QPushButton* const OKBtn;
-    QPushButton* const CancelBtn;
+    void onPaletteMouseDown(Qt::MouseButton button, int x, int y);
+    /// "OK": closes the dialog with result OK; the caller then takes sampleColor().
+    void onOkClicked();
 
 private:
-    void ShowSampleColor();
+    QFrame* const m_bevel;
+    PalettePicture* const m_palettePicture;
+    GradientBackdrop* const m_backdrop;
+    QLabel* const m_sampleLabel;
+    QPushButton* const m_okButton;
+    QPushButton* const m_cancelButton;
 
-    ColorValue sampleColor_ = Black;
+    void showSampleColor();
+
+    ColorValue m_sampleColor = Black;
 };
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

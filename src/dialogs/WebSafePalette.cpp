@@ -2,15 +2,15 @@
 
 #include "dialogs/ColorConvert.h"
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 namespace {
-    constexpr int CellStep = 10; // a 9-pixel cell and the line after it
-    constexpr int BlockStep = 61; // six cells, then the second gap column
-    constexpr ColorValue ComponentStep = 0x33;
+constexpr int CellStep = 10; // a 9-pixel cell and the line after it
+constexpr int BlockStep = 61; // six cells, then the second gap column
+constexpr ColorValue ComponentStep = 0x33;
 } // namespace
 
-ColorValue PaletteColorAt(int x, int y)
+ColorValue paletteColorAt(int x, int y)
 {
     if (x < 1 || x >= PaletteWidth || y < 0 || y >= PaletteHeight)
         return Black;
@@ -32,16 +32,16 @@ ColorValue PaletteColorAt(int x, int y)
     return red | green << 8 | blue << 16;
 }
 
-const QImage& WebSafePalette()
+const QImage& webSafePalette()
 {
     static const QImage picture = [] {
         QImage image(PaletteWidth, PaletteHeight, QImage::Format_RGB32);
         for (int y = 0; y < PaletteHeight; ++y)
             for (int x = 0; x < PaletteWidth; ++x)
-                image.setPixelColor(x, y, ToQColor(PaletteColorAt(x, y)));
+                image.setPixelColor(x, y, toQColor(paletteColorAt(x, y)));
         return image;
     }();
     return picture;
 }
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

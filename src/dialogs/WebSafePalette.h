@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-namespace lumigal {
+namespace lumigal::dialogs {
 
 /// Size of the palette picture in pixels.
 inline constexpr int PaletteWidth = 366;
@@ -14,9 +14,9 @@ inline constexpr int PaletteHeight = 61;
 /// point, or black on every separating line, gap and border. Six bands from the top lower the
 /// green, six blocks from the left raise the red, six cells in a block raise the blue, each in
 /// steps of 0x33. Points outside the picture are black too.
-ColorValue PaletteColorAt(int x, int y);
+ColorValue paletteColorAt(int x, int y);
 
-/// The 366 x 61 picture of the 216 web-safe colours, drawn from PaletteColorAt.
-const QImage& WebSafePalette();
+/// The 366 x 61 picture of the 216 web-safe colours, drawn from paletteColorAt().
+const QImage& webSafePalette();
 
-} // namespace lumigal
+} // namespace lumigal::dialogs

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ControlLookup.h"
 #include "app/Application.h"
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 #include "settings/Settings.h"
 
 #include <QList>
@@ -13,7 +14,7 @@
 namespace lumigal::app::test {
 
 /// A desktop that shows nothing and records every request; file dialogs answer NextChosenFile.
-class FakeDesktop final : public Desktop {
+class FakeDesktop final : public dialogs::Desktop {
 public:
     struct Box {
         QString Kind; ///< "error" or "info"
@@ -21,29 +22,29 @@ public:
         QString Text;
     };
     struct FileRequest {
-        FileDialogKind Kind;
+        dialogs::FileDialogKind Kind;
         QString Title;
         QString Filter;
     };
 
-    FakeDesktop() { SetDesktop(this); }
-    ~FakeDesktop() override { SetDesktop(nullptr); }
+    FakeDesktop() { dialogs::setDesktop(this); }
+    ~FakeDesktop() override { dialogs::setDesktop(nullptr); }
 
-    void ShowError(QWidget*, const QString& title, const QString& text) override
+    void showError(QWidget*, const QString& title, const QString& text) override
     {
         Boxes.append({ QStringLiteral("error"), title, text });
     }
-    void ShowInfo(QWidget*, const QString& title, const QString& text) override
+    void showInfo(QWidget*, const QString& title, const QString& text) override
     {
         Boxes.append({ QStringLiteral("info"), title, text });
     }
-    bool OpenUrl(const QUrl& url) override
+    bool openUrl(const QUrl& url) override
     {
         OpenedUrls.append(url);
         return false;
     }
-    QString ChooseFile(
-        QWidget*, FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
+    QString chooseFile(
+        QWidget*, dialogs::FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
     {
         FileRequests.append({ kind, title, filter });
         return NextChosenFile;

@@ -3,9 +3,9 @@
 #include "AppTestSupport.h"
 
 #include "app/DriveComboBox.h"
-#include "app/FilenameEdit.h"
+#include "app/FileNameEdit.h"
 #include "app/RunProgress.h"
-#include "app/RxSpinEdit.h"
+#include "app/SpinEdit.h"
 #include "app/WindowPlacement.h"
 
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 
+using namespace lumigal;
 using namespace lumigal::app;
 
 namespace {
@@ -51,11 +52,11 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(int, value);
-        QCOMPARE(SpinValueFromText(typed, 10, 1000), value);
+        QCOMPARE(spinValueFromText(typed, 10, 1000), value);
 
         // Typed into a box, the value holds once the box loses the focus.
         QWidget window;
-        auto* spin = new TRxSpinEdit(10, 1000, 10, 100, &window);
+        auto* spin = new SpinEdit(10, 1000, 10, 100, &window);
         auto* other = new QLineEdit(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(spin);
@@ -73,7 +74,7 @@ private slots:
 
     void spinBoxLooksAndSteps()
     {
-        TRxSpinEdit spin(10, 1000, 10, 100);
+        SpinEdit spin(10, 1000, 10, 100);
         QVERIFY(spin.alignment() & Qt::AlignRight);
         spin.stepUp();
         QCOMPARE(spin.value(), 110);
@@ -84,7 +85,7 @@ private slots:
 
     void spinBoxRefusesLetters()
     {
-        TRxSpinEdit spin(1, 24, 1, 1);
+        SpinEdit spin(1, 24, 1, 1);
         QTest::keyClicks(&spin, QStringLiteral("x"));
         QCOMPARE(spin.text(), QStringLiteral("1"));
     }
@@ -107,7 +108,7 @@ private slots:
     {
         QFETCH(QString, pairs);
         QFETCH(QString, filter);
-        QCOMPARE(QtFileFilter(pairs), filter);
+        QCOMPARE(qtFileFilter(pairs), filter);
     }
 
     void fileNameQuotes_data()
@@ -125,19 +126,21 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, shown);
-        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
-        edit.SetFileName(name);
+        FileNameEdit edit(
+            dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        edit.setFileName(name);
         QCOMPARE(edit.text(), shown);
-        QCOMPARE(edit.FileName(), name);
+        QCOMPARE(edit.fileName(), name);
     }
 
     void typedNameWithBlankGetsQuotesOnLeaving()
     {
-        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
+        FileNameEdit edit(
+            dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"), QStringLiteral("All|*.*"), 21);
         edit.setText(QStringLiteral("my gallery.html"));
         emit edit.editingFinished();
         QCOMPARE(edit.text(), QStringLiteral("\"my gallery.html\""));
-        QCOMPARE(edit.FileName(), QStringLiteral("my gallery.html"));
+        QCOMPARE(edit.fileName(), QStringLiteral("my gallery.html"));
     }
 
     void browseButtonAsksTheDesktop_data()
@@ -155,12 +158,12 @@ private slots:
         QFETCH(QString, shown);
         test::FakeDesktop desktop;
         desktop.NextChosenFile = chosen;
-        TFilenameEdit edit(FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
+        FileNameEdit edit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
             QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"), 21);
-        edit.SetFileName(QStringLiteral("images.html"));
-        QTest::mouseClick(edit.BrowseButton(), Qt::LeftButton);
+        edit.setFileName(QStringLiteral("images.html"));
+        QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
         QCOMPARE(desktop.FileRequests.size(), 1);
-        QCOMPARE(desktop.FileRequests[0].Kind, FileDialogKind::Save);
+        QCOMPARE(desktop.FileRequests[0].Kind, dialogs::FileDialogKind::Save);
         QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
         QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
         QCOMPARE(edit.text(), shown);
@@ -186,7 +189,7 @@ private slots:
             { QStringLiteral("/home"), "ext4" },
         };
         const auto canBrowse = [](const QString& root) { return root != QLatin1String("/mnt/locked"); };
-        QCOMPARE(BrowsableRoots(volumes, canBrowse),
+        QCOMPARE(lumigal::app::browsableRoots(volumes, canBrowse),
             QStringList({ QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/media/ann/USB"),
                 QStringLiteral("/run/media/ann/CARD") }));
     }
@@ -207,7 +210,7 @@ private slots:
     {
         QFETCH(QString, dir);
         QFETCH(QString, root);
-        QCOMPARE(RootOf(dir, { QStringLiteral("/"), QStringLiteral("/media/usb") }), root);
+        QCOMPARE(rootOf(dir, { QStringLiteral("/"), QStringLiteral("/media/usb") }), root);
     }
 
     void placement_data()
@@ -226,7 +229,7 @@ private slots:
     {
         QFETCH(QRect, screen);
         QFETCH(QPoint, topLeft);
-        QCOMPARE(WindowPlacement(screen, screen, QSize(481, 459)), topLeft);
+        QCOMPARE(windowPlacement(screen, screen, QSize(481, 459)), topLeft);
     }
 
     void exceptionInEventReachesTheErrorBox()
@@ -243,24 +246,24 @@ private slots:
 
     void boxTextBreaksLinesAtCarriageReturns()
     {
-        QCOMPARE(BoxText(QStringLiteral("In this directory\rno images exists")),
+        QCOMPARE(dialogs::boxText(QStringLiteral("In this directory\rno images exists")),
             QStringLiteral("In this directory\nno images exists"));
-        QCOMPARE(BoxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+        QCOMPARE(dialogs::boxText(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
     }
 
     void progressCountsImagesWritten()
     {
         QWidget owner;
-        TRunProgress progress(&owner, 0);
-        progress.Start();
-        progress.ImageWritten(3, 40);
+        RunProgress progress(&owner, 0);
+        progress.start();
+        progress.imageWritten(3, 40);
         QVERIFY(progress.isVisible());
         QCOMPARE(progress.isModal(), true);
         QCOMPARE(progress.maximum(), 40);
         QCOMPARE(progress.labelText(), QStringLiteral("Images written: 3 of 40"));
-        progress.ImageWritten(40, 40);
+        progress.imageWritten(40, 40);
         QCOMPARE(progress.value(), 40);
-        progress.Finish();
+        progress.finish();
         QVERIFY(!progress.isVisible());
     }
 };

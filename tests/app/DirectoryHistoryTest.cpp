@@ -66,10 +66,10 @@ private slots:
         QFETCH(std::vector<std::string>, recorded);
         QFETCH(DirHistory, after);
         DirectoryHistory history;
-        history.SetEntries(before);
+        history.setEntries(before);
         for (const std::string& dir : recorded)
-            history.RecordDirectory(dir);
-        QCOMPARE(history.Entries(), after);
+            history.recordDirectory(dir);
+        QCOMPARE(history.entries(), after);
     }
 
     void menuView_data()
@@ -89,8 +89,8 @@ private slots:
         QFETCH(DirHistory, entries);
         QFETCH(QString, lastItem);
         DirectoryHistory history;
-        history.SetEntries(entries);
-        const auto view = history.MenuView();
+        history.setEntries(entries);
+        const auto view = history.menuView();
         QCOMPARE(view.EntryCaptions, entries);
         QCOMPARE(QString::fromStdString(view.LastItemCaption), lastItem);
     }
@@ -98,9 +98,9 @@ private slots:
     void clearEmptiesEveryEntry()
     {
         DirectoryHistory history;
-        history.SetEntries(History({ "", "/b", "/c" }));
+        history.setEntries(History({ "", "/b", "/c" }));
         history.clear();
-        QCOMPARE(history.Entries(), DirHistory {});
+        QCOMPARE(history.entries(), DirHistory {});
     }
 };
 

@@ -1,4 +1,4 @@
-#include "app/FilenameEdit.h"
+#include "app/FileNameEdit.h"
 
 #include "app/Application.h"
 
@@ -10,7 +10,7 @@
 
 namespace lumigal::app {
 
-QString QtFileFilter(const QString& pairs)
+QString qtFileFilter(const QString& pairs)
 {
     const QStringList parts = pairs.split(QLatin1Char('|'));
     QStringList filters;
@@ -27,24 +27,24 @@ QString QtFileFilter(const QString& pairs)
     return filters.join(QLatin1String(";;"));
 }
 
-QString QuotedFileName(const QString& name)
+QString quotedFileName(const QString& name)
 {
     return name.contains(QLatin1Char(' ')) ? QLatin1Char('"') + name + QLatin1Char('"') : name;
 }
 
-QString UnquotedFileName(const QString& text)
+QString unquotedFileName(const QString& text)
 {
     if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
         return text.mid(1, text.size() - 2);
     return text;
 }
 
-TFilenameEdit::TFilenameEdit(
-    FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs, int buttonWidth, QWidget* parent)
+FileNameEdit::FileNameEdit(dialogs::FileDialogKind kind, const QString& dialogTitle, const QString& filterPairs,
+    int buttonWidth, QWidget* parent)
     : QLineEdit(parent)
     , m_kind(kind)
     , m_title(dialogTitle)
-    , m_filter(QtFileFilter(filterPairs))
+    , m_filter(qtFileFilter(filterPairs))
     , m_button(new QToolButton(this))
 {
     m_button->setText(QStringLiteral("…"));
@@ -53,45 +53,45 @@ TFilenameEdit::TFilenameEdit(
     m_button->setFocusPolicy(Qt::NoFocus);
     m_button->setFixedWidth(buttonWidth);
     setTextMargins(0, 0, buttonWidth, 0);
-    connect(m_button, &QToolButton::clicked, this, Guarded([this] { Browse(); }));
+    connect(m_button, &QToolButton::clicked, this, guarded([this] { browse(); }));
     // A typed name with a blank gets its quotes when the user leaves the field.
-    connect(this, &QLineEdit::editingFinished, this, [this] { SetFileName(FileName()); });
+    connect(this, &QLineEdit::editingFinished, this, [this] { setFileName(fileName()); });
 }
 
-QString TFilenameEdit::FileName() const
+QString FileNameEdit::fileName() const
 {
-    return UnquotedFileName(text());
+    return unquotedFileName(text());
 }
 
-void TFilenameEdit::SetFileName(const QString& name)
+void FileNameEdit::setFileName(const QString& name)
 {
-    const QString shown = QuotedFileName(name);
+    const QString shown = quotedFileName(name);
     if (shown != text())
         setText(shown);
 }
 
-void TFilenameEdit::Browse()
+void FileNameEdit::browse()
 {
-    const QString current = FileName();
+    const QString current = fileName();
     const QString start = current.isEmpty() ? QDir::currentPath() : QFileInfo(current).absoluteFilePath();
-    const QString chosen = CurrentDesktop().ChooseFile(window(), m_kind, m_title, m_filter, start);
+    const QString chosen = dialogs::currentDesktop().chooseFile(window(), m_kind, m_title, m_filter, start);
     if (!chosen.isEmpty()) {
-        SetFileName(QDir::cleanPath(chosen));
+        setFileName(QDir::cleanPath(chosen));
         setFocus();
     }
 }
 
-void TFilenameEdit::keyPressEvent(QKeyEvent* event)
+void FileNameEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool altDown = event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier);
     if (altDown || (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)) {
-        RunGuarded([this] { Browse(); });
+        runGuarded([this] { browse(); });
         return;
     }
     QLineEdit::keyPressEvent(event);
 }
 
-void TFilenameEdit::resizeEvent(QResizeEvent* event)
+void FileNameEdit::resizeEvent(QResizeEvent* event)
 {
     QLineEdit::resizeEvent(event);
     m_button->setGeometry(width() - m_button->width(), 0, m_button->width(), height());

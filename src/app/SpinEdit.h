@@ -6,15 +6,15 @@ namespace lumigal::app {
 
 /// The whole number a typed text stands for in a spin box with the range min to max: a text
 /// that is no number counts as min, a number outside the range is moved to the nearer bound.
-int SpinValueFromText(const QString& text, int min, int max);
+int spinValueFromText(const QString& text, int min, int max);
 
 /// A spin box for a number option: right-aligned, with range and step. Any text of digits,
 /// signs and blanks may be typed; when the box loses the focus (or Commit is called) the text
-/// becomes SpinValueFromText of it.
-class TRxSpinEdit : public QSpinBox {
+/// becomes spinValueFromText() of it.
+class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
-    TRxSpinEdit(int min, int max, int step, int value, QWidget* parent = nullptr);
+    SpinEdit(int min, int max, int step, int value, QWidget* parent = nullptr);
 
     /// Turns the typed text into the value now, as leaving the box does.
     void commit();

@@ -2,8 +2,8 @@
 #include "AppTestSupport.h"
 
 #include "app/DirectoryListBox.h"
-#include "app/MainForm.h"
-#include "app/RxSpinEdit.h"
+#include "app/MainWindow.h"
+#include "app/SpinEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +15,7 @@
 
 using namespace lumigal;
 using namespace lumigal::app;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -37,18 +38,25 @@ struct Scratch {
 };
 
 /// The visible items of the history menu, separators as "-".
-QStringList VisibleMenu(const Tmainform& form)
+QStringList VisibleMenu(const MainWindow& form)
 {
     QStringList items;
-    for (const QAction* action : form.PopupMenu_DirectoryListBox->actions())
+    for (const QAction* action : control<QMenu>(form, "PopupMenu_DirectoryListBox")->actions())
         if (action->isVisible())
             items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return items;
 }
 
+/// The history menu's action at index: the heading (0), separator, entries (2..11), separator,
+/// "Clear history" (13).
+QAction* historyAction(const MainWindow& form, int index)
+{
+    return control<QMenu>(form, "PopupMenu_DirectoryListBox")->actions().at(index);
+}
+
 } // namespace
 
-class MainFormRunTest : public QObject {
+class MainWindowRunTest : public QObject {
     Q_OBJECT
 private slots:
     void createFileWritesPagesCountAndHistory()
@@ -56,21 +64,21 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg", "b.gif", "c.png" });
-        Tmainform form(scratch.Settings);
-        form.DirectoryListBox1->SetDirectory(dir);
-        form.check_ImagesPerFile->setChecked(true);
-        form.RxSpin_ImagesPerFile->setValue(2);
+        MainWindow form(scratch.Settings);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
+        control<SpinEdit>(form, "RxSpin_ImagesPerFile")->setValue(2);
 
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QVERIFY2(desktop.Boxes.isEmpty(), desktop.Boxes.isEmpty() ? "" : qPrintable(desktop.Boxes[0].Text));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images.html"))));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images_1.html"))));
         QVERIFY(!QFile::exists(QDir(dir).filePath(QStringLiteral("images_2.html"))));
-        QCOMPARE(form.Label2->text(), QStringLiteral("3"));
-        QCOMPARE(form.Label2->geometry().right() + 1, 84);
-        QCOMPARE(form.History().Entries()[0], dir.toStdString());
-        QVERIFY(form.History().Entries()[1].empty());
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("3"));
+        QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
+        QVERIFY(form.history().entries()[1].empty());
     }
 
     void viewFileOpensTheLastRunsFirstPage()
@@ -78,14 +86,14 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg" });
-        Tmainform form(scratch.Settings);
-        form.DirectoryListBox1->SetDirectory(dir);
+        MainWindow form(scratch.Settings);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
-        QTest::mouseClick(form.b_datei_anzeigen, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
         QVERIFY2(desktop.OpenedUrls.isEmpty(), "nothing to open before the first run");
 
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
-        QTest::mouseClick(form.b_datei_anzeigen, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
         QCOMPARE(
             desktop.OpenedUrls, QList<QUrl> { QUrl::fromLocalFile(QDir(dir).filePath(QStringLiteral("images.html"))) });
         QVERIFY2(desktop.Boxes.isEmpty(), "a refused request is not reported");
@@ -96,18 +104,18 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("empty"), { "notes.txt" });
-        Tmainform form(scratch.Settings);
-        form.DirectoryListBox1->SetDirectory(dir);
+        MainWindow form(scratch.Settings);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("info"));
         QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Info"));
         QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("In this directory\nno images exists"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
-        QCOMPARE(form.History().Entries()[0], dir.toStdString());
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
     }
 
     void errorInAHandlerReachesTheErrorBox()
@@ -115,19 +123,19 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         const QString dir = scratch.MakeDir(QStringLiteral("gone"));
-        Tmainform form(scratch.Settings);
-        form.DirectoryListBox1->SetDirectory(dir);
+        MainWindow form(scratch.Settings);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
         QVERIFY(QDir(dir).removeRecursively());
 
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, AppTitle);
         QVERIFY2(desktop.Boxes[0].Text.contains(dir), qPrintable(desktop.Boxes[0].Text));
         // The window goes on: the next press runs again and the window still closes.
-        QCOMPARE(form.History().Entries()[0], dir.toStdString());
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
+        QCOMPARE(form.history().entries()[0], dir.toStdString());
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         QCOMPARE(desktop.Boxes.size(), 2);
         QVERIFY(form.close());
     }
@@ -138,19 +146,22 @@ private slots:
         Scratch scratch;
         const QString parent = scratch.MakeDir(QStringLiteral("parent"));
         const QString child = scratch.MakeDir(QStringLiteral("parent/child"));
-        Tmainform form(scratch.Settings);
+        MainWindow form(scratch.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.DirectoryListBox1->SetDirectory(parent);
-        const auto items = form.DirectoryListBox1->findItems(QStringLiteral("child"), Qt::MatchExactly);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(parent);
+        const auto items = control<DirectoryListBox>(form, "DirectoryListBox1")
+                               ->findItems(QStringLiteral("child"), Qt::MatchExactly);
         QCOMPARE(items.size(), 1);
-        const QRect line = form.DirectoryListBox1->visualItemRect(items[0]);
+        const QRect line = control<DirectoryListBox>(form, "DirectoryListBox1")->visualItemRect(items[0]);
         // A double-click, as the mouse sends it: a click, then the second press.
-        QTest::mouseClick(form.DirectoryListBox1->viewport(), Qt::LeftButton, {}, line.center());
-        QTest::mouseDClick(form.DirectoryListBox1->viewport(), Qt::LeftButton, {}, line.center());
-        QCOMPARE(form.DirectoryListBox1->Directory(), child);
+        QTest::mouseClick(
+            control<DirectoryListBox>(form, "DirectoryListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QTest::mouseDClick(
+            control<DirectoryListBox>(form, "DirectoryListBox1")->viewport(), Qt::LeftButton, {}, line.center());
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), child);
         QCOMPARE(test::CurrentDir(), child);
-        QCOMPARE(form.History().Entries(), DirHistory {});
+        QCOMPARE(form.history().entries(), DirHistory {});
     }
 
     void historyMenu_data()
@@ -181,14 +192,14 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         test::WriteFile(scratch.Settings, "[DirHistory]\r\n" + historySection);
-        Tmainform form(scratch.Settings);
+        MainWindow form(scratch.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // A right-click on the list opens the menu.
-        emit form.DirectoryListBox1->customContextMenuRequested(QPoint(10, 10));
-        QVERIFY(form.PopupMenu_DirectoryListBox->isVisible());
+        emit control<DirectoryListBox>(form, "DirectoryListBox1")->customContextMenuRequested(QPoint(10, 10));
+        QVERIFY(control<QMenu>(form, "PopupMenu_DirectoryListBox")->isVisible());
         QCOMPARE(VisibleMenu(form), visible);
-        form.PopupMenu_DirectoryListBox->hide();
+        control<QMenu>(form, "PopupMenu_DirectoryListBox")->hide();
     }
 
     void choosingAnEntryGoesThere()
@@ -197,17 +208,17 @@ private slots:
         Scratch scratch;
         const QString first = scratch.MakeDir(QStringLiteral("first"));
         const QString second = scratch.MakeDir(QStringLiteral("second"));
-        Tmainform form(scratch.Settings);
+        MainWindow form(scratch.Settings);
         for (const QString& dir : { first, second }) {
-            form.DirectoryListBox1->SetDirectory(dir);
-            QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
+            control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+            QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         }
-        const DirHistory before = form.History().Entries();
-        form.PopupMenu_DirectoryListBoxPopup();
-        form.HistoryItems[1]->trigger();
-        QCOMPARE(form.DirectoryListBox1->Directory(), first);
+        const DirHistory before = form.history().entries();
+        form.onHistoryMenuAboutToShow();
+        historyAction(form, 3)->trigger();
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), first);
         QCOMPARE(test::CurrentDir(), first);
-        QCOMPARE(form.History().Entries(), before);
+        QCOMPARE(form.history().entries(), before);
     }
 
     void choosingAVanishedEntryShowsTheErrorAndStays()
@@ -217,16 +228,16 @@ private slots:
         const QString here = scratch.MakeDir(QStringLiteral("here"));
         test::WriteFile(
             scratch.Settings, "[Main]\r\nLastDir=" + here.toUtf8() + "\r\n[DirHistory]\r\n1=/no/such/dir\r\n");
-        Tmainform form(scratch.Settings);
-        form.PopupMenu_DirectoryListBoxPopup();
-        form.HistoryItems[0]->trigger();
+        MainWindow form(scratch.Settings);
+        form.onHistoryMenuAboutToShow();
+        historyAction(form, 2)->trigger();
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, AppTitle);
         QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("/no/such/dir")), qPrintable(desktop.Boxes[0].Text));
-        QCOMPARE(form.DirectoryListBox1->Directory(), here);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), here);
         QCOMPARE(test::CurrentDir(), here);
-        QCOMPARE(form.History().Entries()[0], std::string("/no/such/dir"));
+        QCOMPARE(form.history().entries()[0], std::string("/no/such/dir"));
     }
 
     void clearHistoryEmptiesAllTenEntries()
@@ -234,12 +245,12 @@ private slots:
         test::FakeDesktop desktop;
         Scratch scratch;
         test::WriteFile(scratch.Settings, "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
-        Tmainform form(scratch.Settings);
-        form.PopupMenu_DirectoryListBoxPopup();
-        QCOMPARE(form.Historylschen1->text(), QStringLiteral("No history entry"));
-        form.Historylschen1->trigger();
-        QCOMPARE(form.History().Entries(), DirHistory {});
-        form.DirHistory1->trigger(); // the heading does nothing
+        MainWindow form(scratch.Settings);
+        form.onHistoryMenuAboutToShow();
+        QCOMPARE(historyAction(form, 13)->text(), QStringLiteral("No history entry"));
+        historyAction(form, 13)->trigger();
+        QCOMPARE(form.history().entries(), DirHistory {});
+        historyAction(form, 0)->trigger(); // the heading does nothing
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
@@ -250,15 +261,15 @@ private slots:
         const QString known = scratch.MakeDir(QStringLiteral("known"));
         test::WriteFile(
             scratch.Settings, "[DirHistory]\r\n1=/a\r\n2=/b\r\n3=/c\r\n4=/d\r\n5=" + known.toUtf8() + "\r\n6=/f\r\n");
-        Tmainform form(scratch.Settings);
-        form.DirectoryListBox1->SetDirectory(known);
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
-        QTest::mouseClick(form.b_datei_erstellen, Qt::LeftButton);
-        QCOMPARE(form.History().Entries()[4], known.toStdString());
-        QCOMPARE(form.History().Entries()[0], std::string("/a"));
-        QVERIFY(form.History().Entries()[6].empty());
+        MainWindow form(scratch.Settings);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(known);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QCOMPARE(form.history().entries()[4], known.toStdString());
+        QCOMPARE(form.history().entries()[0], std::string("/a"));
+        QVERIFY(form.history().entries()[6].empty());
     }
 };
 
-LUMIGAL_APP_TEST_MAIN(MainFormRunTest)
-#include "MainFormRunTest.moc"
+LUMIGAL_APP_TEST_MAIN(MainWindowRunTest)
+#include "MainWindowRunTest.moc"

@@ -1,3 +1,4 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
 #include "dialogs/BackgroundColorChoice.h"
@@ -15,6 +16,8 @@
 #include <optional>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 Q_DECLARE_METATYPE(std::optional<lumigal::ColorValue>)
 
@@ -23,8 +26,8 @@ namespace {
 // A fresh program: its own palette dialog and colour choice.
 struct Program {
     QWidget mainform;
-    Tdialog216* dialog216 = new Tdialog216(&mainform);
-    BackgroundColorChoice choice { *dialog216 };
+    WebSafeDialog* WebSafe = new WebSafeDialog(&mainform);
+    BackgroundColorChoice choice { *WebSafe };
 };
 
 // The custom colours the standard dialog starts with, in red-green-blue order.
@@ -47,7 +50,7 @@ QStringList OfferedOnNextOpening(BackgroundColorChoice& choice)
         offered = OfferedCustomColours();
         dialog.reject();
     });
-    choice.Choose(false);
+    choice.choose(false);
     return offered;
 }
 
@@ -56,9 +59,9 @@ QPoint CellCentre(int band, int block, int cell)
     return { 61 * block + 10 * cell + 5, 10 * band + 5 };
 }
 
-ColorValue SampleTextColour(const Tdialog216& dialog)
+ColorValue SampleTextColour(const WebSafeDialog& dialog)
 {
-    return FromQColor(dialog.Label1->palette().color(QPalette::WindowText));
+    return fromQColor(control<QLabel>(dialog, "Label1")->palette().color(QPalette::WindowText));
 }
 
 } // namespace
@@ -71,8 +74,9 @@ private slots:
     void paletteOkWithoutAPickGivesBlack()
     {
         Program program;
-        WhenModalShows<Tdialog216>([](Tdialog216& dialog) { QTest::mouseClick(dialog.OKBtn, Qt::LeftButton); });
-        QCOMPARE(program.choice.Choose(true), std::optional<ColorValue>(Black));
+        WhenModalShows<WebSafeDialog>(
+            [](WebSafeDialog& dialog) { QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton); });
+        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
     }
 
     void everyMouseButtonPicks_data()
@@ -87,24 +91,26 @@ private slots:
         QFETCH(Qt::MouseButton, button);
         Program program;
         const QPoint point = CellCentre(2, 4, 1); // red CC, green 99, blue 33
-        WhenModalShows<Tdialog216>([&](Tdialog216& dialog) {
-            QTest::mousePress(dialog.Image1, button, {}, point);
-            QTest::mouseRelease(dialog.Image1, button, {}, point);
+        WhenModalShows<WebSafeDialog>([&](WebSafeDialog& dialog) {
+            QTest::mousePress(control<PalettePicture>(dialog, "Image1"), button, {}, point);
+            QTest::mouseRelease(control<PalettePicture>(dialog, "Image1"), button, {}, point);
             QCOMPARE(SampleTextColour(dialog), ColorValue(0x3399CC));
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
-        QCOMPARE(program.choice.Choose(true), std::optional<ColorValue>(0x3399CC));
+        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(0x3399CC));
     }
 
     void aPickOnALineGivesBlack()
     {
         Program program;
-        WhenModalShows<Tdialog216>([](Tdialog216& dialog) {
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, CellCentre(0, 5, 5)); // white first
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(60, 5)); // then the gap
-            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
+            QTest::mouseClick(
+                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5)); // white first
+            QTest::mouseClick(
+                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(60, 5)); // then the gap
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.Choose(true), std::optional<ColorValue>(Black));
+        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
     }
 
     void leavingThePaletteChangesNothingButKeepsThePick_data()
@@ -118,23 +124,23 @@ private slots:
     {
         QFETCH(int, way);
         Program program;
-        WhenModalShows<Tdialog216>([way](Tdialog216& dialog) {
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, CellCentre(5, 5, 5));
+        WhenModalShows<WebSafeDialog>([way](WebSafeDialog& dialog) {
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(5, 5, 5));
             if (way == 0)
-                QTest::mouseClick(dialog.CancelBtn, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             else
                 dialog.close();
         });
-        QCOMPARE(program.choice.Choose(true), std::nullopt);
+        QCOMPARE(program.choice.choose(true), std::nullopt);
 
         // The next opening shows the cancelled pick, and OK hands it over.
-        WhenModalShows<Tdialog216>([](Tdialog216& dialog) {
+        WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
             QCOMPARE(SampleTextColour(dialog), ColorValue(0xFF00FF));
-            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.Choose(true), std::optional<ColorValue>(0xFF00FF));
+        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(0xFF00FF));
     }
 
     void theStandardDialogStartsWithBlackAndTheTable()
@@ -147,7 +153,7 @@ private slots:
             custom = OfferedCustomColours();
             dialog.reject();
         });
-        QCOMPARE(program.choice.Choose(false), std::nullopt);
+        QCOMPARE(program.choice.choose(false), std::nullopt);
         QCOMPARE(preset, QColor(Qt::black));
         QCOMPARE(custom, TableColours);
     }
@@ -159,21 +165,21 @@ private slots:
             dialog.setCurrentColor(QColor("#123456"));
             dialog.accept();
         });
-        QCOMPARE(program.choice.Choose(false), std::optional<ColorValue>(0x563412));
+        QCOMPARE(program.choice.choose(false), std::optional<ColorValue>(0x563412));
 
         // A pick in the palette in between does not move the standard dialog's preset.
-        WhenModalShows<Tdialog216>([](Tdialog216& dialog) {
-            QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, CellCentre(0, 5, 5));
-            QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
+        WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5));
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.Choose(true), std::optional<ColorValue>(White));
+        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(White));
 
         QColor preset;
         WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
             preset = dialog.currentColor();
             dialog.reject();
         });
-        QCOMPARE(program.choice.Choose(false), std::nullopt);
+        QCOMPARE(program.choice.choose(false), std::nullopt);
         QCOMPARE(preset, QColor("#123456"));
     }
 
@@ -185,7 +191,7 @@ private slots:
             QColorDialog::setCustomColor(0, QColor("#ff0000"));
             dialog.reject();
         });
-        QCOMPARE(program.choice.Choose(false), std::nullopt);
+        QCOMPARE(program.choice.choose(false), std::nullopt);
 
         QColor preset;
         QStringList custom;
@@ -194,7 +200,7 @@ private slots:
             custom = OfferedCustomColours();
             dialog.reject();
         });
-        program.choice.Choose(false);
+        program.choice.choose(false);
         QCOMPARE(preset, QColor(Qt::black));
         QCOMPARE(custom, TableColours);
     }
@@ -209,8 +215,8 @@ private slots:
                 QColorDialog::setCustomColor(3, QColor("#aabbcc"));
                 dialog.accept();
             });
-            QVERIFY(program.choice.Choose(false).has_value());
-            QCOMPARE(program.choice.CustomColors()[3], ColorValue(0xCCBBAA));
+            QVERIFY(program.choice.choose(false).has_value());
+            QCOMPARE(program.choice.customColors()[3], ColorValue(0xCCBBAA));
 
             QCOMPARE(OfferedOnNextOpening(program.choice), edited);
         }
@@ -230,11 +236,11 @@ private slots:
                 QColorDialog::setCustomColor(7, QColor("#010203"));
                 dialog.accept();
             });
-            QVERIFY(program.choice.Choose(false).has_value());
+            QVERIFY(program.choice.choose(false).has_value());
         }
         QVERIFY(!QFile::exists(qtColourStore));
     }
 };
 
 QTEST_MAIN(ColourChoiceTest)
-#include "test_colour_choice.moc"
+#include "BackgroundColorChoiceTest.moc"

@@ -1,5 +1,5 @@
-#include "dialogs/ColorConvert.h"
 #include "dialogs/WebSafePalette.h"
+#include "dialogs/ColorConvert.h"
 
 #include <QtTest>
 
@@ -7,6 +7,7 @@
 #include <set>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
 
 namespace {
 
@@ -34,7 +35,7 @@ std::array<std::array<ColorValue, W>, H> ExpectedPicture()
 // "RRGGBB" as HTML writes it, from a 0x00BBGGRR value.
 QString Html(ColorValue color)
 {
-    return ToQColor(color).name(QColor::HexRgb).mid(1).toUpper();
+    return toQColor(color).name(QColor::HexRgb).mid(1).toUpper();
 }
 
 } // namespace
@@ -47,21 +48,21 @@ private slots:
         const auto expected = ExpectedPicture();
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                if (PaletteColorAt(x, y) != expected[std::size_t(y)][std::size_t(x)])
+                if (paletteColorAt(x, y) != expected[std::size_t(y)][std::size_t(x)])
                     QFAIL(qPrintable(
                         QStringLiteral("(%1, %2) gives %3, the rule %4")
                             .arg(x)
                             .arg(y)
-                            .arg(Html(PaletteColorAt(x, y)), Html(expected[std::size_t(y)][std::size_t(x)]))));
+                            .arg(Html(paletteColorAt(x, y)), Html(expected[std::size_t(y)][std::size_t(x)]))));
     }
 
     void thePictureShowsWhatPaletteColorAtGives()
     {
-        const QImage& picture = WebSafePalette();
+        const QImage& picture = webSafePalette();
         QCOMPARE(picture.size(), QSize(W, H));
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                if (FromQColor(picture.pixelColor(x, y)) != PaletteColorAt(x, y))
+                if (fromQColor(picture.pixelColor(x, y)) != paletteColorAt(x, y))
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) differs").arg(x).arg(y)));
     }
 
@@ -85,7 +86,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(QString, html);
-        QCOMPARE(Html(PaletteColorAt(x, y)), html);
+        QCOMPARE(Html(paletteColorAt(x, y)), html);
     }
 
     void blackLines_data()
@@ -116,7 +117,7 @@ private slots:
         for (int i = 0; i < length; ++i) {
             const int x = isColumn ? at : i;
             const int y = isColumn ? i : at;
-            QVERIFY2(PaletteColorAt(x, y) == Black, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+            QVERIFY2(paletteColorAt(x, y) == Black, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
         }
     }
 
@@ -135,7 +136,7 @@ private slots:
     {
         QFETCH(int, x);
         QFETCH(int, y);
-        QVERIFY(PaletteColorAt(x, y) != Black);
+        QVERIFY(paletteColorAt(x, y) != Black);
     }
 
     void eachWebSafeColourAppearsInExactlyOneCell()
@@ -144,7 +145,7 @@ private slots:
         for (int band = 0; band < 6; ++band)
             for (int block = 0; block < 6; ++block)
                 for (int cell = 0; cell < 6; ++cell)
-                    colours.insert(PaletteColorAt(61 * block + 10 * cell + 5, 10 * band + 5));
+                    colours.insert(paletteColorAt(61 * block + 10 * cell + 5, 10 * band + 5));
         QCOMPARE(colours.size(), std::size_t(216));
         for (ColorValue colour : colours)
             for (int shift : { 0, 8, 16 })
@@ -153,12 +154,12 @@ private slots:
 
     void pointsOutsideThePictureAreBlack()
     {
-        QCOMPARE(PaletteColorAt(-1, 5), Black);
-        QCOMPARE(PaletteColorAt(366, 5), Black);
-        QCOMPARE(PaletteColorAt(5, -1), Black);
-        QCOMPARE(PaletteColorAt(5, 61), Black);
+        QCOMPARE(paletteColorAt(-1, 5), Black);
+        QCOMPARE(paletteColorAt(366, 5), Black);
+        QCOMPARE(paletteColorAt(5, -1), Black);
+        QCOMPARE(paletteColorAt(5, 61), Black);
     }
 };
 
 QTEST_MAIN(PaletteRuleTest)
-#include "test_palette_rule.moc"
+#include "WebSafePaletteTest.moc"

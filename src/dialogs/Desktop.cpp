@@ -1,27 +1,27 @@
-#include "app/Desktop.h"
+#include "dialogs/Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace lumigal::app {
+namespace lumigal::dialogs {
 namespace {
 
 class QtDesktop final : public Desktop {
 public:
-    void ShowError(QWidget* parent, const QString& title, const QString& text) override
+    void showError(QWidget* parent, const QString& title, const QString& text) override
     {
         QMessageBox::critical(parent, title, text);
     }
 
-    void ShowInfo(QWidget* parent, const QString& title, const QString& text) override
+    void showInfo(QWidget* parent, const QString& title, const QString& text) override
     {
         QMessageBox::information(parent, title, text);
     }
 
-    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
-    QString ChooseFile(QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter,
+    QString chooseFile(QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter,
         const QString& startPath) override
     {
         if (kind == FileDialogKind::Save) {
@@ -37,18 +37,18 @@ Desktop* g_desktop = nullptr;
 
 } // namespace
 
-Desktop& CurrentDesktop()
+Desktop& currentDesktop()
 {
     static QtDesktop qtDesktop;
     return g_desktop ? *g_desktop : qtDesktop;
 }
 
-void SetDesktop(Desktop* desktop)
+void setDesktop(Desktop* desktop)
 {
     g_desktop = desktop;
 }
 
-QString BoxText(const QString& text)
+QString boxText(const QString& text)
 {
     QString result = text;
     result.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -56,4 +56,4 @@ QString BoxText(const QString& text)
     return result;
 }
 
-} // namespace lumigal::app
+} // namespace lumigal::dialogs

@@ -1,4 +1,4 @@
-#include "app/RxSpinEdit.h"
+#include "app/SpinEdit.h"
 
 #include <QLineEdit>
 
@@ -6,7 +6,7 @@
 
 namespace lumigal::app {
 
-int SpinValueFromText(const QString& text, int min, int max)
+int spinValueFromText(const QString& text, int min, int max)
 {
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
@@ -15,7 +15,7 @@ int SpinValueFromText(const QString& text, int min, int max)
     return static_cast<int>(std::clamp<qlonglong>(number, min, max));
 }
 
-TRxSpinEdit::TRxSpinEdit(int min, int max, int step, int value, QWidget* parent)
+SpinEdit::SpinEdit(int min, int max, int step, int value, QWidget* parent)
     : QSpinBox(parent)
 {
     setRange(min, max);
@@ -26,15 +26,15 @@ TRxSpinEdit::TRxSpinEdit(int min, int max, int step, int value, QWidget* parent)
     setAccelerated(true);
 }
 
-void TRxSpinEdit::commit()
+void SpinEdit::commit()
 {
-    const int value = SpinValueFromText(lineEdit()->text(), minimum(), maximum());
+    const int value = spinValueFromText(lineEdit()->text(), minimum(), maximum());
     setValue(value);
     // setValue leaves a text alone when the value did not change ("0012" for 12).
     lineEdit()->setText(textFromValue(value));
 }
 
-QValidator::State TRxSpinEdit::validate(QString& text, int&) const
+QValidator::State SpinEdit::validate(QString& text, int&) const
 {
     for (const QChar c : text)
         if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+') && c != QLatin1Char(' '))
@@ -46,14 +46,14 @@ QValidator::State TRxSpinEdit::validate(QString& text, int&) const
     return QValidator::Intermediate;
 }
 
-void TRxSpinEdit::fixup(QString& text) const
+void SpinEdit::fixup(QString& text) const
 {
-    text = textFromValue(SpinValueFromText(text, minimum(), maximum()));
+    text = textFromValue(spinValueFromText(text, minimum(), maximum()));
 }
 
-int TRxSpinEdit::valueFromText(const QString& text) const
+int SpinEdit::valueFromText(const QString& text) const
 {
-    return SpinValueFromText(text, minimum(), maximum());
+    return spinValueFromText(text, minimum(), maximum());
 }
 
 } // namespace lumigal::app

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lumigal::app {
+namespace lumigal::dialogs {
 
 /// What a file dialog is for: picking a name to write or an existing file to read.
 enum class FileDialogKind { Save, Open };
@@ -18,25 +18,25 @@ public:
     virtual ~Desktop() = default;
 
     /// A modal error box.
-    virtual void ShowError(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void showError(QWidget* parent, const QString& title, const QString& text) = 0;
     /// A modal information box.
-    virtual void ShowInfo(QWidget* parent, const QString& title, const QString& text) = 0;
+    virtual void showInfo(QWidget* parent, const QString& title, const QString& text) = 0;
     /// Hands url to the user's default program for it; false when the shell refused.
-    virtual bool OpenUrl(const QUrl& url) = 0;
+    virtual bool openUrl(const QUrl& url) = 0;
     /// A modal file dialog; filter in Qt's syntax. Returns the chosen full path, or an empty
     /// string when the user cancelled.
-    virtual QString ChooseFile(
+    virtual QString chooseFile(
         QWidget* parent, FileDialogKind kind, const QString& title, const QString& filter, const QString& startPath)
         = 0;
 };
 
-/// The desktop in use: the one given to SetDesktop, else the Qt implementation.
-Desktop& CurrentDesktop();
+/// The desktop in use: the one given to setDesktop(), else the Qt implementation.
+Desktop& currentDesktop();
 
 /// Replaces the desktop (nullptr restores the Qt implementation). The caller keeps ownership.
-void SetDesktop(Desktop* desktop);
+void setDesktop(Desktop* desktop);
 
 /// A text of the core as a message box shows it: "\r" (alone or before "\n") is a line break.
-QString BoxText(const QString& text);
+QString boxText(const QString& text);
 
-} // namespace lumigal::app
+} // namespace lumigal::dialogs

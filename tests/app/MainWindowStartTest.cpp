@@ -4,9 +4,9 @@
 
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
-#include "app/FilenameEdit.h"
-#include "app/MainForm.h"
-#include "app/RxSpinEdit.h"
+#include "app/FileNameEdit.h"
+#include "app/MainWindow.h"
+#include "app/SpinEdit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,6 +18,7 @@
 
 using namespace lumigal;
 using namespace lumigal::app;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -36,7 +37,7 @@ const char* const RuledControls[] = {
     "Button_Font_anpassen3",
 };
 
-QStringList EnabledRuledControls(const Tmainform& form)
+QStringList EnabledRuledControls(const MainWindow& form)
 {
     QStringList enabled;
     for (const char* name : RuledControls) {
@@ -47,7 +48,7 @@ QStringList EnabledRuledControls(const Tmainform& form)
     return enabled;
 }
 
-void ClickBox(Tmainform& form, const QString& name)
+void ClickBox(MainWindow& form, const QString& name)
 {
     auto* box = form.findChild<QCheckBox*>(name);
     QVERIFY2(box, qPrintable(name));
@@ -69,44 +70,60 @@ struct StartPlace {
     }
 };
 
+/// Shows the window at its start with a few folders in its list and saves a picture of it
+/// to the screenshot folder, for anyone to look at the layout.
+void writeScreenshot(MainWindow& form, const QString& startDir)
+{
+    for (const char* sub : { "Holiday 2023", "Family", "Scans" })
+        QDir(startDir).mkpath(QLatin1String(sub));
+    control<DirectoryListBox>(form, "DirectoryListBox1")->refresh();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/mainform.png");
+    QVERIFY2(form.grab().save(path), qPrintable(path));
+}
+
 } // namespace
 
-class MainFormStartTest : public QObject {
+class MainWindowStartTest : public QObject {
     Q_OBJECT
 private slots:
     void windowFrame()
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QCOMPARE(QApplication::applicationDisplayName(), form.windowTitle());
         QCOMPARE(form.size(), QSize(472, 430));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
-        QCOMPARE(form.GroupBox6->geometry(), QRect(6, 100, 262, 265));
-        QCOMPARE(form.Optionen->geometry(), QRect(270, 4, 196, 421));
-        QCOMPARE(form.b_info->geometry(), QRect(8, 398, 120, 25));
-        QCOMPARE(form.GroupBox_morethanoneside->geometry(), QRect(5, 310, 186, 105));
-        QCOMPARE(form.Label2->geometry().right() + 1, 84);
-        QVERIFY(form.Label2->alignment() & Qt::AlignRight);
-        QCOMPARE(form.Check_PrevText->text(), QStringLiteral("Turn over \"<<--\""));
+        QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
+        QCOMPARE(control<QGroupBox>(form, "Optionen")->geometry(), QRect(270, 4, 196, 421));
+        QCOMPARE(control<QPushButton>(form, "b_info")->geometry(), QRect(8, 398, 120, 25));
+        QCOMPARE(control<QGroupBox>(form, "GroupBox_morethanoneside")->geometry(), QRect(5, 310, 186, 105));
+        QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
+        QVERIFY(control<QLabel>(form, "Label2")->alignment() & Qt::AlignRight);
+        QCOMPARE(control<QCheckBox>(form, "Check_PrevText")->text(), QStringLiteral("Turn over \"<<--\""));
+
+        writeScreenshot(form, place.Dir);
     }
 
     void startWithoutSettingsFile()
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
 
         GalleryOptions expected; // a first start's values
         expected.LastDir = place.Dir.toStdString();
-        QCOMPARE(form.CollectOptions(), expected);
-        QCOMPARE(form.History().Entries(), DirHistory {});
-        QCOMPARE(form.Edit_pagecaption->text(), QStringLiteral("Images:"));
-        QVERIFY(form.Check216->isChecked());
-        QCOMPARE(form.FilenameEdit1->text(), QStringLiteral("images.html"));
-        QCOMPARE(form.Label2->text(), QStringLiteral("0"));
+        QCOMPARE(form.collectOptions(), expected);
+        QCOMPARE(form.history().entries(), DirHistory {});
+        QCOMPARE(control<QLineEdit>(form, "Edit_pagecaption")->text(), QStringLiteral("Images:"));
+        QVERIFY(control<QCheckBox>(form, "Check216")->isChecked());
+        QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->text(), QStringLiteral("images.html"));
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(test::CurrentDir(), place.Dir);
         QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
         QVERIFY(desktop.Boxes.isEmpty());
@@ -125,21 +142,21 @@ private slots:
                   "[Pages]\r\nUsePreviousText=1\r\n"
                   "[Misc]\r\nColumn=30\r\nPageCaption=\r\n"
                   "[DirHistory]\r\n2=/somewhere\r\n");
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
 
-        QCOMPARE(form.DirectoryListBox1->Directory(), imageDir);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), imageDir);
         QCOMPARE(test::CurrentDir(), imageDir);
-        QCOMPARE(form.FilenameEdit1->FileName(), QStringLiteral("gallery.html"));
-        QVERIFY(form.check_width->isChecked());
-        QCOMPARE(form.rxSpin_width->value(), 250);
-        QCOMPARE(form.RxSpin_ImagesPerFile->value(), 255);
-        QCOMPARE(form.sp_spalten->value(), 24);
-        QCOMPARE(form.Edit_pagecaption->text(), QString());
-        QCOMPARE(form.History().Entries()[1], std::string("/somewhere"));
+        QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->fileName(), QStringLiteral("gallery.html"));
+        QVERIFY(control<QCheckBox>(form, "check_width")->isChecked());
+        QCOMPARE(control<SpinEdit>(form, "rxSpin_width")->value(), 250);
+        QCOMPARE(control<SpinEdit>(form, "RxSpin_ImagesPerFile")->value(), 255);
+        QCOMPARE(control<SpinEdit>(form, "sp_spalten")->value(), 24);
+        QCOMPARE(control<QLineEdit>(form, "Edit_pagecaption")->text(), QString());
+        QCOMPARE(form.history().entries()[1], std::string("/somewhere"));
         // "Turn over" is ticked but, without "Images per page", neither it nor its text is enabled.
-        QVERIFY(form.Check_PrevText->isChecked());
-        QVERIFY(!form.Check_PrevText->isEnabled());
-        QVERIFY(!form.Edit_prevText->isEnabled());
+        QVERIFY(control<QCheckBox>(form, "Check_PrevText")->isChecked());
+        QVERIFY(!control<QCheckBox>(form, "Check_PrevText")->isEnabled());
+        QVERIFY(!control<QLineEdit>(form, "Edit_prevText")->isEnabled());
         QCOMPARE(EnabledRuledControls(form),
             QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
     }
@@ -149,8 +166,8 @@ private slots:
         test::FakeDesktop desktop;
         StartPlace place;
         test::WriteFile(place.Settings, "[Main]\r\nLastDir=/no/such/dir\r\n");
-        Tmainform form(place.Settings);
-        QCOMPARE(form.DirectoryListBox1->Directory(), place.Dir);
+        MainWindow form(place.Settings);
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), place.Dir);
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
@@ -159,14 +176,14 @@ private slots:
         test::FakeDesktop desktop;
         StartPlace place;
         QDir().mkpath(place.Settings); // a folder where the file should be: it exists but cannot be read
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QVERIFY2(desktop.Boxes[0].Text.contains(place.Settings), qPrintable(desktop.Boxes[0].Text));
         GalleryOptions expected;
         expected.LastDir = place.Dir.toStdString();
-        QCOMPARE(form.CollectOptions(), expected);
+        QCOMPARE(form.collectOptions(), expected);
     }
 
     void enablingRules_data()
@@ -211,7 +228,7 @@ private slots:
         QFETCH(QStringList, enabled);
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const QString& box : clicks)
@@ -223,14 +240,14 @@ private slots:
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
-        form.check_ImagesPerFile->setChecked(true);
-        form.Check_PrevText->setChecked(true);
-        form.Check_NextText->setChecked(true);
-        form.check_ImagesPerFile->setChecked(false);
-        QVERIFY(form.Check_PrevText->isChecked());
-        QVERIFY(form.Check_NextText->isChecked());
-        const GalleryOptions options = form.CollectOptions();
+        MainWindow form(place.Settings);
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
+        control<QCheckBox>(form, "Check_PrevText")->setChecked(true);
+        control<QCheckBox>(form, "Check_NextText")->setChecked(true);
+        control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(false);
+        QVERIFY(control<QCheckBox>(form, "Check_PrevText")->isChecked());
+        QVERIFY(control<QCheckBox>(form, "Check_NextText")->isChecked());
+        const GalleryOptions options = form.collectOptions();
         QVERIFY(options.UsePreviousText && options.UseNextText && !options.UseAmount);
     }
 
@@ -238,14 +255,14 @@ private slots:
     {
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.cb_jpg->setFocus();
+        control<QCheckBox>(form, "cb_jpg")->setFocus();
         QStringList visited { QApplication::focusWidget()->objectName() };
         for (int i = 0; i < 60; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            if (QApplication::focusWidget() == form.cb_jpg)
+            if (QApplication::focusWidget() == control<QCheckBox>(form, "cb_jpg"))
                 break;
             visited << QApplication::focusWidget()->objectName();
         }
@@ -271,10 +288,10 @@ private slots:
         QFETCH(bool, byExitButton);
         test::FakeDesktop desktop;
         StartPlace place;
-        Tmainform form(place.Settings);
+        MainWindow form(place.Settings);
         form.show();
         if (byExitButton)
-            QTest::mouseClick(form.b_exit, Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(form, "b_exit"), Qt::LeftButton);
         else
             QVERIFY(form.close());
         QVERIFY(!form.isVisible());
@@ -286,10 +303,10 @@ private slots:
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(loadSettings(place.Settings.toStdString(), "/"), form.CollectSettings());
+        QCOMPARE(loadSettings(place.Settings.toStdString(), "/"), form.collectSettings());
         QFile written(place.Settings);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll().toStdString(), settingsFileText(form.CollectSettings()));
+        QCOMPARE(written.readAll().toStdString(), settingsFileText(form.collectSettings()));
     }
 
     void failedSaveKeepsTheWindowOpenUntilItWorks()
@@ -298,7 +315,7 @@ private slots:
         StartPlace place;
         const QString blocker = QDir(place.Root.path()).filePath(QStringLiteral("blocked"));
         test::WriteFile(blocker, "a file where the settings folder should be");
-        Tmainform form(blocker + QStringLiteral("/Lumigal.Ini"));
+        MainWindow form(blocker + QStringLiteral("/Lumigal.Ini"));
         form.show();
 
         QVERIFY(!form.close());
@@ -313,21 +330,7 @@ private slots:
         QVERIFY(QFile::exists(blocker + QStringLiteral("/Lumigal.Ini")));
         QCOMPARE(desktop.Boxes.size(), 1);
     }
-
-    void screenshot()
-    {
-        test::FakeDesktop desktop;
-        StartPlace place;
-        for (const char* sub : { "Holiday 2023", "Family", "Scans" })
-            QDir(place.Dir).mkpath(QLatin1String(sub));
-        Tmainform form(place.Settings);
-        form.DirectoryListBox1->update();
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QDir().mkpath(QStringLiteral(LUMIGAL_SCREENSHOT_DIR));
-        QVERIFY(form.grab().save(QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/mainform.png")));
-    }
 };
 
-LUMIGAL_APP_TEST_MAIN(MainFormStartTest)
-#include "MainFormStartTest.moc"
+LUMIGAL_APP_TEST_MAIN(MainWindowStartTest)
+#include "MainWindowStartTest.moc"

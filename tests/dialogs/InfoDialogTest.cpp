@@ -1,22 +1,31 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
 #include "BuildConfig.h"
+#include "dialogs/Desktop.h"
 #include "dialogs/InfoDialog.h"
 
-#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 // Takes the links the dialog hands to the desktop instead of starting a browser or mailer.
-class LinkCatcher : public QObject {
-    Q_OBJECT
+class LinkDesktop final : public Desktop {
 public:
-    QStringList links;
-public slots:
-    void open(const QUrl& url) { links << url.toString(); }
+    QStringList Links;
+
+    void showError(QWidget*, const QString&, const QString&) override { }
+    void showInfo(QWidget*, const QString&, const QString&) override { }
+    bool openUrl(const QUrl& url) override
+    {
+        Links << url.toString();
+        return false;
+    }
+    QString chooseFile(QWidget*, FileDialogKind, const QString&, const QString&, const QString&) override { return {}; }
 };
 
 class InfoDialogTest : public QObject {
@@ -24,39 +33,34 @@ class InfoDialogTest : public QObject {
 private slots:
     void init()
     {
-        catcher_.links.clear();
-        for (const char* scheme : { "mailto", "http", "https" })
-            QDesktopServices::setUrlHandler(scheme, &catcher_, "open");
+        m_desktop.Links.clear();
+        setDesktop(&m_desktop);
     }
-    void cleanup()
-    {
-        for (const char* scheme : { "mailto", "http", "https" })
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
+    void cleanup() { setDesktop(nullptr); }
 
     void theNoticeHasItsElevenLines()
     {
-        TInfo_dlg dialog;
+        InfoDialog dialog;
         const QString expected
             = QStringLiteral("\n %1\n\n\n \n\n %2\n\nMail me if you have an idea for next version:\n\n%3")
                   .arg(config::FreewarePageUrl, config::SharewarePageUrl, config::ContactMailAddress);
-        QCOMPARE(dialog.Memo1->toPlainText(), expected);
-        QCOMPARE(TInfo_dlg::MemoLines().size(), 11);
-        QVERIFY(dialog.Memo1->isReadOnly());
+        QCOMPARE(control<QPlainTextEdit>(dialog, "Memo1")->toPlainText(), expected);
+        QCOMPARE(InfoDialog::noticeLines().size(), 11);
+        QVERIFY(control<QPlainTextEdit>(dialog, "Memo1")->isReadOnly());
     }
 
     void mailAndWebsiteHandTheirLinksAndStayOpen()
     {
-        TInfo_dlg dialog;
+        InfoDialog dialog;
         QStringList during;
-        WhenModalShows<TInfo_dlg>([&](TInfo_dlg& d) {
-            QTest::mouseClick(d.mail_write, Qt::LeftButton);
-            QTest::mouseClick(d.web_site, Qt::LeftButton);
-            QTest::mouseClick(d.mail_write, Qt::LeftButton);
+        WhenModalShows<InfoDialog>([&](InfoDialog& d) {
+            QTest::mouseClick(control<QPushButton>(d, "mail_write"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "web_site"), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(d, "mail_write"), Qt::LeftButton);
             QVERIFY(d.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), &d); // no message of its own
-            during = catcher_.links;
-            d.OKBtn->click();
+            during = m_desktop.Links;
+            control<QPushButton>(d, "OKBtn")->click();
         });
         dialog.exec();
         const QString mail = QStringLiteral("mailto:") + config::ContactMailAddress;
@@ -74,23 +78,23 @@ private slots:
     void enterEscAndOkCloseTheDialog()
     {
         QFETCH(int, way);
-        TInfo_dlg dialog;
-        WhenModalShows<TInfo_dlg>([way](TInfo_dlg& d) {
+        InfoDialog dialog;
+        WhenModalShows<InfoDialog>([way](InfoDialog& d) {
             if (way == 0)
                 QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Return);
             else if (way == 1)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
-                QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, "OKBtn"), Qt::LeftButton);
         });
         dialog.exec();
         QVERIFY(!dialog.isVisible());
-        QVERIFY(catcher_.links.isEmpty());
+        QVERIFY(m_desktop.Links.isEmpty());
     }
 
 private:
-    LinkCatcher catcher_;
+    LinkDesktop m_desktop;
 };
 
 QTEST_MAIN(InfoDialogTest)
-#include "test_info_dialog.moc"
+#include "InfoDialogTest.moc"

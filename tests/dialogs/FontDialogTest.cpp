@@ -1,6 +1,7 @@
+#include "ControlLookup.h"
 #include "ModalDriver.h"
 
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/FontSelection.h"
 #include "dialogs/FontSizeItems.h"
 #include "dialogs/PalettePicture.h"
@@ -16,6 +17,8 @@
 #include <optional>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -34,9 +37,9 @@ FontSpec Spec(std::string name, int size, bool bold = false, bool italic = false
 
 // Chooses a size item the way the user does, with the arrow keys over the list (each step
 // activates the item it lands on).
-void ChooseSize(TFontAuswahlDialog& dialog, const QString& text)
+void ChooseSize(FontDialog& dialog, const QString& text)
 {
-    QComboBox* box = dialog.ComboBox_fontsize;
+    QComboBox* box = control<QComboBox>(dialog, "ComboBox_fontsize");
     const int target = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     QVERIFY(target >= 0);
     if (box->currentIndex() == target)
@@ -45,26 +48,27 @@ void ChooseSize(TFontAuswahlDialog& dialog, const QString& text)
         QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
 }
 
-void TypeSize(TFontAuswahlDialog& dialog, const QString& text)
+void TypeSize(FontDialog& dialog, const QString& text)
 {
-    QLineEdit* edit = dialog.ComboBox_fontsize->lineEdit();
+    QLineEdit* edit = control<QComboBox>(dialog, "ComboBox_fontsize")->lineEdit();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
 
 // Changes all seven members of the sample through the dialog's controls.
-void ChangeEverything(TFontAuswahlDialog& dialog)
+void ChangeEverything(FontDialog& dialog)
 {
-    dialog.FontComboBox_->setCurrentIndex(dialog.FontComboBox_->findText("Liberation Serif"));
+    control<QComboBox>(dialog, "FontComboBox_")
+        ->setCurrentIndex(control<QComboBox>(dialog, "FontComboBox_")->findText("Liberation Serif"));
     ChooseSize(dialog, "5 (18 pt)");
-    if (dialog.GroupBox_Schrifstil->isVisible()) {
-        QTest::mouseClick(dialog.check_bold, Qt::LeftButton);
-        QTest::mouseClick(dialog.check_italic, Qt::LeftButton);
-        QTest::mouseClick(dialog.check_underline, Qt::LeftButton);
-        QTest::mouseClick(dialog.check_strike, Qt::LeftButton);
+    if (control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isVisible()) {
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_bold"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_italic"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_underline"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>(dialog, "check_strike"), Qt::LeftButton);
     }
-    QTest::mouseClick(dialog.Image1, Qt::LeftButton, {}, QPoint(364, 5)); // white
+    QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(364, 5)); // white
 }
 
 } // namespace
@@ -94,27 +98,27 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, points);
         const std::optional<std::int32_t> expected = points < 0 ? std::nullopt : std::optional<std::int32_t>(points);
-        QCOMPARE(PointsForSizeText(text.toStdString()), expected);
+        QCOMPARE(pointsForSizeText(text.toStdString()), expected);
 
         // Typed into the showing dialog, a text counts exactly when it is an item text.
-        TFontAuswahlDialog dialog(nullptr, Families);
-        dialog.SetSampleFont(Spec("Liberation Sans", 7));
+        FontDialog dialog(nullptr, Families);
+        dialog.setSampleFont(Spec("Liberation Sans", 7));
         dialog.show();
         TypeSize(dialog, text);
-        QCOMPARE(dialog.SampleFont().Size, points < 0 ? 7 : points);
-        QCOMPARE(dialog.ComboBox_fontsize->currentText(), text);
+        QCOMPARE(dialog.sampleFont().Size, points < 0 ? 7 : points);
+        QCOMPARE(control<QComboBox>(dialog, "ComboBox_fontsize")->currentText(), text);
     }
 
     void theSizeBoxHoldsTheEightItems()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         QStringList items;
-        for (int i = 0; i < dialog.ComboBox_fontsize->count(); ++i)
-            items << dialog.ComboBox_fontsize->itemText(i);
+        for (int i = 0; i < control<QComboBox>(dialog, "ComboBox_fontsize")->count(); ++i)
+            items << control<QComboBox>(dialog, "ComboBox_fontsize")->itemText(i);
         QCOMPARE(items,
             QStringList({ "Standard", "1 ( 8 pt)", "2 (10 pt)", "3 (12 pt)", "4 (14 pt)", "5 (18 pt)", "6 (24 pt)",
                 "7 (36 pt)" }));
-        QCOMPARE(dialog.ComboBox_fontsize->currentText(), QString("Standard"));
+        QCOMPARE(control<QComboBox>(dialog, "ComboBox_fontsize")->currentText(), QString("Standard"));
     }
 
     void openingShowsTheSizeClass_data()
@@ -137,14 +141,14 @@ private slots:
     {
         QFETCH(int, points);
         QFETCH(QString, shown);
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         FontSpec font = Spec("Liberation Sans", points);
         QString text;
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& d) {
-            text = d.ComboBox_fontsize->currentText();
-            QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+        WhenModalShows<FontDialog>([&](FontDialog& d) {
+            text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
+            QTest::mouseClick(control<QPushButton>(d, "OKBtn"), Qt::LeftButton);
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Editable));
+        QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         QCOMPARE(text, shown);
         QCOMPARE(font.Size, points); // showing alone never changes the size
     }
@@ -164,32 +168,32 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, points);
         QFETCH(QString, shown);
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         if (before >= 0) {
             FontSpec earlier = Spec("Liberation Sans", before);
-            WhenModalShows<TFontAuswahlDialog>([](TFontAuswahlDialog& d) { d.reject(); });
-            SelectFont(dialog, earlier, FontStyles::Editable);
+            WhenModalShows<FontDialog>([](FontDialog& d) { d.reject(); });
+            selectFont(dialog, earlier, FontStyles::Editable);
         }
         FontSpec font = Spec("Liberation Sans", points);
         QString text;
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& d) {
-            text = d.ComboBox_fontsize->currentText();
+        WhenModalShows<FontDialog>([&](FontDialog& d) {
+            text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
             d.accept();
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Editable));
+        QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         QCOMPARE(text, shown);
         QCOMPARE(font.Size, points);
     }
 
     void okHandsBackEverythingTheUserChanged()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         FontSpec font = Spec("Liberation Sans", 12);
-        WhenModalShows<TFontAuswahlDialog>([](TFontAuswahlDialog& d) {
+        WhenModalShows<FontDialog>([](FontDialog& d) {
             ChangeEverything(d);
             QTest::keyClick(&d, Qt::Key_Return);
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Editable));
+        QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         FontSpec expected = Spec("Liberation Serif", 18, true, true, White);
         expected.Underline = true;
         expected.StrikeOut = true;
@@ -209,37 +213,37 @@ private slots:
     {
         QFETCH(int, way);
         QFETCH(int, styles);
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         const FontSpec original = Spec("DejaVu Sans", 14, true, false, 0x0000FF);
         FontSpec font = original;
-        WhenModalShows<TFontAuswahlDialog>([way](TFontAuswahlDialog& d) {
+        WhenModalShows<FontDialog>([way](FontDialog& d) {
             ChangeEverything(d);
             if (way == 0)
-                QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+                QTest::mouseClick(control<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
                 QTest::keyClick(&d, Qt::Key_Escape);
             else
                 d.close();
         });
-        QVERIFY(!SelectFont(dialog, font, FontStyles(styles)));
+        QVERIFY(!selectFont(dialog, font, FontStyles(styles)));
         QCOMPARE(font, original);
-        QVERIFY(!dialog.GroupBox_Schrifstil->isHidden()); // ready for the next font
+        QVERIFY(!control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isHidden()); // ready for the next font
     }
 
     void theCaptionFontKeepsItsStyles()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         FontSpec font = Spec("Liberation Sans", 14, true, true);
         font.StrikeOut = true;
         bool groupShown = true;
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& d) {
-            groupShown = d.GroupBox_Schrifstil->isVisible();
+        WhenModalShows<FontDialog>([&](FontDialog& d) {
+            groupShown = control<QGroupBox>(d, "GroupBox_Schrifstil")->isVisible();
             ChangeEverything(d);
             d.accept();
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Fixed));
+        QVERIFY(selectFont(dialog, font, FontStyles::Fixed));
         QVERIFY(!groupShown);
-        QVERIFY(!dialog.GroupBox_Schrifstil->isHidden());
+        QVERIFY(!control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isHidden());
         FontSpec expected = Spec("Liberation Serif", 18, true, true, White);
         expected.StrikeOut = true;
         QCOMPARE(font, expected);
@@ -247,32 +251,34 @@ private slots:
 
     void theStyleBoxesFollowTheSampleAtEveryOpening()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         FontSpec font = Spec("Liberation Sans", 12, true, false);
         font.Underline = true;
         QList<bool> boxes;
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& d) {
-            boxes = { d.check_bold->isChecked(), d.check_italic->isChecked(), d.check_underline->isChecked(),
-                d.check_strike->isChecked() };
+        WhenModalShows<FontDialog>([&](FontDialog& d) {
+            boxes = { control<QCheckBox>(d, "check_bold")->isChecked(),
+                control<QCheckBox>(d, "check_italic")->isChecked(),
+                control<QCheckBox>(d, "check_underline")->isChecked(),
+                control<QCheckBox>(d, "check_strike")->isChecked() };
             d.accept();
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Editable));
+        QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         QCOMPARE(boxes, QList<bool>({ true, false, true, false }));
     }
 
     void aFaceTheListLacksStaysAsItIs()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
-        dialog.FontComboBox_->setCurrentIndex(0); // a selection left over from before
+        FontDialog dialog(nullptr, Families);
+        control<QComboBox>(dialog, "FontComboBox_")->setCurrentIndex(0); // a selection left over from before
         FontSpec font = Spec("No Such Face", 10);
         int selection = 0;
         QString listText = "unset";
-        WhenModalShows<TFontAuswahlDialog>([&](TFontAuswahlDialog& d) {
-            selection = d.FontComboBox_->currentIndex();
-            listText = d.FontComboBox_->currentText();
+        WhenModalShows<FontDialog>([&](FontDialog& d) {
+            selection = control<QComboBox>(d, "FontComboBox_")->currentIndex();
+            listText = control<QComboBox>(d, "FontComboBox_")->currentText();
             d.accept();
         });
-        QVERIFY(SelectFont(dialog, font, FontStyles::Editable));
+        QVERIFY(selectFont(dialog, font, FontStyles::Editable));
         QCOMPARE(selection, -1);
         QCOMPARE(listText, QString());
         QCOMPARE(font.Name, std::string("No Such Face"));
@@ -280,21 +286,22 @@ private slots:
 
     void theListFindsAFaceWithoutRegardToCase()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
-        dialog.SetSampleFont(Spec("Sample Face", 10));
-        dialog.SetListFace("liberation SERIF");
-        QCOMPARE(dialog.FontComboBox_->currentText(), QString("Liberation Serif"));
+        FontDialog dialog(nullptr, Families);
+        dialog.setSampleFont(Spec("Sample Face", 10));
+        dialog.setListFace("liberation SERIF");
+        QCOMPARE(control<QComboBox>(dialog, "FontComboBox_")->currentText(), QString("Liberation Serif"));
         // The hidden dialog leaves the sample alone.
-        QCOMPARE(dialog.SampleFont().Name, std::string("Sample Face"));
+        QCOMPARE(dialog.sampleFont().Name, std::string("Sample Face"));
     }
 
     void choosingAFaceWhileShowingChangesTheSample()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
+        FontDialog dialog(nullptr, Families);
         dialog.show();
-        dialog.FontComboBox_->setCurrentIndex(dialog.FontComboBox_->findText("DejaVu Sans"));
-        QCOMPARE(dialog.SampleFont().Name, std::string("DejaVu Sans"));
-        QCOMPARE(dialog.Label1->font().family(), QString("DejaVu Sans"));
+        control<QComboBox>(dialog, "FontComboBox_")
+            ->setCurrentIndex(control<QComboBox>(dialog, "FontComboBox_")->findText("DejaVu Sans"));
+        QCOMPARE(dialog.sampleFont().Name, std::string("DejaVu Sans"));
+        QCOMPARE(control<QLabel>(dialog, "Label1")->font().family(), QString("DejaVu Sans"));
     }
 
     void thePalettePicksTheFontColour_data()
@@ -309,11 +316,11 @@ private slots:
     {
         QFETCH(QPoint, point);
         QFETCH(ColorValue, colour);
-        TFontAuswahlDialog dialog(nullptr, Families);
-        dialog.SetSampleFont(Spec("Liberation Sans", 10, false, false, 0x123456));
+        FontDialog dialog(nullptr, Families);
+        dialog.setSampleFont(Spec("Liberation Sans", 10, false, false, 0x123456));
         dialog.show();
-        QTest::mouseClick(dialog.Image1, Qt::RightButton, {}, point);
-        QCOMPARE(dialog.SampleFont().Color, colour);
+        QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::RightButton, {}, point);
+        QCOMPARE(dialog.sampleFont().Color, colour);
     }
 
     void theFontListFilter()
@@ -328,12 +335,12 @@ private slots:
             { "Beta [Foundry B]", true, true, false },
             { "alpha serif", true, true, false },
         };
-        QCOMPARE(SelectFontFamilies(installed), QStringList({ "Alpha Serif", "Beta", "zeta Sans" }));
+        QCOMPARE(selectFontFamilies(installed), QStringList({ "Alpha Serif", "Beta", "zeta Sans" }));
     }
 
     void theInstalledListIsSortedAndHoldsEachFamilyOnce()
     {
-        const QStringList families = InstalledFontFamilies();
+        const QStringList families = installedFontFamilies();
         QVERIFY(families.contains("Liberation Sans"));
         for (qsizetype i = 1; i < families.size(); ++i)
             QVERIFY2(families[i - 1].compare(families[i], Qt::CaseInsensitive) < 0, qPrintable(families[i]));
@@ -341,4 +348,4 @@ private slots:
 };
 
 QTEST_MAIN(FontDialogTest)
-#include "test_font_dialog.moc"
+#include "FontDialogTest.moc"

@@ -1,5 +1,6 @@
+#include "ControlLookup.h"
 #include "dialogs/Dialogs.h"
-#include "dialogs/FontSelectDialog.h"
+#include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebSafeDialog.h"
 
@@ -13,6 +14,8 @@
 #include <memory>
 
 using namespace lumigal;
+using namespace lumigal::dialogs;
+using lumigal::app::test::control;
 
 namespace {
 
@@ -21,10 +24,10 @@ const QStringList Families = { "DejaVu Sans", "Liberation Mono", "Liberation San
 std::unique_ptr<QDialog> MakeDialog(const QString& kind)
 {
     if (kind == "palette")
-        return std::make_unique<Tdialog216>();
+        return std::make_unique<WebSafeDialog>();
     if (kind == "font")
-        return std::make_unique<TFontAuswahlDialog>(nullptr, Families);
-    return std::make_unique<TInfo_dlg>();
+        return std::make_unique<FontDialog>(nullptr, Families);
+    return std::make_unique<InfoDialog>();
 }
 
 QString TextOf(const QWidget* control)
@@ -43,6 +46,35 @@ void SaveScreenshot(QWidget& dialog, const QString& name)
     QDir().mkpath(LUMIGAL_SCREENSHOT_DIR);
     const QString path = QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/%1.png").arg(name);
     QVERIFY2(dialog.grab().save(path), qPrintable(path));
+}
+
+/// Pictures of the three dialogs, one of them also as the caption font shows it, for anyone
+/// to look at the layout.
+void writeScreenshots()
+{
+    WebSafeDialog palette;
+    palette.show();
+    palette.onPaletteMouseDown(Qt::LeftButton, 200, 25);
+    SaveScreenshot(palette, "palette_dialog");
+
+    FontDialog font;
+    FontSpec sample;
+    sample.Name = "Liberation Serif";
+    sample.Size = 12;
+    sample.Bold = true;
+    sample.Color = 0x0000CC;
+    font.setListFace("Liberation Serif");
+    font.setSampleFont(sample);
+    font.show();
+    SaveScreenshot(font, "font_dialog");
+    font.hide();
+    control<QGroupBox>(font, "GroupBox_Schrifstil")->hide();
+    font.show();
+    SaveScreenshot(font, "font_dialog_caption_font");
+
+    InfoDialog info;
+    info.show();
+    SaveScreenshot(info, "info_dialog");
 }
 
 } // namespace
@@ -124,62 +156,37 @@ private slots:
 
     void theStyleBoxesShowTheirStyle()
     {
-        TFontAuswahlDialog dialog(nullptr, Families);
-        QVERIFY(dialog.check_bold->font().bold());
-        QVERIFY(dialog.check_italic->font().italic());
-        QVERIFY(dialog.check_underline->font().underline());
-        QVERIFY(dialog.check_strike->font().strikeOut());
+        FontDialog dialog(nullptr, Families);
+        QVERIFY(control<QCheckBox>(dialog, "check_bold")->font().bold());
+        QVERIFY(control<QCheckBox>(dialog, "check_italic")->font().italic());
+        QVERIFY(control<QCheckBox>(dialog, "check_underline")->font().underline());
+        QVERIFY(control<QCheckBox>(dialog, "check_strike")->font().strikeOut());
     }
 
     void theSampleTexts()
     {
-        Tdialog216 palette;
-        QCOMPARE(palette.Label1->text(), QString("Sample\nSample\nSample\nSample"));
-        QCOMPARE(palette.Label1->pos(), QPoint(400, 14));
-        QVERIFY(palette.Label1->font().bold());
-        QCOMPARE(palette.Label1->font().pointSize(), 10);
-        TFontAuswahlDialog font(nullptr, Families);
-        QCOMPARE(font.Label1->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
-        QCOMPARE(font.Label1->pos(), QPoint(12, 1));
+        WebSafeDialog palette;
+        QCOMPARE(control<QLabel>(palette, "Label1")->text(), QString("Sample\nSample\nSample\nSample"));
+        QCOMPARE(control<QLabel>(palette, "Label1")->pos(), QPoint(400, 14));
+        QVERIFY(control<QLabel>(palette, "Label1")->font().bold());
+        QCOMPARE(control<QLabel>(palette, "Label1")->font().pointSize(), 10);
+        FontDialog font(nullptr, Families);
+        QCOMPARE(control<QLabel>(font, "Label1")->text(), QString("SampleText\nSampleText\nSampleText\nSampleText"));
+        QCOMPARE(control<QLabel>(font, "Label1")->pos(), QPoint(12, 1));
     }
 
     void theProgramMakesItsDialogsHiddenInOrder()
     {
         QWidget mainform;
-        const AppDialogs dialogs = CreateDialogs(&mainform);
+        const AppDialogs dialogs = createDialogs(&mainform);
         const QList<QDialog*> made = mainform.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(made, QList<QDialog*>({ dialogs.Info_dlg, dialogs.dialog216, dialogs.FontAuswahlDialog }));
+        QCOMPARE(made, QList<QDialog*>({ dialogs.Info, dialogs.WebSafe, dialogs.Font }));
         for (QDialog* dialog : made)
             QVERIFY(dialog->isHidden());
-    }
 
-    void screenshots()
-    {
-        Tdialog216 palette;
-        palette.show();
-        palette.Image1MouseDown(Qt::LeftButton, 200, 25);
-        SaveScreenshot(palette, "palette_dialog");
-
-        TFontAuswahlDialog font;
-        FontSpec sample;
-        sample.Name = "Liberation Serif";
-        sample.Size = 12;
-        sample.Bold = true;
-        sample.Color = 0x0000CC;
-        font.SetListFace("Liberation Serif");
-        font.SetSampleFont(sample);
-        font.show();
-        SaveScreenshot(font, "font_dialog");
-        font.hide();
-        font.GroupBox_Schrifstil->hide();
-        font.show();
-        SaveScreenshot(font, "font_dialog_caption_font");
-
-        TInfo_dlg info;
-        info.show();
-        SaveScreenshot(info, "info_dialog");
+        writeScreenshots();
     }
 };
 
 QTEST_MAIN(DialogLayoutTest)
-#include "test_dialog_layout.moc"
+#include "DialogLayoutTest.moc"

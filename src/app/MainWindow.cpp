@@ -1,0 +1,188 @@
+#include "app/MainWindow.h"
+
+#include "app/Application.h"
+#include "app/ColorPanel.h"
+#include "app/DirectoryListBox.h"
+#include "app/FileNameEdit.h"
+#include "app/OptionBinding.h"
+#include "app/RunProgress.h"
+#include "app/SpinEdit.h"
+#include "app/WindowPlacement.h"
+#include "common/Error.h"
+#include "dialogs/QtText.h"
+#include "settings/IniFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace lumigal::app {
+namespace {
+
+constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
+    | Qt::MSWindowsFixedSizeDialogHint;
+
+} // namespace
+
+MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
+    : QWidget(parent, MainWindowFlags)
+    , m_settingsPath(settingsPath)
+    , m_progressDelayMs(RunProgress::DefaultDelayMs)
+{
+    setObjectName(QStringLiteral("mainform"));
+    setWindowTitle(applicationTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
+    setFixedSize(472, 430);
+
+    m_fileSearch.setLangType(MessageLanguage::English);
+    createControls();
+    connectHandlers();
+    restoreSettings();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::restoreSettings()
+{
+    placeWindow();
+    // A settings file that cannot be read is reported; the window then opens with the
+    // defaults. Any other error while loading is shown the same way.
+    runGuarded([this] {
+        const std::string startupDir = dialogs::toNative(m_directoryList->directory());
+        StoredSettings settings;
+        try {
+            settings = loadSettings(dialogs::toNative(m_settingsPath), startupDir);
+        } catch (const SettingsError& error) {
+            reportException(error);
+            settings = loadSettings(IniFile {}, startupDir);
+        }
+        applySettings(settings);
+    });
+}
+
+void MainWindow::placeWindow()
+{
+    const QScreen* screen = QApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Before the first show the frame is not known yet; the client size stands in for it.
+    const QSize outer = frameGeometry().size().expandedTo(size());
+    move(windowPlacement(screen->geometry(), screen->availableGeometry(), outer));
+}
+
+void MainWindow::applySettings(const StoredSettings& settings)
+{
+    const GalleryOptions& options = settings.Options;
+    // The loader has already replaced a "LastDir" that cannot be entered by the start-up
+    // directory; should entering still fail, the list keeps the directory it shows, silently.
+    try {
+        m_directoryList->setDirectory(dialogs::fromNative(options.LastDir));
+    } catch (const Error&) {
+        m_directoryList->refresh();
+    }
+    applyOptions(optionTable(), options);
+    setColor(options.Color);
+    m_imageFont = options.Font;
+    m_navigationFont = options.NavFont;
+    m_captionFont = options.TitleFont;
+    m_history.setEntries(settings.History);
+
+    // Whatever the state before loading, every enabling rule holds from here on.
+    applyEnablingRules();
+}
+
+GalleryOptions MainWindow::collectOptions()
+{
+    GalleryOptions options;
+    // A number still being typed counts as if the user had left its box.
+    readOptions(optionTable(), options);
+    options.LastDir = dialogs::toNative(m_directoryList->directory());
+    options.Color = color();
+    options.Font = m_imageFont;
+    options.NavFont = m_navigationFont;
+    options.TitleFont = m_captionFont;
+    return options;
+}
+
+std::vector<OptionBinding> MainWindow::optionTable() const
+{
+    // One row per option shown by a control of its own.
+    return {
+        bindOption(m_outputEdit, &GalleryOptions::OutputFile),
+        bindOption(m_patternEdit, &GalleryOptions::BackgroundPattern),
+        bindOption(m_jpgBox, &GalleryOptions::JPG),
+        bindOption(m_jpegBox, &GalleryOptions::JPEG),
+        bindOption(m_gifBox, &GalleryOptions::GIF),
+        bindOption(m_pngBox, &GalleryOptions::PNG),
+        bindOption(m_webSafeBox, &GalleryOptions::WebSafe),
+        bindOption(m_widthBox, &GalleryOptions::UseWidth),
+        bindOption(m_heightBox, &GalleryOptions::UseHeight),
+        bindOption(m_widthSpin, &GalleryOptions::PixelWidth),
+        bindOption(m_heightSpin, &GalleryOptions::PixelHeight),
+        bindOption(m_pagingBox, &GalleryOptions::UseAmount),
+        bindOption(m_amountSpin, &GalleryOptions::Amount),
+        bindOption(m_centerBox, &GalleryOptions::Center),
+        bindOption(m_previousTextBox, &GalleryOptions::UsePreviousText),
+        bindOption(m_nextTextBox, &GalleryOptions::UseNextText),
+        bindOption(m_previousTextEdit, &GalleryOptions::TextPreviousImageFile),
+        bindOption(m_nextTextEdit, &GalleryOptions::TextNextImageFile),
+        bindOption(m_columnsSpin, &GalleryOptions::Column),
+        bindOption(m_subdirsBox, &GalleryOptions::IncludeSubDirs),
+        bindOption(m_previewBox, &GalleryOptions::UsePreview),
+        bindOption(m_hideNameBox, &GalleryOptions::HideImageName),
+        bindOption(m_hideSizeBox, &GalleryOptions::HideImageSize),
+        bindOption(m_hideDirBox, &GalleryOptions::HideImageDir),
+        bindOption(m_pageCaptionEdit, &GalleryOptions::PageCaption),
+        bindOption(m_pageCaptionBox, &GalleryOptions::UsePageCaption),
+        bindOption(m_imageFontBox, &GalleryOptions::UseFont),
+        bindOption(m_navigationFontBox, &GalleryOptions::UseNavFont),
+        bindOption(m_captionFontBox, &GalleryOptions::UseTitleFont),
+    };
+}
+
+StoredSettings MainWindow::collectSettings()
+{
+    return StoredSettings { collectOptions(), m_history.entries() };
+}
+
+ColorValue MainWindow::color() const
+{
+    return m_colorPanel->color();
+}
+
+void MainWindow::setColor(ColorValue color)
+{
+    m_colorPanel->setColor(color);
+}
+
+bool MainWindow::storeSettings()
+{
+    try {
+        QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+        saveSettings(dialogs::toNative(m_settingsPath), collectSettings());
+        return true;
+    } catch (const std::exception& error) {
+        reportException(error);
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // While a run lasts the window takes no input; afterwards a failed save keeps it open
+    // so that nothing is lost, and the next close tries again.
+    if (!m_runActive && storeSettings())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace lumigal::app

@@ -1,0 +1,203 @@
+#pragma once
+
+#include "app/DirectoryHistory.h"
+#include "app/OptionBinding.h"
+#include "dialogs/BackgroundColorChoice.h"
+#include "dialogs/Dialogs.h"
+#include "search/FileFind.h"
+#include "settings/Settings.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace lumigal::app {
+
+class ColorPanel;
+class DirectoryListBox;
+class DriveComboBox;
+class FileNameEdit;
+class SpinEdit;
+
+/// The main window: every option control, the image directory with its history menu, and the
+/// buttons "Create file", "View file", "Info" and "Exit". The controls hold the current
+/// options; the three fonts, which have no control of their own, are held beside them.
+///
+/// Creating the window places it and loads the settings (restoreSettings); closing it by any means
+/// stores them (storeSettings) and stays open when that fails. The controls are private; each
+/// has an objectName, by which the tests find it.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    /// Builds the window and runs restoreSettings with the settings file at settingsPath.
+    explicit MainWindow(const QString& settingsPath, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QString settingsPath() const { return m_settingsPath; }
+
+    // The options as the controls and font holders hold them, and the way back.
+    GalleryOptions collectOptions();
+    StoredSettings collectSettings();
+    void applySettings(const StoredSettings& settings);
+
+    // Single options changed from outside the controls (colour choice, font dialog).
+    ColorValue color() const;
+    void setColor(ColorValue color);
+    lumigal::FontSpec& imageFont() { return m_imageFont; }
+    lumigal::FontSpec& navigationFont() { return m_navigationFont; }
+    lumigal::FontSpec& captionFont() { return m_captionFont; }
+
+    const DirectoryHistory& history() const { return m_history; }
+    /// The first page of the last run, empty before the first run: what "View file" opens.
+    const std::string& lastPage() const { return m_lastPage; }
+
+    /// Hands the window the program's dialogs, made hidden right after it (main()); until
+    /// then "Info", the swatch and the "Select" buttons do nothing.
+    void useDialogs(const dialogs::AppDialogs& dialogs);
+
+    // Handlers, named after their control and event.
+    void restoreSettings();
+    /// Stores the settings; false (after the error box) when that failed.
+    bool storeSettings();
+    void onCreateClicked();
+    void onViewClicked();
+    void onInfoClicked();
+    void onExitClicked();
+    void onWidthToggled();
+    void onHeightToggled();
+    void onPagingToggled();
+    void onPreviousTextToggled();
+    void onNextTextToggled();
+    void onPageCaptionToggled();
+    void onImageFontToggled();
+    void onNavigationFontToggled();
+    void onCaptionFontToggled();
+    void onColorClicked();
+    void onImageFontClicked();
+    void onNavigationFontClicked();
+    void onCaptionFontClicked();
+    void onHistoryMenuAboutToShow();
+    void onHistoryEntryChosen(int entryIndex);
+    void onClearHistoryClicked();
+
+    /// Applies every enabling rule to the current ticks (the end of loading).
+    void applyEnablingRules();
+
+    /// How long a run must last before its progress box appears.
+    void setProgressDelay(int ms) { m_progressDelayMs = ms; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    /// The controls and the GalleryOptions members they show.
+    std::vector<OptionBinding> optionTable() const;
+    void createControls();
+    void createTopLevel();
+    void createDirectoryGroup();
+    void createOptionGroups();
+    void createHistoryMenu();
+    void setKeyboardOrder();
+    void fitWindowFont();
+    void connectHandlers();
+    void placeWindow();
+    void showCount(qint64 count);
+    void runGallery();
+
+    // Top level.
+    QGroupBox* m_extensionsGroup;
+    QGroupBox* m_outputGroup;
+    QGroupBox* m_patternGroup;
+    QLabel* m_countCaption;
+    QLabel* m_countLabel;
+    QGroupBox* m_directoryGroup;
+    QPushButton* m_createButton;
+    QPushButton* m_viewButton;
+    QPushButton* m_infoButton;
+    QPushButton* m_exitButton;
+    QGroupBox* m_optionsGroup;
+    // "Fileextensions"
+    QCheckBox* m_jpgBox;
+    QCheckBox* m_jpegBox;
+    QCheckBox* m_gifBox;
+    QCheckBox* m_pngBox;
+    // "Outputfile", "Backgroundpattern"
+    FileNameEdit* m_outputEdit;
+    FileNameEdit* m_patternEdit;
+    // "Imagedirectory"
+    DirectoryListBox* m_directoryList;
+    DriveComboBox* m_driveBox;
+    QCheckBox* m_subdirsBox;
+    // "Arrange"
+    QGroupBox* m_arrangeGroup;
+    SpinEdit* m_columnsSpin;
+    QLabel* m_columnsLabel;
+    QCheckBox* m_centerBox;
+    // "Backgroundcolor"
+    QGroupBox* m_colorGroup;
+    ColorPanel* m_colorPanel;
+    QCheckBox* m_webSafeBox;
+    // "Adjust size / Thumbnails"
+    QGroupBox* m_sizeGroup;
+    QCheckBox* m_widthBox;
+    SpinEdit* m_widthSpin;
+    QLabel* m_widthUnitLabel;
+    QCheckBox* m_heightBox;
+    SpinEdit* m_heightSpin;
+    QLabel* m_heightUnitLabel;
+    QCheckBox* m_previewBox;
+    // "Caption of page"
+    QGroupBox* m_captionGroup;
+    QCheckBox* m_pageCaptionBox;
+    QLineEdit* m_pageCaptionEdit;
+    QCheckBox* m_hideDirBox;
+    QCheckBox* m_captionFontBox;
+    QPushButton* m_captionFontButton;
+    // "Imagedescription"
+    QGroupBox* m_descriptionGroup;
+    QCheckBox* m_hideNameBox;
+    QCheckBox* m_hideSizeBox;
+    QCheckBox* m_imageFontBox;
+    QPushButton* m_imageFontButton;
+    // "Multipage presentment"
+    QGroupBox* m_pagingGroup;
+    QCheckBox* m_pagingBox;
+    SpinEdit* m_amountSpin;
+    QCheckBox* m_previousTextBox;
+    QLineEdit* m_previousTextEdit;
+    QCheckBox* m_nextTextBox;
+    QLineEdit* m_nextTextEdit;
+    QCheckBox* m_navigationFontBox;
+    QPushButton* m_navigationFontButton;
+    // The history menu of the directory list: heading, separator, ten entries, separator,
+    // "Clear history".
+    QMenu* m_historyMenu;
+    QAction* m_historyHeading;
+    QAction* m_historyEntries[10];
+    QAction* m_clearHistoryAction;
+
+    /// The search the runs use.
+    FileSearch m_fileSearch;
+    QString m_settingsPath;
+    lumigal::FontSpec m_imageFont;
+    lumigal::FontSpec m_navigationFont;
+    lumigal::FontSpec m_captionFont;
+    dialogs::AppDialogs m_dialogs;
+    // Keeps the standard colour dialog's last colour and custom colours between openings.
+    std::unique_ptr<dialogs::BackgroundColorChoice> m_colorChoice;
+    DirectoryHistory m_history;
+    std::string m_lastPage;
+    bool m_runActive = false;
+    int m_progressDelayMs;
+};
+
+} // namespace lumigal::app
