@@ -396,7 +396,7 @@ TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
 {
     tree.makeFile("pics/x&y <b>\"q\" 100%#1?.png", 3);
     tree.makeFile("pics/Z\xC3\xBCrich/\xC5\x82"
-              "a.jpg",
+                  "a.jpg",
         2);
     std::filesystem::remove(tree.path("pics/b.jpg"));
     std::filesystem::remove(tree.path("pics/a.gif"));
