@@ -2,10 +2,15 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
+#include "common/TempFileRegistry.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +38,46 @@ std::string followLinks(const std::string& given)
     return path.string();
 }
 
+// Why a file at path must not be replaced, or nullptr when it may be (or is missing).
+const char* refusalOf(const std::string& path, const AtomicFileRules& rules)
+{
+    struct stat info { };
+    if (::lstat(path.c_str(), &info) != 0)
+        return nullptr; // missing, or a failure the write itself reports
+    if (S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && !rules.FollowLink))
+        return nullptr;
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a regular file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "it is a device, not a regular file";
+    if (S_ISFIFO(info.st_mode))
+        return "it is a FIFO (named pipe), not a regular file";
+    if (S_ISSOCK(info.st_mode))
+        return "it is a socket, not a regular file";
+    if (S_ISLNK(info.st_mode))
+        return "it is a symbolic link that leads nowhere after many links";
+    return "it is not a regular file";
+}
+
+// Six characters for a temporary name, different for each call in and across processes.
+std::string randomSuffix()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    std::uint64_t x = (static_cast<std::uint64_t>(::getpid()) << 32)
+        ^ static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
+        ^ (counter.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ULL;
+    x ^= x >> 33;
+    x *= 0xFF51AFD7ED558CCDULL;
+    x ^= x >> 33;
+    static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, 'A');
+    for (char& c : suffix) {
+        c = Digits[x % 62];
+        x /= 62;
+    }
+    return suffix;
+}
+
 } // namespace
 
 unsigned currentUmask()
@@ -49,14 +94,26 @@ unsigned currentUmask()
     return static_cast<unsigned>(mask);
 }
 
+void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
+{
+    if (const char* refusal = refusalOf(rules.FollowLink ? followLinks(target) : target, rules))
+        throw IoError(
+            "Cannot " + (action.empty() ? std::string("replace") : action) + " \"" + target + "\": " + refusal);
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action)
     : m_target(std::move(target))
     , m_destination(rules.FollowLink ? followLinks(m_target) : m_target)
     , m_rules(rules)
     , m_action(std::move(action))
 {
+    if (const char* refusal = refusalOf(m_destination, m_rules))
+        throw IoError(
+            "Cannot " + (m_action.empty() ? std::string("replace") : m_action) + " \"" + m_target + "\": " + refusal);
+
     const std::string dir(paths::parentDir(m_destination));
-    if (m_rules.CreateFolders && !dir.empty()) {
+    // A dangling link names a file that was never there: its folders are not made up.
+    if (m_rules.CreateFolders && !dir.empty() && m_destination == m_target) {
         std::error_code error;
         fs::create_directories(dir, error);
         if (error)
@@ -64,24 +121,51 @@ AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& ru
     }
 
     mode_t mode = static_cast<mode_t>(0666 & ~currentUmask());
-    if (m_rules.KeepMode) {
-        struct stat old { };
-        if (::stat(m_destination.c_str(), &old) == 0) {
-            if (S_ISDIR(old.st_mode))
-                fail("create", EISDIR);
-            mode = old.st_mode & 07777;
-        }
-    }
+    struct stat old { };
+    const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner) && ::stat(m_destination.c_str(), &old) == 0;
+    if (hasOld && m_rules.KeepMode)
+        mode = old.st_mode & 07777;
+    createTemporary(dir, mode);
 
-    // A hidden name beside the file: same file system, so the final rename is atomic.
-    const std::string hidden = "." + std::string(paths::fileName(m_destination)) + ".XXXXXX";
-    std::string pattern = dir.empty() ? hidden : paths::joinPath(dir, hidden);
-    m_fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_fd < 0)
+    bool setMode = m_rules.KeepMode;
+    if (hasOld && m_rules.KeepOwner && (old.st_uid != geteuid() || old.st_gid != getegid())) {
+        // Only root may give a file away; anyone else keeps today's result, a file of their own.
+        if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            fail("create", errno);
+        setMode = true; // a change of owner clears the set-id bits
+    }
+    if (setMode && fchmod(m_fd, mode) != 0)
         fail("create", errno);
-    m_tempPath = std::move(pattern);
-    if (fchmod(m_fd, mode) != 0)
-        fail("create", errno);
+}
+
+void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
+{
+    // A hidden name beside the file: same file system, so the final rename is atomic. It is
+    // created with the final mode (less the umask), so it is never more open than the result.
+    std::string base(paths::fileName(m_destination));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string hidden = "." + base + "." + randomSuffix();
+        std::string path = dir.empty() ? hidden : paths::joinPath(dir, hidden);
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (m_fd >= 0) {
+            m_tempPath = std::move(path);
+            m_cleanupSlot = tempfiles::add(m_tempPath);
+            return;
+        }
+        if (errno == ENAMETOOLONG) {
+            // Shorten the base so that the temporary name fits where the target's name fits.
+            const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+            const std::size_t fit = static_cast<std::size_t>(limit > 0 ? limit : 255);
+            const std::size_t extra = hidden.size() - base.size();
+            if (fit <= extra || base.size() + extra <= fit)
+                fail("create", ENAMETOOLONG);
+            base.resize(fit - extra);
+            continue;
+        }
+        if (errno != EEXIST)
+            fail("create", errno);
+    }
+    fail("create", EEXIST);
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -141,14 +225,20 @@ bool AtomicFileWriter::replaceTarget()
     if (m_rules.Exchange) {
         if (renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_EXCHANGE) == 0) {
             struct stat swapped { };
-            if (lstat(m_tempPath.c_str(), &swapped) == 0 && S_ISDIR(swapped.st_mode)) {
-                // The target was a folder: put it back and report it like a rename would.
-                renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_EXCHANGE);
-                errno = EISDIR;
+            if (lstat(m_tempPath.c_str(), &swapped) == 0 && !S_ISREG(swapped.st_mode) && !S_ISLNK(swapped.st_mode)) {
+                // Something else appeared at the target after the check: put it back.
+                if (renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_EXCHANGE) != 0) {
+                    const int error = errno;
+                    const std::string movedTo = m_tempPath;
+                    forgetTemporary(); // it holds the user's entry now, never to be removed
+                    throw IoError("Cannot replace \"" + m_target + "\": it is not a regular file, and it could not be "
+                        + "moved back from \"" + movedTo + "\": " + std::strerror(error));
+                }
+                errno = S_ISDIR(swapped.st_mode) ? EISDIR : EINVAL;
                 return false;
             }
             unlink(m_tempPath.c_str());
-            m_tempPath.clear();
+            forgetTemporary();
             return true;
         }
         // Nothing to swap with yet, or a file system without the exchange: rename instead.
@@ -158,7 +248,7 @@ bool AtomicFileWriter::replaceTarget()
 #endif
     if (std::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
         return false;
-    m_tempPath.clear();
+    forgetTemporary();
     return true;
 }
 
@@ -176,8 +266,15 @@ void AtomicFileWriter::discard() noexcept
     }
     if (!m_tempPath.empty()) {
         ::unlink(m_tempPath.c_str());
-        m_tempPath.clear();
+        forgetTemporary();
     }
+}
+
+void AtomicFileWriter::forgetTemporary() noexcept
+{
+    tempfiles::remove(m_cleanupSlot);
+    m_cleanupSlot = -1;
+    m_tempPath.clear();
 }
 
 } // namespace lumigal

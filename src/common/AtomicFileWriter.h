@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace lumigal {
 
@@ -14,8 +15,10 @@ struct AtomicFileRules {
     /// A symbolic link's final target is replaced and the link stays; otherwise the link itself
     /// is replaced.
     bool FollowLink = false;
-    /// Missing parent folders are created.
+    /// Missing parent folders are created (never for the target of a dangling link).
     bool CreateFolders = false;
+    /// An existing file keeps its owner and group where the process may give them (as root).
+    bool KeepOwner = false;
     /// The new file swaps names with the old one (which then goes with the temporary name)
     /// instead of being renamed over it: as atomic, without the flush to disk that some file
     /// systems force when a rename replaces a file. Falls back to rename where unsupported.
@@ -26,14 +29,17 @@ struct AtomicFileRules {
 inline constexpr AtomicFileRules PageFileRules { .Exchange = true };
 /// The settings file: one file that must survive a crash, kept in place like an edited file.
 inline constexpr AtomicFileRules SettingsFileRules {
-    .Durable = true, .KeepMode = true, .FollowLink = true, .CreateFolders = true
+    .Durable = true, .KeepMode = true, .FollowLink = true, .CreateFolders = true, .KeepOwner = true
 };
 
 /// Writes a file so that its name always names either the old file or the new one whole: the
 /// bytes go to a hidden temporary file beside it, which takes its place on commit. Destroyed
 /// without a commit, or after any failure, it removes the temporary file and leaves the old
-/// file as it was. Failures throw IoError "Cannot <action> "<target>": <reason>", where action
-/// is the one given or else the step's own ("create", "write", "replace").
+/// file as it was. Only a regular file (or, by the rules, a symbolic link) is ever replaced: a
+/// folder, device, FIFO or socket at the target is refused before anything is created. The
+/// temporary name fits the file system's name limit, and it is recorded for the signal
+/// cleanup while it exists. Failures throw IoError "Cannot <action> "<target>": <reason>",
+/// where action is the one given or else the step's own ("create", "write", "replace").
 class AtomicFileWriter {
 public:
     /// Creates the temporary file for target (absolute or relative to the current directory).
@@ -49,14 +55,20 @@ public:
 
     const std::string& target() const { return m_target; }
 
+    /// Throws the IoError the constructor would throw when target is neither missing, a regular
+    /// file nor (by the rules) a symbolic link; creates nothing.
+    static void checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action = {});
+
     /// Writes bytes to path in one go.
     static void writeFile(
         const std::string& path, std::string_view bytes, const AtomicFileRules& rules, std::string action = {});
 
 private:
     [[noreturn]] void fail(const char* step, int error);
+    void createTemporary(const std::string& dir, mode_t mode);
     bool replaceTarget();
     void discard() noexcept;
+    void forgetTemporary() noexcept;
 
     std::string m_target; ///< as given: error messages name it
     std::string m_destination; ///< the file actually replaced (a link's target when followed)
@@ -64,6 +76,7 @@ private:
     std::string m_action;
     std::string m_tempPath;
     int m_fd = -1;
+    int m_cleanupSlot = -1;
 };
 
 /// The process's file mode creation mask, read afresh at each call.

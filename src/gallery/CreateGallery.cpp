@@ -1,5 +1,6 @@
 #include "gallery/CreateGallery.h"
 
+#include "common/AtomicFileWriter.h"
 #include "common/PathRules.h"
 #include "gallery/GalleryWriter.h"
 
@@ -62,6 +63,15 @@ void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& opt
     }
 }
 
+// Refuses the run before anything is written when a page name holds something that is not a
+// file: a folder, a device, a FIFO or a socket is never replaced by a page.
+void checkPagesReplaceOnlyFiles(const PageNames& names, const GalleryOptions& options, std::int64_t total)
+{
+    const std::uint64_t pages = pageCount(total, options);
+    for (std::uint64_t k = 0; k < pages; ++k)
+        AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
+}
+
 } // namespace
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
@@ -94,6 +104,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     GalleryWriter writer(options, total);
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
+    checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();

@@ -120,7 +120,11 @@ TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {
     tree.makeFile("pics/d.jpg", 30);
-    tree.makeDir("pics/images_1.html"); // a folder where the second page should go
+    // A folder appears where the second page should go once the first one is written.
+    callbacks.PageWritten = [this](const std::string& name) {
+        pages.push_back(name);
+        tree.makeDir("pics/images_1.html");
+    };
     options.UseAmount = true;
     options.Amount = 1;
     options.Column = 2;
@@ -132,6 +136,7 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
     EXPECT_TRUE(tree.list("pics/images_1.html").empty());
 
     std::filesystem::remove(tree.path("pics/images_1.html"));
+    callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
     pages.clear();
     const GalleryResult result = createGallery(options, callbacks);
     EXPECT_EQ(result.Outcome, GalleryOutcome::PagesWritten);
