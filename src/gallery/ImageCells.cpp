@@ -41,8 +41,7 @@ void GalleryWriter::writeCell(std::string_view relativePath, std::int64_t size)
     }
 
     m_url.clear();
-    appendEscaped(m_url, m_urlPrefix, true);
-    appendEscaped(m_url, relativePath, true);
+    appendUrl(m_url, m_urlPrefix, relativePath);
     if (m_options.UsePreview) {
         page.piece("      <A HREF=\"");
         page.piece(m_url);

@@ -15,10 +15,12 @@ std::string backgroundAttribute(const GalleryOptions& options)
     const std::string pattern = paths::isAbsolute(options.BackgroundPattern)
         ? options.BackgroundPattern
         : paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
-    const std::string url = paths::isInsideDir(pattern, options.LastDir)
-        ? paths::relativeToDir(pattern, options.LastDir)
-        : "file://" + pattern;
-    return "BACKGROUND=\"" + escapeUrl(url) + "\" ";
+    std::string url;
+    if (paths::isInsideDir(pattern, options.LastDir))
+        appendUrl(url, {}, paths::relativeToDir(pattern, options.LastDir));
+    else
+        appendUrl(url, "file://", pattern);
+    return "BACKGROUND=\"" + url + "\" ";
 }
 
 void writeTitleLine(PageOutput& page, const GalleryOptions& options)

@@ -183,6 +183,7 @@ std::string encodeHtml(std::string_view utf8)
 namespace {
 bool needsEscape(char c, bool url)
 {
+    const auto byte = static_cast<unsigned char>(c);
     switch (c) {
     case '&':
     case '<':
@@ -192,34 +193,63 @@ bool needsEscape(char c, bool url)
     case '%':
     case '#':
     case '?':
+    case '\\':
         return url;
     default:
-        return static_cast<unsigned char>(c) >= 0x80;
+        return byte >= 0x80 || (url && (byte < 0x20 || byte == 0x7F));
     }
 }
-} // namespace
 
-void appendEscaped(std::string& out, std::string_view utf8, bool url)
+void appendPercent(std::string& out, unsigned char byte)
 {
+    constexpr char Hex[] = "0123456789ABCDEF";
+    out += '%';
+    out += Hex[byte >> 4];
+    out += Hex[byte & 0xF];
+}
+
+// Blanks and control bytes that a browser strips from either end of a link.
+bool strippedAtEnds(char c)
+{
+    return static_cast<unsigned char>(c) <= 0x20;
+}
+
+// One piece of a name or link. In a link, a browser drops blanks at its ends and control
+// bytes anywhere, reads "\" as "/", and replaces bytes that are not UTF-8: each of these is
+// percent-encoded as its own byte, so that the link reaches the file with that exact name.
+void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart, bool atEnd)
+{
+    std::size_t i = 0;
+    std::size_t end = utf8.size();
+    if (url && atStart)
+        for (; i < end && strippedAtEnds(utf8[i]); ++i)
+            appendPercent(out, static_cast<unsigned char>(utf8[i]));
+    std::size_t tail = end;
+    if (url && atEnd)
+        while (tail > i && strippedAtEnds(utf8[tail - 1]))
+            --tail;
+    end = tail;
     // One pass does what would otherwise be three: percent-encoding (links only), the four
     // entities, and the conversion to the page's code page. The first two only touch ASCII,
     // which the third leaves alone, so the result is the same.
-    std::size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < end) {
         // Copy the run of bytes that need nothing in one go.
         std::size_t plain = i;
-        while (plain < utf8.size() && !needsEscape(utf8[plain], url))
+        while (plain < end && !needsEscape(utf8[plain], url))
             ++plain;
         out.append(utf8.data() + i, plain - i);
         i = plain;
-        if (i == utf8.size())
+        if (i == end)
             break;
         const char c = utf8[i];
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            const Utf8Char decoded = decodeUtf8(utf8.substr(i));
+            const Utf8Char decoded = decodeUtf8(utf8.substr(i, end - i));
             if (decoded.Length == 0) {
-                out += c;
+                if (url)
+                    appendPercent(out, byte);
+                else
+                    out += c;
                 ++i;
                 continue;
             }
@@ -234,14 +264,45 @@ void appendEscaped(std::string& out, std::string_view utf8, bool url)
             i += decoded.Length;
             continue;
         }
-        if (url && (c == '%' || c == '#' || c == '?'))
-            out += c == '%' ? "%25" : c == '#' ? "%23" : "%3F";
+        if (url && (c == '%' || c == '#' || c == '?' || c == '\\' || byte < 0x20 || byte == 0x7F))
+            appendPercent(out, byte);
         else if (const char* reference = markupReference(c))
             out += reference;
         else
             out += c;
         ++i;
     }
+    for (; i < utf8.size(); ++i)
+        appendPercent(out, static_cast<unsigned char>(utf8[i]));
+}
+
+// A relative link whose first segment holds a ":" would be read as a scheme
+// ("javascript:x.jpg"); "./" in front keeps it a path.
+bool looksLikeScheme(std::string_view path)
+{
+    const std::size_t colon = path.find(':');
+    return colon != std::string_view::npos && colon < path.find('/');
+}
+} // namespace
+
+void appendEscaped(std::string& out, std::string_view utf8, bool url)
+{
+    if (url)
+        appendUrl(out, {}, utf8);
+    else
+        appendPart(out, utf8, false, false, false);
+}
+
+void appendUrl(std::string& out, std::string_view prefix, std::string_view path)
+{
+    if (prefix.empty()) {
+        if (looksLikeScheme(path))
+            out += "./";
+        appendPart(out, path, true, true, true);
+        return;
+    }
+    appendPart(out, prefix, true, true, path.empty());
+    appendPart(out, path, true, false, true);
 }
 
 std::string escapeName(std::string_view utf8)

@@ -18,11 +18,19 @@ const char* htmlReference(unsigned char byte);
 /// the text is converted to the page's code page.
 std::string escapeName(std::string_view utf8);
 
-/// A link target for src, href or BACKGROUND: "%", "#" and "?" are percent-encoded so that the
-/// link finds the file, then it is escaped like a name.
+/// A whole link target for src, href or BACKGROUND, so that the link finds the file: "%", "#",
+/// "?", "\", control bytes, blanks at either end and bytes that are not valid UTF-8 are
+/// percent-encoded (each as its own byte), then it is escaped like a name. A relative path
+/// whose first segment holds a ":" gets "./" in front, so it is never read as a scheme. A
+/// blank inside the path stays as it is.
 std::string escapeUrl(std::string_view utf8);
 
 /// EscapeName (url false) or EscapeUrl (url true) appended to out.
 void appendEscaped(std::string& out, std::string_view utf8, bool url);
+
+/// The link prefix + path appended to out, escaped as one link by escapeUrl's rules. The prefix
+/// (a scheme and folder such as "file:///pics/", or empty) is taken as the link's start, so the
+/// "./" rule applies only without one.
+void appendUrl(std::string& out, std::string_view prefix, std::string_view path);
 
 } // namespace lumigal

@@ -4,6 +4,7 @@
 #include "BuildConfig.h"
 #include "gallery/CreateGallery.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -111,6 +112,25 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
             + Cell("a.gif", "a.gif", "5") + End());
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
+}
+
+TEST_F(GalleryPages, LinksToOddNamesCannotRunScriptOrMissTheFile)
+{
+    std::filesystem::remove(tree.path("pics/b.jpg"));
+    std::filesystem::remove(tree.path("pics/a.gif"));
+    tree.makeFile("pics/javascript:void(0).jpg", 7);
+    tree.makeFile("pics/caf\xE9 .jpg", 8);
+    options.UsePreview = true;
+    options.HideImageDir = true;
+    options.UsePageCaption = false;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    const auto cell = [](const std::string& url, const std::string& name, const std::string& size) {
+        return Lines({ "      <A HREF=\"" + url + "\">", "      <img src=\"" + url + "\" BORDER=\"0\"></A><br>",
+            "      " + name + "&nbsp;&nbsp;" + size + "&nbsp;byte<p>" });
+    };
+    EXPECT_EQ(Page("images.html"),
+        Head("") + Lines({ "</CENTER>" }) + cell("caf%E9 .jpg", "caf\xE9 .jpg", "8")
+            + cell("./javascript:void(0).jpg", "javascript:void(0).jpg", "7") + End());
 }
 
 TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)

@@ -122,7 +122,25 @@ INSTANTIATE_TEST_SUITE_P(Names, EscapeTest,
         EscapeCase { "UrlCharactersOnlyEncodedInLinks", "100%#1?.png", "100%#1?.png", "100%25%231%3F.png" },
         EscapeCase { "PercentEncodingBeforeEntities", "%&", "%&amp;", "%25&amp;" },
         EscapeCase { "Windows1252AfterEntitiesNotEscapedAgain", "\xC3\xBC\xE2\x82\xAC\xC5\x82&", "\xFC\x80&#322;&amp;",
-            "\xFC\x80&#322;&amp;" }),
+            "\xFC\x80&#322;&amp;" },
+        EscapeCase { "SchemeLikeNameStaysAPath", "javascript:void(0).jpg", "javascript:void(0).jpg",
+            "./javascript:void(0).jpg" },
+        EscapeCase { "ColonBeforeTheFirstSlashOnly", "c:/x.jpg", "c:/x.jpg", "./c:/x.jpg" },
+        EscapeCase { "ColonInALaterSegment", "a/b:c.jpg", "a/b:c.jpg", "a/b:c.jpg" },
+        EscapeCase { "AbsolutePathWithColon", "/pics/a:b.jpg", "/pics/a:b.jpg", "/pics/a:b.jpg" },
+        EscapeCase { "BlanksAtTheEnds", " \ta b.jpg \n", " \ta b.jpg \n", "%20%09a b.jpg%20%0A" },
+        EscapeCase { "ControlBytesAndBackslash", "a\x01\x7F\\b.jpg", "a\x01\x7F\\b.jpg", "a%01%7F%5Cb.jpg" },
+        EscapeCase { "BytesThatAreNotUtf8", "caf\xE9\xFF.jpg", "caf\xE9\xFF.jpg", "caf%E9%FF.jpg" }),
     [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+TEST(AppendUrl, APrefixStartsTheLinkAndKeepsItsScheme)
+{
+    std::string url;
+    appendUrl(url, "file:///my pics/", "javascript:x.jpg ");
+    EXPECT_EQ(url, "file:///my pics/javascript:x.jpg%20");
+    url.clear();
+    appendUrl(url, "", " a.jpg");
+    EXPECT_EQ(url, "%20a.jpg");
+}
 
 } // namespace
