@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -65,10 +66,17 @@ std::optional<KeyLine> parseKeyLine(std::string_view text)
     return KeyLine { key, text.substr(equals + 1) };
 }
 
+SettingsError unreadable(const std::string& path, const std::string& reason)
+{
+    return SettingsError("Cannot read the settings file \"" + path + "\": " + reason);
+}
+
+// Reads only a regular file (or what a link leads to) of sane size: opening never waits for a
+// FIFO's writer, and a device such as /dev/zero is not read until memory runs out.
 std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             missing = true;
@@ -76,6 +84,22 @@ std::string readWholeFile(const std::string& path, bool& missing)
         }
         throw SettingsError(IoError::fromErrno("read the settings file", path, errno).what());
     }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw unreadable(path, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+    }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        return unreadable(path, "it is larger than 16 MiB, too large for a settings file");
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > IniFile::MaxFileSize)
+        throw tooLarge();
     std::string bytes;
     char buffer[65536];
     for (;;) {
@@ -90,9 +114,23 @@ std::string readWholeFile(const std::string& path, bool& missing)
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > IniFile::MaxFileSize) // it grew while being read
+            throw tooLarge();
     }
     ::close(fd);
     return bytes;
+}
+
+// UTF-16, with or without its byte-order mark: read as bytes it would lose every key, and a
+// save would turn it into a different file.
+bool looksLikeUtf16(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return true;
+    if (bytes.size() < 4)
+        return false;
+    const auto zeroAt = [&](std::size_t i) { return bytes[i] == '\0'; };
+    return (zeroAt(1) && zeroAt(3) && !zeroAt(0) && !zeroAt(2)) || (zeroAt(0) && zeroAt(2) && !zeroAt(1) && !zeroAt(3));
 }
 
 } // namespace
@@ -109,22 +147,19 @@ IniFile IniFile::parse(std::string_view bytes)
     bool first = true;
     while (!bytes.empty()) {
         Line line;
-        const auto newline = bytes.find('\n');
-        if (newline == std::string_view::npos) {
+        // A line ends in LF, CR LF, or a CR alone (as old Mac editors save).
+        const auto lineBreak = bytes.find_first_of("\r\n");
+        if (lineBreak == std::string_view::npos) {
             line.Text = bytes;
             bytes = {};
         } else {
-            std::string_view text = bytes.substr(0, newline);
-            line.End = "\n";
-            if (!text.empty() && text.back() == '\r') {
-                text.remove_suffix(1);
-                line.End = "\r\n";
-            }
-            line.Text = text;
-            bytes.remove_prefix(newline + 1);
+            line.Text = bytes.substr(0, lineBreak);
+            const bool crLf = bytes[lineBreak] == '\r' && lineBreak + 1 < bytes.size() && bytes[lineBreak + 1] == '\n';
+            line.End = crLf ? "\r\n" : bytes[lineBreak] == '\r' ? "\r" : "\n";
+            bytes.remove_prefix(lineBreak + line.End.size());
         }
-        if (first && line.End == "\r\n")
-            ini.m_lineEnd = "\r\n";
+        if (first && !line.End.empty())
+            ini.m_lineEnd = line.End;
         first = false;
 
         if (const auto name = sectionName(line.Text)) {
@@ -148,6 +183,8 @@ IniFile IniFile::load(const std::string& path)
 {
     bool missing = false;
     const std::string bytes = readWholeFile(path, missing);
+    if (looksLikeUtf16(bytes))
+        throw unreadable(path, "it is in UTF-16; save it as UTF-8 or Windows-1252 text");
     return parse(bytes);
 }
 

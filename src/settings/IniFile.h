@@ -24,8 +24,13 @@ public:
     /// The document of a file's bytes; any bytes are accepted.
     static IniFile parse(std::string_view bytes);
 
-    /// The file at path; a file that does not exist gives an empty document. Throws
-    /// SettingsError naming the file when it exists but cannot be read.
+    /// The largest settings file load reads.
+    static constexpr std::uint64_t MaxFileSize = 16 * 1024 * 1024;
+
+    /// The file at path; a file that does not exist gives an empty document. Only a regular
+    /// file (or a link to one) of at most MaxFileSize bytes is read, without ever waiting on a
+    /// FIFO or device; a UTF-16 file is refused. Throws SettingsError naming the file when it
+    /// exists but cannot be read.
     static IniFile load(const std::string& path);
 
     /// The raw text after the "=" of the first occurrence of the key, or nothing.
@@ -57,7 +62,7 @@ public:
 private:
     struct Line {
         std::string Text; ///< without its line end
-        std::string End; ///< "\n", "\r\n", or empty for a last line without one
+        std::string End; ///< "\n", "\r\n", "\r", or empty for a last line without one
     };
     struct Section {
         Line Header;

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileWriteTest,
         WriteCase { "NewSectionInEmptyFile", "", "B", "k", "v", "[B]\nk=v\n" },
         WriteCase { "NewSectionAfterTextWithoutSections", "just text\n", "B", "k", "v", "just text\n\n[B]\nk=v\n" },
         WriteCase { "CrLfFileKeepsCrLf", "[A]\r\nx=1\r\n", "A", "k", "v", "[A]\r\nx=1\r\nk=v\r\n" },
+        WriteCase { "CrOnlyFileKeepsCrAndItsKeys", "[A]\rx=1\rk=old\r", "A", "k", "v", "[A]\rx=1\rk=v\r" },
+        WriteCase { "CrOnlyFileGetsNewKeysWithCr", "[A]\rx=1\r", "A", "k", "v", "[A]\rx=1\rk=v\r" },
         WriteCase { "FirstOfDuplicateKeysReplaced", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n" },
         WriteCase { "LineBreaksInValueBecomeBlanks", "[A]\n", "A", "k", "a\n[B]\nx=1", "[A]\nk=a [B] x=1\n" }),
     [](const auto& info) { return info.param.Name; });
