@@ -2,6 +2,7 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/PathRules.h"
+#include "common/RunLock.h"
 #include "gallery/GalleryWriter.h"
 
 #include <sys/stat.h>
@@ -101,6 +102,9 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (total == 0)
         return GalleryResult { GalleryOutcome::NoImages, {} };
 
+    // Held until the last page is in place, so that a second run cannot mix its pages in.
+    const std::string pageFolder(paths::parentDir(PageNames(options.OutputFile, options.LastDir).file(0)));
+    const RunLock lock(pageFolder, paths::makeAbsoluteNormal(pageFolder.empty() ? "." : pageFolder, options.LastDir));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     GalleryWriter writer(options, total);
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);

@@ -1,0 +1,40 @@
+#include "common/RunLock.h"
+
+#include "common/Error.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+
+namespace lumigal {
+
+RunLock::RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait)
+{
+    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0)
+        return;
+    const auto giveUp = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        // A file system without flock cannot tell: run unlocked, as before.
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::close(m_fd);
+    m_fd = -1;
+    throw Error("Another run is writing in \"" + shownAs + "\". Nothing was written; try again when it has finished.");
+}
+
+RunLock::~RunLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+} // namespace lumigal

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace lumigal {
+
+/// An advisory lock that keeps two runs from writing pages into one folder at once. It is an
+/// flock on the folder itself, so it leaves no file behind and ends with the process.
+class RunLock {
+public:
+    /// How long a run waits for another one to finish before giving up.
+    static constexpr std::chrono::milliseconds DefaultWait { 2000 };
+
+    /// Takes the lock on folder (absolute or relative to the current directory), waiting up to
+    /// wait while another process holds it. Throws Error "Another run is writing in "<shownAs>"…"
+    /// when it stays taken. A folder that cannot be opened is not locked: writing into it will
+    /// report the real failure.
+    RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
+    ~RunLock();
+    RunLock(const RunLock&) = delete;
+    RunLock& operator=(const RunLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace lumigal
