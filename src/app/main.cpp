@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/QtText.h"
 
+#include "common/SignalCleanup.h"
 #include "settings/Settings.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 int main(int argc, char** argv)
 {
     lumigal::app::Application app(argc, argv);
+    // Ended by a signal in the middle of a run or a save, the window leaves no temporary file.
+    lumigal::installSignalCleanup();
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
     const QString settingsPath = lumigal::dialogs::fromNative(lumigal::defaultSettingsPath());
