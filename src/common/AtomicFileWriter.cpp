@@ -146,12 +146,18 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string hidden = "." + base + "." + randomSuffix();
         std::string path = dir.empty() ? hidden : paths::joinPath(dir, hidden);
+        // Recorded before it exists, so that no signal can come between its creation and its
+        // record; a random name that already exists is someone else's only by a rare chance.
+        m_cleanupSlot = tempfiles::add(path);
         m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd >= 0) {
             m_tempPath = std::move(path);
-            m_cleanupSlot = tempfiles::add(m_tempPath);
             return;
         }
+        const int error = errno;
+        tempfiles::remove(m_cleanupSlot);
+        m_cleanupSlot = -1;
+        errno = error;
         if (errno == ENAMETOOLONG) {
             // Shorten the base so that the temporary name fits where the target's name fits.
             const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
