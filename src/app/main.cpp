@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/InfoOptions.h"
 #include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/QtText.h"
@@ -7,8 +8,14 @@
 
 #include <QFile>
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
+    // Before the application object, which would need a display.
+    if (const auto code = lumigal::app::answerInfoOption(argc, argv, std::cout))
+        return *code;
+
     lumigal::app::Application app(argc, argv);
 
     // The same place the command line uses: $XDG_CONFIG_HOME/Lumigal.Ini or ~/.config/Lumigal.Ini.
