@@ -11,11 +11,18 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build}
 action=${1:-test}
 
-# Debian packages the build, the tests and the benchmark need.
+# Debian packages that building and running need (help2man writes the man pages).
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev
-          fonts-liberation xdg-utils chromium nodejs)
-# Debian's nodejs comes without npm; Node.js builds that bundle npm need no extra package.
-command -v npm >/dev/null || packages+=(npm)
+          fonts-liberation xdg-utils help2man)
+# What only the tests need: the browser test, the desktop metadata validators and the Debian
+# package test.
+test_packages=(chromium nodejs appstream desktop-file-utils dpkg-dev fakeroot)
+
+add_test_packages() {
+    packages+=("${test_packages[@]}")
+    # Debian's nodejs comes without npm; Node.js builds that bundle npm need no extra package.
+    command -v npm >/dev/null || packages+=(npm)
+}
 
 install_missing() {
     local missing=()
@@ -44,6 +51,7 @@ case "$action" in
         build
         ;;
     test)
+        add_test_packages
         install_missing
         build
         ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"

@@ -27,9 +27,9 @@ Application::Application(int& argc, char** argv)
 {
     setApplicationName(QStringLiteral("lumigal"));
     setApplicationVersion(QString::fromUtf8(config::Version));
-    // The window title equals the display name, so the platform does not append it again.
-    setApplicationDisplayName(applicationTitle());
-    setDesktopFileName(QStringLiteral("lumigal"));
+    // No display name: the platform would append it to every dialog and message box title,
+    // which must read exactly as given.
+    setDesktopFileName(QStringLiteral("org.example.Lumigal"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

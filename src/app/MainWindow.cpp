@@ -3,12 +3,14 @@
 #include "app/Application.h"
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
+#include "app/EnterPressesButtons.h"
 #include "app/FileNameEdit.h"
 #include "app/OptionBinding.h"
 #include "app/RunProgress.h"
 #include "app/SpinEdit.h"
 #include "app/WindowPlacement.h"
 #include "common/Error.h"
+#include "dialogs/Desktop.h"
 #include "dialogs/QtText.h"
 #include "settings/IniFile.h"
 
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSessionManager>
 
 namespace lumigal::app {
 namespace {
@@ -44,8 +47,12 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
+    EnterPressesButtons::install(this);
     connectHandlers();
     restoreSettings();
+#ifndef QT_NO_SESSIONMANAGER
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { commitSettingsForSession(); });
+#endif
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,11 +170,16 @@ void MainWindow::setColor(ColorValue color)
     m_colorPanel->setColor(color);
 }
 
+void MainWindow::writeSettings()
+{
+    QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
+    saveSettings(dialogs::toNative(m_settingsPath), collectSettings());
+}
+
 bool MainWindow::storeSettings()
 {
     try {
-        QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
-        saveSettings(dialogs::toNative(m_settingsPath), collectSettings());
+        writeSettings();
         return true;
     } catch (const std::exception& error) {
         reportException(error);
@@ -175,14 +187,48 @@ bool MainWindow::storeSettings()
     }
 }
 
+void MainWindow::commitSettingsForSession()
+{
+    // A logout must never wait for an answer: one silent try, and whatever follows closes.
+    m_sessionEnding = true;
+    try {
+        writeSettings();
+    } catch (const std::exception&) {
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // While a run lasts the window takes no input; afterwards a failed save keeps it open
-    // so that nothing is lost, and the next close tries again.
-    if (!m_runActive && storeSettings())
-        event->accept();
-    else
+    // While a run lasts the window takes no input.
+    if (m_runActive) {
         event->ignore();
+        return;
+    }
+    if (m_sessionEnding) {
+        event->accept();
+        return;
+    }
+    // A failed save asks: try again (after fixing the cause), close anyway, or stay open so
+    // that nothing is lost.
+    for (;;) {
+        try {
+            writeSettings();
+            event->accept();
+            return;
+        } catch (const std::exception& error) {
+            switch (dialogs::currentDesktop().askAfterFailedSave(
+                this, applicationTitle(), dialogs::boxText(QString::fromUtf8(error.what())))) {
+            case dialogs::SaveFailureChoice::Retry:
+                continue;
+            case dialogs::SaveFailureChoice::CloseWithoutSaving:
+                event->accept();
+                return;
+            case dialogs::SaveFailureChoice::Cancel:
+                event->ignore();
+                return;
+            }
+        }
+    }
 }
 
 } // namespace lumigal::app

@@ -33,8 +33,8 @@ class SpinEdit;
 /// options; the three fonts, which have no control of their own, are held beside them.
 ///
 /// Creating the window places it and loads the settings (restoreSettings); closing it by any means
-/// stores them (storeSettings) and stays open when that fails. The controls are private; each
-/// has an objectName, by which the tests find it.
+/// stores them; when that fails a box offers to retry, to close without saving or to stay open. The controls are
+/// private; each has an objectName, by which the tests find it.
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +68,9 @@ public:
     void restoreSettings();
     /// Stores the settings; false (after the error box) when that failed.
     bool storeSettings();
+    /// The session is ending (logout): stores the settings once without asking anything, and
+    /// every close from now on closes, whether that worked or not.
+    void commitSettingsForSession();
     void onCreateClicked();
     void onViewClicked();
     void onInfoClicked();
@@ -110,6 +113,8 @@ private:
     void fitWindowFont();
     void connectHandlers();
     void placeWindow();
+    /// Saves the settings file; throws what saving throws.
+    void writeSettings();
     void showCount(qint64 count);
     void runGallery();
 
@@ -197,6 +202,7 @@ private:
     DirectoryHistory m_history;
     std::string m_lastPage;
     bool m_runActive = false;
+    bool m_sessionEnding = false;
     int m_progressDelayMs;
 };
 

@@ -68,6 +68,8 @@ void MainWindow::createHistoryMenu()
 {
     m_historyMenu = new QMenu(this);
     m_historyMenu->setObjectName(QStringLiteral("PopupMenu_DirectoryListBox"));
+    // With no entry shown the two separators meet; both are drawn all the same.
+    m_historyMenu->setSeparatorsCollapsible(false);
     m_historyHeading = m_historyMenu->addAction(QLatin1String(HistoryHeading));
     m_historyMenu->addSeparator();
     for (int k = 0; k < 10; ++k) {

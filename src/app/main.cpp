@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/InfoOptions.h"
 #include "app/MainWindow.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/QtText.h"
@@ -8,8 +9,14 @@
 
 #include <QFile>
 
+#include <iostream>
+
 int main(int argc, char** argv)
 {
+    // Before the application object, which would need a display.
+    if (const auto code = lumigal::app::answerInfoOption(argc, argv, std::cout))
+        return *code;
+
     lumigal::app::Application app(argc, argv);
     // Ended by a signal in the middle of a run or a save, the window leaves no temporary file.
     lumigal::installSignalCleanup();

@@ -2,7 +2,9 @@
 
 #include "BuildConfig.h"
 #include "cli/CliArguments.h"
+#include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
+#include "cli/SettingWarning.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
@@ -40,23 +42,26 @@ std::string messageLines(std::string text)
     return text;
 }
 
-int writeGallery(const GalleryOptions& options, std::ostream& out, std::ostream& err, const CliEnvironment& env)
+int writeGallery(
+    const GalleryOptions& options, bool quiet, std::ostream& out, std::ostream& err, const CliEnvironment& env)
 {
-    ProgressLine progress(err, env.ProgressOnStderr);
+    ProgressLine progress(err, env.ProgressOnStderr && !quiet);
     bool counted = false;
     GalleryCallbacks callbacks;
     callbacks.CountKnown = [&](std::int64_t total) {
-        out << "Count: " << total << '\n' << std::flush;
+        if (!quiet)
+            out << "Count: " << total << '\n' << std::flush;
         counted = true;
     };
     callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
     callbacks.PageWritten = [&](const std::string& page) {
         progress.clear();
-        out << page << '\n' << std::flush;
+        if (!quiet)
+            out << page << '\n' << std::flush;
     };
     const GalleryOutcome outcome = createGallery(options, callbacks).Outcome;
     progress.clear();
-    if (!counted)
+    if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {
         err << messageLines(NoImagesText) << '\n';
@@ -69,8 +74,11 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
 {
     const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
     IniFile ini = IniFile::load(settingsFile);
-    for (const SettingOverride& setting : arguments.Overrides)
+    for (const SettingOverride& setting : arguments.Overrides) {
         ini.write(setting.Section, setting.Key, setting.Value);
+        if (const auto warning = settingWarning(setting); warning && !arguments.Quiet)
+            err << ProgramName << ": warning: " << *warning << '\n';
+    }
 
     std::optional<std::string> imageDir;
     if (arguments.Directory) {
@@ -88,7 +96,7 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
         saveSettings(arguments.SaveTarget, settings);
         return ExitPagesWritten;
     default:
-        return writeGallery(settings.Options, out, err, env);
+        return writeGallery(settings.Options, arguments.Quiet, out, err, env);
     }
 }
 
@@ -97,36 +105,6 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
 CliEnvironment processEnvironment()
 {
     return CliEnvironment { shellWorkingDir(), defaultSettingsPath(), ::isatty(STDERR_FILENO) == 1 };
-}
-
-std::string helpText(const CliEnvironment& env)
-{
-    return std::string("Usage: lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... [DIRECTORY]\n"
-                       "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --print-settings\n"
-                       "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --save-settings OUT\n"
-                       "       lumigal-cli --help | --version\n"
-                       "\n"
-                       "Writes the HTML gallery of the images in DIRECTORY (default: the image directory of\n"
-                       "the settings) as \"Create file\" in the Lumigal window does, with the window's options.\n"
-                       "Prints \"Count: N\", the number of images found, then the name of each page written.\n"
-                       "\n"
-                       "Options:\n"
-                       "  --settings FILE       read the options from FILE (default: ")
-        + env.DefaultSettingsFile
-        + ");\n"
-          "                        a FILE that does not exist gives the defaults\n"
-          "  --set SECTION.KEY=VALUE\n"
-          "                        take VALUE for KEY in SECTION as if the settings file held it,\n"
-          "                        e.g. --set Misc.Column=4 --set Misc.IncludeSubDirs=1\n"
-          "  --print-settings      print the settings file these options make; write no gallery\n"
-          "  --save-settings OUT   store these options into the settings file OUT; write no gallery\n"
-          "  -h, --help            show this help\n"
-          "  --version             show the version\n"
-          "\n"
-          "The user's settings file is only read, never written.\n"
-          "\n"
-          "Exit status: 0 pages written (or settings printed or saved), 1 no images found,\n"
-          "2 error, 64 bad usage.\n";
 }
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env)
@@ -142,7 +120,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     int code = ExitPagesWritten;
     try {
         if (arguments.Action == CliAction::Help)
-            out << helpText(env);
+            out << helpText();
+        else if (arguments.Action == CliAction::ListSettings)
+            out << settingsListText();
         else if (arguments.Action == CliAction::Version)
             out << ProgramName << ' ' << config::Version << '\n';
         else

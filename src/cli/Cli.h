@@ -30,7 +30,4 @@ CliEnvironment processEnvironment();
 /// progress on err. Returns one of the exit codes above.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const CliEnvironment& env);
 
-/// The text of --help.
-std::string helpText(const CliEnvironment& env);
-
 } // namespace lumigal::cli

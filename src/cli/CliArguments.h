@@ -21,22 +21,26 @@ struct SettingOverride {
     bool operator==(const SettingOverride&) const = default;
 };
 
-enum class CliAction { Run, PrintSettings, SaveSettings, Help, Version };
+enum class CliAction { Run, PrintSettings, SaveSettings, ListSettings, Help, Version };
 
 /// What the command line asks for.
 struct CliArguments {
     CliAction Action = CliAction::Run;
     std::optional<std::string> SettingsFile; ///< --settings; the user's file when absent
-    std::vector<SettingOverride> Overrides; ///< every --set, in order
+    std::vector<SettingOverride> Overrides; ///< every --set and named option, in order
+    bool Quiet = false; ///< --quiet: no page listing, no warnings
     std::optional<std::string> Directory; ///< DIRECTORY, as given
     std::string SaveTarget; ///< OUT of --save-settings
 };
 
-/// Reads the arguments (without the program name). Options take their value as the next
-/// argument or after "="; "--" ends the options. --help and --version win over everything
-/// after them. Throws UsageError for anything else: unknown options, missing values, a --set
-/// that names no known setting, a second DIRECTORY, a DIRECTORY or a second action beside
-/// --print-settings or --save-settings.
+/// Reads the arguments (without the program name) with the GNU conventions: long options may
+/// be abbreviated while unambiguous and take their value as the next argument or after "=",
+/// short ones may be bundled, options and DIRECTORY may come in any order, "--" ends the
+/// options. Named options (--columns ...) become overrides of their settings keys, in order
+/// with every --set. --help and --version win over everything after them. Throws UsageError
+/// for anything else: unknown or ambiguous options, missing values, a --set that names no
+/// known setting, a second DIRECTORY, a DIRECTORY or a second action beside --print-settings,
+/// --save-settings or --list-settings.
 CliArguments parseCliArguments(const std::vector<std::string>& args);
 
 } // namespace lumigal::cli

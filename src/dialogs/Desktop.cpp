@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace lumigal::dialogs {
 namespace {
@@ -12,6 +13,20 @@ public:
     void showError(QWidget* parent, const QString& title, const QString& text) override
     {
         QMessageBox::critical(parent, title, text);
+    }
+
+    SaveFailureChoice askAfterFailedSave(QWidget* parent, const QString& title, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::NoButton, parent);
+        QPushButton* retry = box.addButton(QMessageBox::Retry);
+        QPushButton* discard = box.addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == retry)
+            return SaveFailureChoice::Retry;
+        return box.clickedButton() == discard ? SaveFailureChoice::CloseWithoutSaving : SaveFailureChoice::Cancel;
     }
 
     void showInfo(QWidget* parent, const QString& title, const QString& text) override

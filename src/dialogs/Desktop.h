@@ -10,6 +10,9 @@ namespace lumigal::dialogs {
 /// What a file dialog is for: picking a name to write or an existing file to read.
 enum class FileDialogKind { Save, Open };
 
+/// The answers to the box after the settings could not be saved on closing.
+enum class SaveFailureChoice { Retry, CloseWithoutSaving, Cancel };
+
 /// Everything the window asks of the desktop that would stop or leave the program: message
 /// boxes, file dialogs and the shell. The program uses the Qt implementation; tests install
 /// their own so that nothing blocks and every request can be checked.
@@ -19,6 +22,13 @@ public:
 
     /// A modal error box.
     virtual void showError(QWidget* parent, const QString& title, const QString& text) = 0;
+    /// A modal error box offering "Retry", "Close without saving" and "Cancel" (the default,
+    /// also for Escape). A desktop that cannot ask shows the error and answers Cancel.
+    virtual SaveFailureChoice askAfterFailedSave(QWidget* parent, const QString& title, const QString& text)
+    {
+        showError(parent, title, text);
+        return SaveFailureChoice::Cancel;
+    }
     /// A modal information box.
     virtual void showInfo(QWidget* parent, const QString& title, const QString& text) = 0;
     /// Hands url to the user's default program for it; false when the shell refused.

@@ -7,6 +7,17 @@
 namespace lumigal::dialogs {
 
 namespace {
+// The generic names fontconfig resolves to some other family; a page naming them in a FACE
+// attribute would reach no browser's font.
+bool isGenericAlias(const QString& name)
+{
+    static const QStringList aliases { QStringLiteral("Serif"), QStringLiteral("Sans Serif"),
+        QStringLiteral("Sans-Serif"), QStringLiteral("Sans"), QStringLiteral("Monospace"), QStringLiteral("Mono"),
+        QStringLiteral("Cursive"), QStringLiteral("Fantasy"), QStringLiteral("System-ui"), QStringLiteral("Emoji"),
+        QStringLiteral("Math") };
+    return aliases.contains(name, Qt::CaseInsensitive);
+}
+
 // "Family [Foundry]" names the same family from several foundries; the list shows it once.
 QString withoutFoundry(const QString& name)
 {
@@ -19,7 +30,7 @@ QStringList selectFontFamilies(const QList<FontFamilyInfo>& families)
 {
     QStringList names;
     for (const FontFamilyInfo& family : families)
-        if (family.Scalable && family.Latin && !family.Symbol)
+        if (family.Scalable && family.Latin && !family.Symbol && !isGenericAlias(withoutFoundry(family.Name)))
             names.append(withoutFoundry(family.Name));
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int order = a.compare(b, Qt::CaseInsensitive);

@@ -13,8 +13,9 @@ struct FontFamilyInfo {
     bool Symbol = false;
 };
 
-/// The families the font list offers: scalable, with Latin letters, not symbol fonts; sorted by
-/// name without regard to case, each family once (the foundry part of a name dropped).
+/// The families the font list offers: scalable, with Latin letters, not symbol fonts, not the
+/// generic aliases of the font configuration ("Sans Serif", "Serif", "Monospace" ...); sorted
+/// by name without regard to case, each family once (the foundry part of a name dropped).
 QStringList selectFontFamilies(const QList<FontFamilyInfo>& families);
 
 /// selectFontFamilies() over the fonts installed for the screen.

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
 #include <string>
 
 namespace lumigal::app::test {
@@ -34,6 +35,11 @@ public:
     {
         Boxes.append({ QStringLiteral("error"), title, text });
     }
+    dialogs::SaveFailureChoice askAfterFailedSave(QWidget*, const QString& title, const QString& text) override
+    {
+        Boxes.append({ QStringLiteral("error"), title, text });
+        return AnswerAfterFailedSave ? AnswerAfterFailedSave() : dialogs::SaveFailureChoice::Cancel;
+    }
     void showInfo(QWidget*, const QString& title, const QString& text) override
     {
         Boxes.append({ QStringLiteral("info"), title, text });
@@ -54,6 +60,8 @@ public:
     QList<QUrl> OpenedUrls;
     QList<FileRequest> FileRequests;
     QString NextChosenFile;
+    /// The answer to the box after a failed save on closing; Cancel when empty.
+    std::function<dialogs::SaveFailureChoice()> AnswerAfterFailedSave;
 };
 
 /// Writes text into path (creating its directory); fails the test when it cannot.

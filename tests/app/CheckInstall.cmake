@@ -11,7 +11,7 @@ endif()
 
 foreach(file
     bin/lumigal
-    share/applications/lumigal.desktop
+    share/applications/org.example.Lumigal.desktop
     share/icons/hicolor/scalable/apps/lumigal.svg
     share/icons/hicolor/48x48/apps/lumigal.png
     share/icons/hicolor/256x256/apps/lumigal.png)
@@ -20,9 +20,9 @@ foreach(file
   endif()
 endforeach()
 
-file(STRINGS "${PREFIX}/share/applications/lumigal.desktop" entry)
+file(STRINGS "${PREFIX}/share/applications/org.example.Lumigal.desktop" entry)
 foreach(line "Type=Application" "Exec=lumigal" "Icon=lumigal")
   if(NOT line IN_LIST entry)
-    message(FATAL_ERROR "lumigal.desktop lacks ${line}")
+    message(FATAL_ERROR "org.example.Lumigal.desktop lacks ${line}")
   endif()
 endforeach()

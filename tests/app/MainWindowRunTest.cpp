@@ -199,6 +199,11 @@ private slots:
         emit control<DirectoryListBox>(form, "DirectoryListBox1")->customContextMenuRequested(QPoint(10, 10));
         QVERIFY(control<QMenu>(form, "PopupMenu_DirectoryListBox")->isVisible());
         QCOMPARE(VisibleMenu(form), visible);
+        // Every visible item takes room in the menu, two separators in a row too.
+        const QMenu* menu = control<QMenu>(form, "PopupMenu_DirectoryListBox");
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                QVERIFY2(!menu->actionGeometry(action).isEmpty(), qPrintable(action->text()));
         control<QMenu>(form, "PopupMenu_DirectoryListBox")->hide();
     }
 

@@ -95,7 +95,6 @@ private slots:
         StartPlace place;
         MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(QApplication::applicationDisplayName(), form.windowTitle());
         QCOMPARE(form.size(), QSize(472, 430));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);

@@ -26,6 +26,8 @@ TEST(CliArgumentsTest, ReadsTheActions)
     EXPECT_EQ(parseCliArguments({ "pics", "--help", "--bogus" }).Action, CliAction::Help);
     EXPECT_EQ(parseCliArguments({ "-h" }).Action, CliAction::Help);
     EXPECT_EQ(parseCliArguments({ "--version" }).Action, CliAction::Version);
+    EXPECT_EQ(parseCliArguments({ "--list" }).Action, CliAction::ListSettings);
+    EXPECT_TRUE(parseCliArguments({ "pics", "-q" }).Quiet);
     EXPECT_EQ(parseCliArguments({ "--set", "Thumb.NameExtensionPrev=0" }).Overrides.size(), 1u);
     EXPECT_EQ(parseCliArguments({ "--set", "DirHistory.10=" }).Overrides.front().Value, "");
 }
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsageErrorTest,
         UsageCase { "SaveWithoutFile", { "--save-settings=" } },
         UsageCase { "DirectoryWithPrint", { "--print-settings", "pics" } },
         UsageCase { "DirectoryWithSave", { "pics", "--save-settings", "x" } },
-        UsageCase { "ValueGivenToAFlag", { "--print-settings=yes" } }),
+        UsageCase { "ValueGivenToAFlag", { "--print-settings=yes" } },
+        UsageCase { "AnAmbiguousAbbreviation", { "--s", "x" } },
+        UsageCase { "ListAndPrint", { "--list-settings", "--print-settings" } },
+        UsageCase { "ANamedOptionWithoutValue", { "--per-page" } }),
     [](const auto& info) { return info.param.Name; });
 
 } // namespace

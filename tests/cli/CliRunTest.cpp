@@ -115,33 +115,23 @@ TEST_F(CliRunTest, HelpAndVersion)
 {
     const CliResult help = run({ "--help" });
     EXPECT_EQ(help.Code, 0);
-    EXPECT_EQ(help.Out,
-        "Usage: lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... [DIRECTORY]\n"
-        "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --print-settings\n"
-        "       lumigal-cli [--settings FILE] [--set SECTION.KEY=VALUE]... --save-settings OUT\n"
-        "       lumigal-cli --help | --version\n"
-        "\n"
-        "Writes the HTML gallery of the images in DIRECTORY (default: the image directory of\n"
-        "the settings) as \"Create file\" in the Lumigal window does, with the window's options.\n"
-        "Prints \"Count: N\", the number of images found, then the name of each page written.\n"
-        "\n"
-        "Options:\n"
-        "  --settings FILE       read the options from FILE (default: "
-            + m_env.DefaultSettingsFile
-            + ");\n"
-              "                        a FILE that does not exist gives the defaults\n"
-              "  --set SECTION.KEY=VALUE\n"
-              "                        take VALUE for KEY in SECTION as if the settings file held it,\n"
-              "                        e.g. --set Misc.Column=4 --set Misc.IncludeSubDirs=1\n"
-              "  --print-settings      print the settings file these options make; write no gallery\n"
-              "  --save-settings OUT   store these options into the settings file OUT; write no gallery\n"
-              "  -h, --help            show this help\n"
-              "  --version             show the version\n"
-              "\n"
-              "The user's settings file is only read, never written.\n"
-              "\n"
-              "Exit status: 0 pages written (or settings printed or saved), 1 no images found,\n"
-              "2 error, 64 bad usage.\n");
+    // The GNU layout help2man reads: usage lines joined by "  or:", then every option.
+    EXPECT_EQ(help.Out.rfind("Usage: lumigal-cli [OPTION]... [DIRECTORY]\n"
+                             "  or:  lumigal-cli [OPTION]... --print-settings\n"
+                             "  or:  lumigal-cli [OPTION]... --save-settings=OUT\n"
+                             "  or:  lumigal-cli --list-settings\n",
+                  0),
+        0u)
+        << help.Out;
+    for (const char* option : { "\n  -o, --output=FILE ", "\n  -r, --recursive ", "\n  -c, --columns=N ",
+             "\n  -n, --per-page=N ", "\n      --width=N ", "\n      --height=N ", "\n      --link-originals ",
+             "\n      --settings=FILE ", "\n      --set=SECTION.KEY=VALUE\n", "\n      --list-settings ",
+             "\n  -q, --quiet ", "\n  -h, --help ", "\n      --version " })
+        EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+    EXPECT_NE(help.Out.find("put N images in a row (1 to 24)\n"), std::string::npos);
+    // The user's settings file is described, not printed as if its place were fixed.
+    EXPECT_EQ(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
+    EXPECT_EQ(help.Err, "");
     EXPECT_EQ(run({ "--version" }).Out, "lumigal-cli " + std::string(config::Version) + "\n");
 }
 
@@ -160,7 +150,9 @@ TEST_F(CliRunTest, PrintsTheSettingsFileOfTheOptionsAsLoaded)
     expected.Options.PixelWidth = 10;
     EXPECT_EQ(result.Code, 0);
     EXPECT_EQ(result.Out, settingsFileText(expected));
-    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Err,
+        "lumigal-cli: warning: Color.Value=red is not a number; using the default 16777215\n"
+        "lumigal-cli: warning: Pictures.PixelWidth=5 is outside 10 to 1000; using 10\n");
 }
 
 TEST_F(CliRunTest, ReadsTheUsersSettingsFileAndNeverWritesIt)

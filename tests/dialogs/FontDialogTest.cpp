@@ -334,6 +334,9 @@ private slots:
             { "Beta [Foundry A]", true, true, false },
             { "Beta [Foundry B]", true, true, false },
             { "alpha serif", true, true, false },
+            { "Sans Serif", true, true, false },
+            { "Serif", true, true, false },
+            { "Monospace", true, true, false },
         };
         QCOMPARE(selectFontFamilies(installed), QStringList({ "Alpha Serif", "Beta", "zeta Sans" }));
     }
@@ -342,6 +345,8 @@ private slots:
     {
         const QStringList families = installedFontFamilies();
         QVERIFY(families.contains("Liberation Sans"));
+        for (const char* alias : { "Sans Serif", "Serif", "Monospace" })
+            QVERIFY2(!families.contains(alias), alias);
         for (qsizetype i = 1; i < families.size(); ++i)
             QVERIFY2(families[i - 1].compare(families[i], Qt::CaseInsensitive) < 0, qPrintable(families[i]));
     }

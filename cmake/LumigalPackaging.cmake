@@ -1,0 +1,58 @@
+# Everything a packager or `cmake --install` needs beyond the programs: man pages, shell
+# completion, desktop metadata, the licence, and the Debian package (cpack -G DEB).
+include(GNUInstallDirs)
+
+# Man pages from each program's --help (neither needs a display for it). Without help2man
+# the build goes on without them.
+find_program(HELP2MAN_EXECUTABLE help2man)
+if(HELP2MAN_EXECUTABLE)
+  set(man_targets lumigal-cli)
+  set(man_names "make HTML gallery pages of a folder of images")
+  if(LUMIGAL_BUILD_GUI)
+    list(APPEND man_targets lumigal)
+    list(APPEND man_names "the window that makes HTML gallery pages of a folder of images")
+  endif()
+  set(man_pages)
+  foreach(program description IN ZIP_LISTS man_targets man_names)
+    set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+    add_custom_command(OUTPUT ${page}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+              ${HELP2MAN_EXECUTABLE} --no-info --no-discard-stderr --section=1 --name=${description}
+              --output=${page} $<TARGET_FILE:${program}>
+      DEPENDS ${program}
+      COMMENT "Writing the man page of ${program}"
+      VERBATIM)
+    list(APPEND man_pages ${page})
+  endforeach()
+  add_custom_target(man_pages ALL DEPENDS ${man_pages})
+  install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  message(STATUS "help2man not found: the man pages are not built")
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumigal-cli.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumigal-cli)
+if(LUMIGAL_BUILD_GUI)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.Lumigal.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endif()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumigal RENAME copyright)
+
+# cpack -G DEB in the build folder makes lumigal_VERSION_ARCH.deb; dpkg-shlibdeps finds the
+# libraries it depends on.
+set(CPACK_PACKAGE_NAME lumigal)
+set(CPACK_PACKAGE_VENDOR "The Lumigal authors")
+set(CPACK_PACKAGE_CONTACT "${LUMIGAL_CONTACT_MAIL}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn a folder of web images into HTML gallery pages")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Lumigal turns a folder of JPEG, GIF and PNG images into ready-to-publish HTML gallery pages,\nin a Qt window (lumigal) or from scripts (lumigal-cli).")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${LUMIGAL_DOWNLOAD_URL}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Lumigal authors <${LUMIGAL_CONTACT_MAIL}>")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xdg-utils")
+include(CPack)

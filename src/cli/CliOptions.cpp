@@ -1,0 +1,102 @@
+#include "cli/CliOptions.h"
+
+#include "cli/CliArguments.h"
+#include "settings/OptionTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace lumigal::cli {
+
+namespace {
+
+using R = CliOptionRole;
+using K = CliOptionKey;
+
+constexpr std::array OutputKeys { K { "Main", "OuputFile" } };
+constexpr std::array RecursiveKeys { K { "Misc", "IncludeSubDirs", "1" } };
+constexpr std::array ColumnKeys { K { "Misc", "Column" } };
+constexpr std::array PerPageKeys { K { "Pictures", "UseAmount", "1" }, K { "Pictures", "Amount" } };
+constexpr std::array WidthKeys { K { "Pictures", "UseWidth", "1" }, K { "Pictures", "PixelWidth" } };
+constexpr std::array HeightKeys { K { "Pictures", "UseHeight", "1" }, K { "Pictures", "PixelHeight" } };
+constexpr std::array LinkKeys { K { "Pictures", "UsePreview", "1" } };
+constexpr std::array ThumbnailKeys { K { "Thumbnails", "Create", "1" } };
+constexpr std::array ThumbSizeKeys { K { "Thumbnails", "Create", "1" }, K { "Thumbnails", "Size" } };
+constexpr std::array StyleKeys { K { "Web", "Style" } };
+constexpr std::array StyleChoices { CliChoice { "classic", "0" }, CliChoice { "modern", "1" } };
+
+// Options whose keys this build does not store yet (thumbnails, page style) are declared here
+// all the same and appear as soon as the keys do.
+const std::array Options {
+    CliOption { "output", 'o', "FILE", "write the gallery to FILE (a relative FILE lies in DIRECTORY)", R::Setting,
+        OutputKeys, {} },
+    CliOption { "recursive", 'r', "", "include the images of every subdirectory", R::Setting, RecursiveKeys, {} },
+    CliOption { "columns", 'c', "N", "put N images in a row", R::Setting, ColumnKeys, {} },
+    CliOption { "per-page", 'n', "N", "split the gallery into pages of N images", R::Setting, PerPageKeys, {} },
+    CliOption { "width", 0, "N", "show every image N pixels wide", R::Setting, WidthKeys, {} },
+    CliOption { "height", 0, "N", "show every image N pixels high", R::Setting, HeightKeys, {} },
+    CliOption { "link-originals", 0, "", "link every image to its image file", R::Setting, LinkKeys, {} },
+    CliOption { "thumbnails", 0, "", "make thumbnail files and show them", R::Setting, ThumbnailKeys, {} },
+    CliOption { "thumb-size", 0, "N", "make thumbnails of at most N pixels", R::Setting, ThumbSizeKeys, {} },
+    CliOption {
+        "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
+    CliOption { "settings", 0, "FILE",
+        "read the options from FILE instead of the user's settings file; a FILE that does not exist gives the "
+        "defaults",
+        R::SettingsFile, {}, {} },
+    CliOption { "set", 0, "SECTION.KEY=VALUE",
+        "take VALUE for KEY in SECTION as if the settings file held it (see --list-settings)", R::Set, {}, {} },
+    CliOption { "print-settings", 0, "", "print the settings file these options make; write no gallery",
+        R::PrintSettings, {}, {} },
+    CliOption { "save-settings", 0, "OUT", "store these options into the settings file OUT; write no gallery",
+        R::SaveSettings, {}, {} },
+    CliOption {
+        "list-settings", 0, "", "list every settings key with its kind, range and default", R::ListSettings, {}, {} },
+    CliOption { "quiet", 'q', "", "print neither the pages written nor warnings", R::Quiet, {}, {} },
+    CliOption { "help", 'h', "", "display this help and exit", R::Help, {}, {} },
+    CliOption { "version", 0, "", "output version information and exit", R::Version, {}, {} },
+};
+
+bool available(const CliOption& option)
+{
+    return std::ranges::all_of(
+        option.Keys, [](const CliOptionKey& key) { return findStoredOption(key.Section, key.Key) != nullptr; });
+}
+
+} // namespace
+
+std::vector<CliOption> cliOptions()
+{
+    std::vector<CliOption> options;
+    std::ranges::copy_if(Options, std::back_inserter(options), available);
+    return options;
+}
+
+std::string cliOptionHelp(const CliOption& option)
+{
+    std::string help(option.Help);
+    for (const CliOptionKey& key : option.Keys) {
+        const StoredOption* stored = findStoredOption(key.Section, key.Key);
+        if (key.Value == CliOptionKey::ArgumentValue && option.Choices.empty() && stored
+            && stored->Kind == OptionKind::Number)
+            help += " (" + std::to_string(stored->Range.Min) + " to " + std::to_string(stored->Range.Max) + ")";
+    }
+    return help;
+}
+
+std::string cliOptionValue(const CliOption& option, const CliOptionKey& key, const std::string& argument)
+{
+    if (key.Value != CliOptionKey::ArgumentValue)
+        return std::string(key.Value);
+    if (option.Choices.empty())
+        return argument;
+    for (const CliChoice& choice : option.Choices)
+        if (choice.Word == argument)
+            return std::string(choice.Value);
+    std::string words;
+    for (const CliChoice& choice : option.Choices)
+        words += (words.empty() ? "" : ", ") + std::string(choice.Word);
+    throw UsageError("--" + std::string(option.Long) + " expects one of " + words + ", not \"" + argument + "\"");
+}
+
+} // namespace lumigal::cli

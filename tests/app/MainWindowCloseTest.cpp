@@ -1,0 +1,104 @@
+// Closing the window when its settings cannot be saved, and at the end of a desktop session.
+#include "AppTestSupport.h"
+
+#include "app/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace lumigal;
+using namespace lumigal::app;
+using dialogs::SaveFailureChoice;
+
+Q_DECLARE_METATYPE(QList<SaveFailureChoice>)
+
+namespace {
+
+/// A settings file whose folder is blocked by a plain file, so that every save fails until the
+/// blocker is removed.
+struct BlockedSettings {
+    QTemporaryDir Root;
+    QString Blocker = QDir(Root.path()).filePath(QStringLiteral("blocked"));
+    QString Settings = Blocker + QStringLiteral("/Lumigal.Ini");
+    BlockedSettings()
+    {
+        QDir::setCurrent(Root.path());
+        test::WriteFile(Blocker, "a file where the settings folder should be");
+    }
+};
+
+} // namespace
+
+class MainWindowCloseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aFailedSaveAsksWhatToDo_data()
+    {
+        QTest::addColumn<QList<SaveFailureChoice>>("answers");
+        QTest::addColumn<bool>("fixBeforeRetry");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("cancel keeps the window open") << QList { SaveFailureChoice::Cancel } << false << false << false;
+        QTest::newRow("close without saving closes and writes nothing")
+            << QList { SaveFailureChoice::CloseWithoutSaving } << false << true << false;
+        QTest::newRow("retry after the cause is gone saves and closes")
+            << QList { SaveFailureChoice::Retry } << true << true << true;
+        QTest::newRow("retry while the cause stays asks again")
+            << QList { SaveFailureChoice::Retry, SaveFailureChoice::Retry, SaveFailureChoice::CloseWithoutSaving }
+            << false << true << false;
+    }
+
+    void aFailedSaveAsksWhatToDo()
+    {
+        QFETCH(QList<SaveFailureChoice>, answers);
+        QFETCH(bool, fixBeforeRetry);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        test::FakeDesktop desktop;
+        BlockedSettings place;
+        qsizetype asked = 0;
+        desktop.AnswerAfterFailedSave = [&] {
+            const SaveFailureChoice answer = answers.at(asked++);
+            if (answer == SaveFailureChoice::Retry && fixBeforeRetry)
+                QFile::remove(place.Blocker);
+            return answer;
+        };
+        MainWindow form(place.Settings);
+        form.show();
+
+        QCOMPARE(form.close(), closes);
+        QCOMPARE(form.isVisible(), !closes);
+        QCOMPARE(asked, answers.size());
+        QCOMPARE(desktop.Boxes.size(), answers.size());
+        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(QFile::exists(place.Settings), saved);
+    }
+
+    void theEndOfASessionSavesOnceAndNeverAsks()
+    {
+        test::FakeDesktop desktop;
+        BlockedSettings place;
+        MainWindow form(place.Settings);
+        form.show();
+        form.commitSettingsForSession();
+        QVERIFY(form.close());
+        QVERIFY(desktop.Boxes.isEmpty());
+    }
+
+    void theEndOfASessionStoresTheSettings()
+    {
+        test::FakeDesktop desktop;
+        QTemporaryDir root;
+        QDir::setCurrent(root.path());
+        const QString settings = QDir(root.path()).filePath(QStringLiteral("config/Lumigal.Ini"));
+        MainWindow form(settings);
+        form.commitSettingsForSession();
+        QCOMPARE(loadSettings(settings.toStdString(), "/"), form.collectSettings());
+        QVERIFY(desktop.Boxes.isEmpty());
+    }
+};
+
+LUMIGAL_APP_TEST_MAIN(MainWindowCloseTest)
+#include "MainWindowCloseTest.moc"
