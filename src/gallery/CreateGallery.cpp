@@ -2,6 +2,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/GalleryWriter.h"
+#include "gallery/ModernPageWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,37 +63,12 @@ void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& opt
     }
 }
 
-} // namespace
-
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
+// Writes every page with either style's writer; both take the same steps.
+template <typename Writer>
+GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
+    const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension)
 {
-    fileFind.Recursive = options.IncludeSubDirs;
-
-    // A failure here shows up as the search's own error below.
-    if (chdir(options.LastDir.c_str()) != 0) { }
-
-    fileFind.setFilePattern(std::string());
-    std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
-    std::size_t patterns = 0;
-    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
-        if (!(options.*Extensions[e].Ticked))
-            continue;
-        fileFind.setFilePattern(fileFind.filePattern() + ";" + Extensions[e].Pattern);
-        patternOfExtension[e] = patterns++;
-    }
-
-    // The image directory is one directory, also when its name holds ";".
-    fileFind.setSingleStartDir(options.LastDir);
-    fileFind.search();
-
     const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
-    if (callbacks.CountKnown)
-        callbacks.CountKnown(total);
-    if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {} };
-
-    // Destroying the writer on a failure removes the unfinished page's temporary file.
-    GalleryWriter writer(options, total);
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
 
     const auto endPage = [&] {
@@ -123,6 +99,44 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     }
     endPage();
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
+}
+
+} // namespace
+
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
+{
+    fileFind.Recursive = options.IncludeSubDirs;
+
+    // A failure here shows up as the search's own error below.
+    if (chdir(options.LastDir.c_str()) != 0) { }
+
+    fileFind.setFilePattern(std::string());
+    std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
+    std::size_t patterns = 0;
+    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
+        if (!(options.*Extensions[e].Ticked))
+            continue;
+        fileFind.setFilePattern(fileFind.filePattern() + ";" + Extensions[e].Pattern);
+        patternOfExtension[e] = patterns++;
+    }
+
+    // The image directory is one directory, also when its name holds ";".
+    fileFind.setSingleStartDir(options.LastDir);
+    fileFind.search();
+
+    const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
+    if (callbacks.CountKnown)
+        callbacks.CountKnown(total);
+    if (total == 0)
+        return GalleryResult { GalleryOutcome::NoImages, {} };
+
+    // Destroying the writer on a failure removes the unfinished page's temporary file.
+    if (options.Style == ModernStyle) {
+        ModernPageWriter writer(options, total);
+        return writePages(writer, options, callbacks, fileFind, patternOfExtension);
+    }
+    GalleryWriter writer(options, total);
+    return writePages(writer, options, callbacks, fileFind, patternOfExtension);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)
