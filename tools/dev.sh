@@ -13,7 +13,7 @@ action=${1:-test}
 
 # Debian packages the build, the tests and the benchmark need.
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev
-          fonts-liberation xdg-utils chromium nodejs)
+          fonts-liberation fonts-noto-color-emoji xdg-utils chromium nodejs)
 # Debian's nodejs comes without npm; Node.js builds that bundle npm need no extra package.
 command -v npm >/dev/null || packages+=(npm)
 
