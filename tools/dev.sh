@@ -16,7 +16,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-me
           fonts-liberation xdg-utils help2man)
 # What only the tests need: the browser test, the desktop metadata validators and the Debian
 # package test.
-test_packages=(chromium nodejs appstream desktop-file-utils dpkg-dev fakeroot)
+test_packages=(chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev fakeroot)
 
 add_test_packages() {
     packages+=("${test_packages[@]}")

@@ -43,7 +43,7 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    setFixedSize(472, 430);
+    setFixedSize(472, 450);
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
@@ -152,6 +152,7 @@ std::vector<OptionBinding> MainWindow::optionTable() const
         bindOption(m_imageFontBox, &GalleryOptions::UseFont),
         bindOption(m_navigationFontBox, &GalleryOptions::UseNavFont),
         bindOption(m_captionFontBox, &GalleryOptions::UseTitleFont),
+        bindOption(m_modernBox, &GalleryOptions::Style, ClassicStyle, ModernStyle),
     };
 }
 

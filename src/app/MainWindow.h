@@ -171,6 +171,7 @@ private:
     QGroupBox* m_descriptionGroup;
     QCheckBox* m_hideNameBox;
     QCheckBox* m_hideSizeBox;
+    QCheckBox* m_modernBox;
     QCheckBox* m_imageFontBox;
     QPushButton* m_imageFontButton;
     // "Multipage presentment"

@@ -113,6 +113,10 @@ void MainWindow::createTopLevel()
     m_viewButton = button(this, "b_datei_anzeigen", "View file", 144, 370, 120, 25);
     m_infoButton = button(this, "b_info", "Info", 8, 398, 120, 25);
     m_exitButton = button(this, "b_exit", "Exit", 144, 398, 120, 25);
+    // Below everything of the established layout, so that no control moves.
+    m_modernBox = checkBox(this, "check_modern", "Modern page (HTML5, phone-ready, UTF-8)", 8, 429, 300, 17);
+    m_modernBox->setToolTip(QStringLiteral("Write an HTML5 page in UTF-8 with a responsive grid, lazy loading and "
+                                           "relative links, instead of the classic page"));
 }
 
 void MainWindow::createDirectoryGroup()
@@ -221,6 +225,7 @@ void MainWindow::setKeyboardOrder()
         m_navigationFontBox, m_navigationFontButton, // "Multipage presentment"
         m_hideNameBox, m_hideSizeBox, m_imageFontBox, m_imageFontButton, // "Imagedescription"
         m_pageCaptionBox, m_pageCaptionEdit, m_hideDirBox, m_captionFontBox, m_captionFontButton, // "Caption of page"
+        m_modernBox, // "Modern page"
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);

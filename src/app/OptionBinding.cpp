@@ -14,6 +14,7 @@ struct Apply {
     const GalleryOptions& Options;
 
     void operator()(const Binding<QCheckBox, bool>& row) const { row.Widget->setChecked(Options.*row.Member); }
+    void operator()(const ChoiceBinding& row) const { row.Widget->setChecked(Options.*row.Member == row.On); }
     void operator()(const Binding<SpinEdit, std::int32_t>& row) const { row.Widget->setValue(Options.*row.Member); }
     void operator()(const Binding<QLineEdit, std::string>& row) const
     {
@@ -29,6 +30,10 @@ struct Collect {
     GalleryOptions& Options;
 
     void operator()(const Binding<QCheckBox, bool>& row) const { Options.*row.Member = row.Widget->isChecked(); }
+    void operator()(const ChoiceBinding& row) const
+    {
+        Options.*row.Member = row.Widget->isChecked() ? row.On : row.Off;
+    }
     void operator()(const Binding<SpinEdit, std::int32_t>& row) const
     {
         row.Widget->commit();

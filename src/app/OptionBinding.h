@@ -21,15 +21,27 @@ template <typename Control, typename Value> struct Binding {
     Value GalleryOptions::*Member;
 };
 
+/// A check box that chooses between two values of a number option: checked means On.
+struct ChoiceBinding {
+    QCheckBox* Widget;
+    std::int32_t GalleryOptions::*Member;
+    std::int32_t Off;
+    std::int32_t On;
+};
+
 /// A row of the window's option table. A text edit holds a text of the core, a file name
 /// edit a path; both are std::string members, so the control's type decides the conversion.
 using OptionBinding = std::variant<Binding<QCheckBox, bool>, Binding<SpinEdit, std::int32_t>,
-    Binding<QLineEdit, std::string>, Binding<FileNameEdit, std::string>>;
+    Binding<QLineEdit, std::string>, Binding<FileNameEdit, std::string>, ChoiceBinding>;
 
 /// The rows of the table, one overload per kind of control.
 inline OptionBinding bindOption(QCheckBox* box, bool GalleryOptions::*member)
 {
     return Binding<QCheckBox, bool> { box, member };
+}
+inline OptionBinding bindOption(QCheckBox* box, std::int32_t GalleryOptions::*member, std::int32_t off, std::int32_t on)
+{
+    return ChoiceBinding { box, member, off, on };
 }
 inline OptionBinding bindOption(SpinEdit* spin, std::int32_t GalleryOptions::*member)
 {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace lumigal::paths {
 
@@ -56,6 +57,35 @@ std::string relativeToDir(std::string_view path, std::string_view dir)
 {
     const std::size_t cut = isRootDir(dir) ? 1 : dir.size() + 1;
     return cut <= path.size() ? std::string(path.substr(cut)) : std::string();
+}
+
+std::string relativeDirPrefix(std::string_view fromDir, std::string_view toDir)
+{
+    const auto components = [](std::string_view dir) {
+        std::vector<std::string_view> parts;
+        while (!dir.empty()) {
+            const std::size_t end = dir.find(Separator);
+            if (end != 0)
+                parts.push_back(dir.substr(0, end));
+            if (end == std::string_view::npos)
+                break;
+            dir.remove_prefix(end + 1);
+        }
+        return parts;
+    };
+    const std::vector<std::string_view> from = components(fromDir);
+    const std::vector<std::string_view> to = components(toDir);
+    std::size_t common = 0;
+    while (common < from.size() && common < to.size() && from[common] == to[common])
+        ++common;
+    std::string prefix;
+    for (std::size_t i = common; i < from.size(); ++i)
+        prefix += "../";
+    for (std::size_t i = common; i < to.size(); ++i) {
+        prefix += to[i];
+        prefix += Separator;
+    }
+    return prefix;
 }
 
 std::string joinPath(std::string_view dir, std::string_view name)

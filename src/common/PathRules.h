@@ -36,6 +36,11 @@ bool isInsideDir(std::string_view path, std::string_view dir);
 /// The part of path after dir and its separator; path must lie inside dir.
 std::string relativeToDir(std::string_view path, std::string_view dir);
 
+/// How a file in fromDir reaches toDir by a relative path: empty when they are the same, else
+/// "../" for each level up from fromDir and the components down to toDir, ending in the
+/// separator. Both must be absolute and lexically normal (makeAbsoluteNormal).
+std::string relativeDirPrefix(std::string_view fromDir, std::string_view toDir);
+
 /// dir + separator + name, without doubling the separator of the root.
 std::string joinPath(std::string_view dir, std::string_view name);
 

@@ -4,6 +4,7 @@
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/GalleryWriter.h"
+#include "gallery/ModernPageWriter.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,45 @@ void checkPagesReplaceOnlyFiles(const PageNames& names, const GalleryOptions& op
         AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
 }
 
+// Writes every page with either style's writer; both take the same steps.
+template <typename Writer>
+GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
+    const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension)
+{
+    const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
+    checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
+    checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
+
+    const auto endPage = [&] {
+        const std::string& page = writer.endPage();
+        if (callbacks.PageWritten)
+            callbacks.PageWritten(page);
+    };
+    writer.beginPage();
+    // One search found every extension; its results come grouped by pattern, so each group is
+    // the slice its own search would have found.
+    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
+        if (!(options.*Extensions[e].Ticked))
+            continue;
+        const FileSearch::Slice slice = fileFind.patternSlice(patternOfExtension[e]);
+        if (slice.End > slice.Begin)
+            writer.beginGroup();
+        for (std::size_t i = slice.Begin; i < slice.End; ++i) {
+            if (options.UseAmount && writer.pageIsFull()) {
+                endPage();
+                writer.beginPage();
+            }
+            const FoundFileInfo& info = fileFind.foundFileInfos()[i];
+            writer.writeCell(std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset), info.Size);
+            if (callbacks.ImageWritten)
+                callbacks.ImageWritten(writer.imagesWritten(), total);
+        }
+        writer.endGroup();
+    }
+    endPage();
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
+}
+
 } // namespace
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
@@ -106,38 +146,12 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const std::string pageFolder(paths::parentDir(PageNames(options.OutputFile, options.LastDir).file(0)));
     const RunLock lock(pageFolder, paths::makeAbsoluteNormal(pageFolder.empty() ? "." : pageFolder, options.LastDir));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
-    GalleryWriter writer(options, total);
-    checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
-    checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
-
-    const auto endPage = [&] {
-        const std::string& page = writer.endPage();
-        if (callbacks.PageWritten)
-            callbacks.PageWritten(page);
-    };
-    writer.beginPage();
-    // One search found every extension; its results come grouped by pattern, so each group is
-    // the slice its own search would have found.
-    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
-        if (!(options.*Extensions[e].Ticked))
-            continue;
-        const FileSearch::Slice slice = fileFind.patternSlice(patternOfExtension[e]);
-        if (slice.End > slice.Begin)
-            writer.beginGroup();
-        for (std::size_t i = slice.Begin; i < slice.End; ++i) {
-            if (options.UseAmount && writer.pageIsFull()) {
-                endPage();
-                writer.beginPage();
-            }
-            const FoundFileInfo& info = fileFind.foundFileInfos()[i];
-            writer.writeCell(std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset), info.Size);
-            if (callbacks.ImageWritten)
-                callbacks.ImageWritten(writer.imagesWritten(), total);
-        }
-        writer.endGroup();
+    if (options.Style == ModernStyle) {
+        ModernPageWriter writer(options, total);
+        return writePages(writer, options, callbacks, fileFind, patternOfExtension);
     }
-    endPage();
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
+    GalleryWriter writer(options, total);
+    return writePages(writer, options, callbacks, fileFind, patternOfExtension);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

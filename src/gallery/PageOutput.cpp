@@ -7,8 +7,9 @@ namespace {
 constexpr std::size_t FlushThreshold = 1 << 16;
 } // namespace
 
-PageOutput::PageOutput(std::string target)
-    : m_file(std::move(target), PageFileRules)
+PageOutput::PageOutput(std::string target, LineEnd lineEnd, const AtomicFileRules& rules)
+    : m_file(std::move(target), rules)
+    , m_lineEnd(lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
 {
     m_buffer.reserve(FlushThreshold * 2);
 }
@@ -16,7 +17,7 @@ PageOutput::PageOutput(std::string target)
 void PageOutput::line(std::string_view bytes)
 {
     write(bytes);
-    write("\r\n");
+    write(m_lineEnd);
 }
 
 void PageOutput::piece(std::string_view bytes)

@@ -7,7 +7,13 @@
 
 namespace lumigal {
 
-/// One page file being written. Lines end in CR LF; pieces continue the current line. The
+/// How the lines of a page end.
+enum class LineEnd {
+    CrLf, ///< the classic pages
+    Lf, ///< the modern pages
+};
+
+/// One page file being written. Lines end in CR LF or LF; pieces continue the current line. The
 /// bytes go to a temporary file beside the target, which replaces the target only on commit,
 /// so a failed run never leaves a half-written page under a page name. Every write is checked;
 /// a failure throws IoError naming the page.
@@ -15,12 +21,13 @@ class PageOutput {
 public:
     /// Creates the temporary file for target (a path relative to the current directory or
     /// absolute).
-    explicit PageOutput(std::string target);
+    explicit PageOutput(
+        std::string target, LineEnd lineEnd = LineEnd::CrLf, const AtomicFileRules& rules = PageFileRules);
     ~PageOutput() = default; ///< removes the temporary file unless committed
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;
 
-    /// bytes, then CR LF.
+    /// bytes, then the line end.
     void line(std::string_view bytes);
     /// bytes, continued by the next write.
     void piece(std::string_view bytes);
@@ -34,6 +41,7 @@ private:
     void flush();
 
     AtomicFileWriter m_file;
+    std::string_view m_lineEnd;
     std::string m_buffer;
 };
 

@@ -35,6 +35,11 @@ inline constexpr NumberRange PixelRange { 10, 1000 };
 inline constexpr NumberRange AmountRange { 1, 255 };
 inline constexpr NumberRange ColumnRange { 1, 24 };
 
+/// The values of GalleryOptions::Style.
+inline constexpr std::int32_t ClassicStyle = 0; ///< the established late-1990s page
+inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
+inline constexpr NumberRange StyleRange { ClassicStyle, ModernStyle };
+
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
 /// are those of a first start without a settings file, and the only copy of them: loading
@@ -75,8 +80,9 @@ struct GalleryOptions {
     FontSpec Font { .Size = 12 };
     FontSpec NavFont { .Size = 14 };
     FontSpec TitleFont { .Size = 14 };
+    std::int32_t Style = ClassicStyle; ///< which page writer the run uses
 
-    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column) into it.
+    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, Style) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -67,6 +67,13 @@ template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle
     return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &fontPart<Font, Style> };
 }
 
+// An option of a section that follows the directory history in the file.
+constexpr StoredOption afterHistory(StoredOption option)
+{
+    option.AfterHistory = true;
+    return option;
+}
+
 using O = GalleryOptions;
 constexpr FontRole Description = FontRole::Description;
 constexpr FontRole Navigation = FontRole::Navigation;
@@ -121,6 +128,7 @@ const std::array Options {
     // The title font keeps no style, and no font keeps its colour.
     fontName<&O::TitleFont, Title>("TitleFont"),
     fontSize<&O::TitleFont, Title>("TitleFontSize"),
+    afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 
 char upperAscii(char c)

@@ -37,6 +37,9 @@ struct StoredOption {
     NumberRange Range { std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max() };
     /// Texts only: the most characters a value keeps through the file.
     std::size_t MaxChars = 0;
+    /// Written after the directory history: options added after the established file format
+    /// keep their sections behind all of its sections.
+    bool AfterHistory = false;
     std::variant<OptionMember<bool>, OptionMember<std::int32_t>, OptionMember<ColorValue>, OptionMember<std::string>>
         Member;
 

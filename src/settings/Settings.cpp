@@ -132,9 +132,13 @@ StoredSettings loadSettings(
 void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
     for (const StoredOption& option : storedOptions())
-        writeOption(ini, option, settings.Options);
+        if (!option.AfterHistory)
+            writeOption(ini, option, settings.Options);
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
+    for (const StoredOption& option : storedOptions())
+        if (option.AfterHistory)
+            writeOption(ini, option, settings.Options);
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)

@@ -95,7 +95,7 @@ private slots:
         StartPlace place;
         MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(form.size(), QSize(472, 430));
+        QCOMPARE(form.size(), QSize(472, 450));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
@@ -158,6 +158,22 @@ private slots:
         QVERIFY(!control<QLineEdit>(form, "Edit_prevText")->isEnabled());
         QCOMPARE(EnabledRuledControls(form),
             QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
+    }
+
+    void modernPageBoxShowsAndStoresThePageStyle()
+    {
+        test::FakeDesktop desktop;
+        StartPlace place;
+        test::WriteFile(place.Settings, "[Web]\r\nStyle=1\r\n");
+        MainWindow form(place.Settings);
+        auto* box = control<QCheckBox>(form, "check_modern");
+        QVERIFY(box->isChecked());
+        QCOMPARE(form.collectOptions().Style, lumigal::ModernStyle);
+        box->setChecked(false);
+        QCOMPARE(form.collectOptions().Style, lumigal::ClassicStyle);
+        // Below the established controls, none of which it overlaps.
+        QCOMPARE(box->geometry().top(), 429);
+        QVERIFY(box->geometry().bottom() < form.height());
     }
 
     void startWithVanishedDirectoryStaysInStartDirectory()
@@ -270,7 +286,8 @@ private slots:
             "cb_jpg cb_gif cb_png cb_jpeg FilenameEdit1 FilenameEdit2 b_datei_erstellen b_datei_anzeigen b_exit "
             "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
             "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
-            "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3")
+            "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3 "
+            "check_modern")
                                          .split(QLatin1Char(' '));
         QCOMPARE(visited, expected);
     }

@@ -40,3 +40,46 @@ export function describePage() {
     rowWidths: imageTables.flatMap((t) => [...t.rows].map((r) => r.cells.length)),
   };
 }
+
+/// Runs inside a modern page: scrolls every picture into view, so that lazy pictures load too,
+/// waits until each has loaded or failed, and describes the page as describePage() does.
+export async function describeModernPage() {
+  const text = (node) => (node ? node.innerText.trim() : null);
+  const link = (a) => (a ? { href: a.href, text: a.innerText.trim() } : null);
+  const images = [...document.images];
+  for (const img of images) {
+    img.scrollIntoView();
+    await img.decode().catch(() => {});
+  }
+  window.scrollTo(0, 0);
+  return {
+    charset: document.characterSet,
+    title: document.title,
+    caption: text(document.querySelector('h1')),
+    heading: text(document.querySelector('h2')),
+    images: images.map((img) => {
+      const figure = img.closest('figure');
+      return {
+        src: img.src,
+        alt: img.alt,
+        complete: img.complete,
+        naturalWidth: img.naturalWidth,
+        naturalHeight: img.naturalHeight,
+        linkHref: img.parentElement.tagName === 'A' ? img.parentElement.href : null,
+        anyLink: img.closest('a') !== null,
+        name: text(figure?.querySelector('.name')),
+        size: text(figure?.querySelector('.size')),
+      };
+    }),
+    navigation: {
+      previous: link(document.querySelector('nav a[rel="prev"]')),
+      next: link(document.querySelector('nav a[rel="next"]')),
+      numbers: [...document.querySelectorAll('nav a:not([rel])')].map(link),
+    },
+  };
+}
+
+/// Runs inside a page: whether it is wider than the window.
+export function overflows() {
+  return document.scrollingElement.scrollWidth > window.innerWidth;
+}

@@ -19,7 +19,8 @@ flock 9
 # npm keeps its own copy of the lock file in node_modules after a complete install.
 installed=node_modules/.package-lock.json
 if [ -f "$installed" ] && [ "$installed" -nt package-lock.json ] &&
-    [ -f node_modules/playwright-core/package.json ]; then
+    [ -f node_modules/playwright-core/package.json ] &&
+    [ -f node_modules/html-validate/package.json ]; then
     echo "npm packages up to date"
     exit 0
 fi

@@ -29,7 +29,7 @@ std::string DefaultFileText(const std::string& lastDir)
           "[DirHistory]\n";
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
-    return text;
+    return text + "\n[Web]\nStyle=0\n";
 }
 
 StoredSettings Defaults(const std::string& lastDir)
@@ -62,6 +62,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
     std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
     for (int i = 2; i <= 10; ++i)
         history += std::to_string(i) + "=\r\n";
+    history += "\r\n[Web]\r\nStyle=0\r\n";
     EXPECT_EQ(ScratchDir::readFile(path),
         "; kept comment\r\n[Misc]\r\nColumn=3\r\nPlugin=on\r\nIncludeSubDirs=0\r\nHideImageName=0\r\n"
         "HideImageSize=0\r\nHideImageDir=0\r\nPageCaption=Images:\r\nUsePageCaption=1\r\n\r\n"
@@ -144,6 +145,20 @@ TEST(SettingsKeysTest, KnowsEveryKeyItReads)
     EXPECT_FALSE(isKnownSettingsKey("DirHistory", "11"));
     EXPECT_FALSE(isKnownSettingsKey("Fonts", "TitleFontBold"));
     EXPECT_FALSE(isKnownSettingsKey("Misc", "Colum"));
+}
+
+TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
+{
+    StoredSettings settings = Defaults("/home/ann");
+    settings.Options.Style = ModernStyle;
+    const std::string text = settingsFileText(settings);
+    EXPECT_EQ(text.substr(text.find("10=\n")), "10=\n\n[Web]\nStyle=1\n");
+
+    ScratchDir dir;
+    const std::string path = dir.writeFile("s.ini", "[Web]\nStyle=7\n");
+    EXPECT_EQ(loadSettings(path, "/").Options.Style, ModernStyle);
+    dir.writeFile("s.ini", "[web]\nstyle=0\n");
+    EXPECT_EQ(loadSettings(path, "/").Options.Style, ClassicStyle);
 }
 
 } // namespace

@@ -1,0 +1,186 @@
+#include "gallery/ModernPageWriter.h"
+
+#include "common/PathRules.h"
+#include "gallery/ModernStyleSheet.h"
+#include "html/WebText.h"
+
+#include <cstdio>
+
+namespace lumigal {
+
+namespace {
+
+// Modern pages may be written into a folder that does not exist yet.
+constexpr AtomicFileRules ModernPageFileRules { .CreateFolders = true, .Exchange = true };
+
+std::string pageFolder(const GalleryOptions& options)
+{
+    // The run works in the image directory, so a relative output name is relative to it.
+    return std::string(paths::parentDir(paths::makeAbsoluteNormal(options.OutputFile, options.LastDir)));
+}
+
+std::string folderName(const std::string& dir)
+{
+    const std::string_view name = paths::fileName(dir);
+    return name.empty() ? dir : std::string(name);
+}
+
+std::string backgroundUrl(const GalleryOptions& options, const std::string& pageDir)
+{
+    if (options.BackgroundPattern.empty())
+        return {};
+    // A relative name means a file beside the images.
+    const std::string pattern = paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
+    return web::url(
+        paths::relativeDirPrefix(pageDir, paths::parentDir(pattern)) + std::string(paths::fileName(pattern)));
+}
+
+} // namespace
+
+std::string readableSize(std::int64_t bytes)
+{
+    if (bytes < 1024)
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    static constexpr const char* Units[] = { "KB", "MB", "GB", "TB", "PB", "EB" };
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    // Rounded as shown, so that 1023.96 KB reads "1.0 MB" and not "1024.0 KB".
+    while (value >= 999.95 && unit + 1 < std::size(Units)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, value < 99.95 ? "%.1f %s" : "%.0f %s", value, Units[unit]);
+    return text;
+}
+
+std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options)
+{
+    if (!options.UseAmount || totalImages <= 0)
+        return 1;
+    const auto total = static_cast<std::uint64_t>(totalImages);
+    const auto amount = static_cast<std::uint64_t>(options.Amount);
+    return (total + amount - 1) / amount;
+}
+
+ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages)
+    : m_options(options)
+    , m_names(options.OutputFile, options.LastDir)
+    , m_pageCount(galleryPageCount(totalImages, options))
+    , m_imagePrefix(web::url(paths::relativeDirPrefix(pageFolder(options), options.LastDir)))
+    , m_folderName(folderName(options.LastDir))
+    , m_styleSheet(modernStyleSheet(options, backgroundUrl(options, pageFolder(options))))
+{
+}
+
+bool ModernPageWriter::pageIsFull() const
+{
+    return static_cast<std::uint64_t>(m_imagesWritten)
+        >= static_cast<std::uint64_t>(m_options.Amount) * (m_pageIndex + 1);
+}
+
+void ModernPageWriter::beginPage()
+{
+    m_pageIndex = m_pages.size();
+    m_cellsOnPage = 0;
+    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), LineEnd::Lf, ModernPageFileRules);
+    writeHead();
+    m_page->line("<main>");
+}
+
+void ModernPageWriter::writeHead()
+{
+    PageOutput& page = *m_page;
+    std::string title;
+    if (m_options.UsePageCaption)
+        title = m_options.PageCaption;
+    if (!m_options.HideImageDir)
+        title += (title.empty() ? "" : " ") + m_folderName;
+    // A page always has a title; the folder's name serves when the options hide both.
+    if (title.find_first_not_of(" \t") == std::string::npos)
+        title = m_folderName;
+
+    page.line("<!DOCTYPE html>");
+    page.line("<html lang=\"en\">");
+    page.line("<head>");
+    page.line("<meta charset=\"utf-8\">");
+    page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    page.line("<meta name=\"generator\" content=\"Lumigal\">");
+    page.line("<title>" + web::text(title) + "</title>");
+    page.line("<style>");
+    page.piece(m_styleSheet);
+    page.line("</style>");
+    page.line("</head>");
+    page.line("<body>");
+    const bool caption = m_options.UsePageCaption;
+    const bool folder = !m_options.HideImageDir;
+    if (!caption && !folder)
+        return;
+    page.line("<header>");
+    if (caption)
+        page.line("<h1>" + web::text(m_options.PageCaption) + "</h1>");
+    // The folder's own name: the absolute path would show where the publisher keeps it.
+    if (folder)
+        page.line(caption ? "<h2>" + web::text(m_folderName) + "</h2>" : "<h1>" + web::text(m_folderName) + "</h1>");
+    if (folder)
+        page.line("<hr>");
+    page.line("</header>");
+}
+
+void ModernPageWriter::writeCell(std::string_view relativePath, std::int64_t size)
+{
+    ImageCell cell;
+    cell.RelativePath = relativePath;
+    cell.Size = size;
+    writeCell(cell);
+}
+
+void ModernPageWriter::writeCell(const ImageCell& cell)
+{
+    ++m_imagesWritten;
+    PageOutput& page = *m_page;
+    const std::string imageUrl = m_imagePrefix + web::url(cell.RelativePath);
+    const bool thumbnail = !cell.ThumbnailPath.empty();
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (thumbnail) {
+        width = cell.ThumbnailWidth;
+        height = cell.ThumbnailHeight;
+    } else if (m_options.UseWidth || m_options.UseHeight) {
+        // A box the user sized, with the other side at 4:3 when only one is set; the picture
+        // is fitted into it without distortion.
+        width = m_options.UseWidth ? m_options.PixelWidth : m_options.PixelHeight * 4 / 3;
+        height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
+    }
+
+    page.line("<figure>");
+    const bool link = m_options.UsePreview || thumbnail;
+    std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
+    img += "<img src=\"" + (thumbnail ? m_imagePrefix + web::url(cell.ThumbnailPath) : imageUrl) + "\" alt=\""
+        + web::text(paths::fileName(cell.RelativePath)) + "\"";
+    if (width > 0 && height > 0)
+        img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+    // The first row shows at once; the rest loads as the visitor scrolls.
+    if (m_cellsOnPage >= m_options.Column)
+        img += " loading=\"lazy\" decoding=\"async\"";
+    img += link ? "></a>" : ">";
+    page.line(img);
+    ++m_cellsOnPage;
+
+    if (m_options.HideImageName && m_options.HideImageSize) {
+        page.line("</figure>");
+        return;
+    }
+    std::string caption = "<figcaption>";
+    if (!m_options.HideImageName)
+        caption += "<span class=\"name\">" + web::text(cell.RelativePath) + "</span>";
+    if (!m_options.HideImageName && !m_options.HideImageSize)
+        caption += " ";
+    if (!m_options.HideImageSize)
+        caption += "<span class=\"size\">" + readableSize(cell.Size) + "</span>";
+    page.line(caption + "</figcaption>");
+    page.line("</figure>");
+}
+
+} // namespace lumigal

@@ -1,0 +1,111 @@
+#include "html/WebText.h"
+
+#include "text/Windows1252.h"
+
+#include <cstdio>
+
+namespace lumigal::web {
+
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Calls onChar for every character; an invalid byte is read as its Windows-1252 character.
+template <typename OnChar> void forEachChar(std::string_view utf8, OnChar&& onChar)
+{
+    while (!utf8.empty()) {
+        const auto first = static_cast<unsigned char>(utf8.front());
+        if (first < 0x80) {
+            onChar(static_cast<char32_t>(first));
+            utf8.remove_prefix(1);
+            continue;
+        }
+        const Utf8Char c = decodeUtf8(utf8);
+        if (c.Length == 0) {
+            onChar(windows1252CodePoint(first));
+            utf8.remove_prefix(1);
+        } else {
+            onChar(c.CodePoint);
+            utf8.remove_prefix(c.Length);
+        }
+    }
+}
+
+// C0 and C1 controls (tab and line feed aside) and DEL are not allowed as text in a page.
+bool isControl(char32_t c)
+{
+    return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
+}
+
+bool isAsciiAlphanumeric(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+std::string text(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    forEachChar(utf8, [&](char32_t c) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            appendUtf8(out, isControl(c) ? Replacement : c);
+        }
+    });
+    return out;
+}
+
+std::string url(std::string_view path)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += ch;
+        } else {
+            out += '%';
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string cssString(std::string_view utf8)
+{
+    std::string out = "\"";
+    forEachChar(utf8, [&](char32_t c) {
+        if (c >= 0x80 && !isControl(c)) {
+            appendUtf8(out, c);
+        } else if (isAsciiAlphanumeric(static_cast<unsigned char>(c)) || c == ' ') {
+            out += static_cast<char>(c);
+        } else {
+            // The blank ends the escape, so a following hex digit is not taken into it.
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\%X ", static_cast<unsigned>(c == 0 ? Replacement : c));
+            out += escape;
+        }
+    });
+    return out + "\"";
+}
+
+} // namespace lumigal::web

@@ -1,0 +1,326 @@
+// Whole modern pages compared byte for byte with the text built here.
+#include "ScratchDir.h"
+
+#include "common/PathRules.h"
+#include "gallery/CreateGallery.h"
+#include "gallery/ModernPageWriter.h"
+#include "html/WebText.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using namespace lumigal;
+using lumigal::test::ScratchDir;
+
+namespace {
+
+// Lines as a modern page holds them, each ended by LF.
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+const std::string ColorScheme = ":root{color-scheme:light dark}\n";
+const std::string DarkScheme = "@media (prefers-color-scheme:dark){body{background-color:#121212;color:#EEEEEE}"
+                               "a{color:#9EC5FF}a:visited{color:#C9A8FF}}\n";
+
+std::string Grid(int columns)
+{
+    return "main{display:grid;gap:1rem;grid-template-columns:repeat(auto-fill,minmax(min(100%,max(10rem,(100% - "
+        + std::to_string(columns - 1) + "rem) / " + std::to_string(columns) + ")),1fr))}\n";
+}
+
+struct Style {
+    std::string Body = "body{margin:0;padding:1rem;background-color:#FFFFFF;color:#000000;font-family:system-ui,"
+                       "sans-serif;line-height:1.4}\n";
+    std::string Links = "a{color:#000066}\na:visited{color:#666666}\n";
+    std::string Headings;
+    int Columns = 1;
+    std::string Align = "start";
+    std::string ImageMargin;
+    std::string Caption;
+    std::string Navigation;
+    bool Scheme = true;
+};
+
+std::string Sheet(const Style& s)
+{
+    return (s.Scheme ? ColorScheme : "") + s.Body + s.Links + "a:focus-visible{outline:3px solid;outline-offset:3px}\n"
+        + "header{text-align:center}\nh1,h2{margin:.5rem 0;overflow-wrap:anywhere}\n" + s.Headings + Grid(s.Columns)
+        + "figure{margin:0;min-width:0;text-align:" + s.Align + "}\n"
+        + "figure img{display:block;max-width:100%;height:auto;object-fit:contain" + s.ImageMargin + "}\n"
+        + "figure img:not([width]){width:100%;aspect-ratio:4/3}\n"
+        + "figcaption{margin-top:.25rem;overflow-wrap:anywhere}\n" + s.Caption + ".size{white-space:nowrap}\n"
+        + "nav{display:flex;flex-wrap:wrap;justify-content:center;gap:.5rem 1rem;margin:1.5rem 0}\n" + s.Navigation
+        + "nav [aria-current]{font-weight:bold;text-decoration:none}\n" + (s.Scheme ? DarkScheme : "");
+}
+
+std::string Head(const std::string& title, const Style& style, const std::string& header)
+{
+    return Lines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+               "<meta name=\"generator\" content=\"Lumigal\">", "<title>" + title + "</title>", "<style>" })
+        + Sheet(style) + Lines({ "</style>", "</head>", "<body>" }) + header + Lines({ "<main>" });
+}
+
+std::string Header(const std::string& caption, const std::string& folder)
+{
+    return Lines({ "<header>", "<h1>" + caption + "</h1>", "<h2>" + folder + "</h2>", "<hr>", "</header>" });
+}
+
+const std::string Lazy = " loading=\"lazy\" decoding=\"async\"";
+
+std::string Figure(const std::string& img, const std::string& caption)
+{
+    return Lines({ "<figure>", img }) + (caption.empty() ? "" : Lines({ "<figcaption>" + caption + "</figcaption>" }))
+        + Lines({ "</figure>" });
+}
+
+std::string Img(const std::string& src, const std::string& alt, const std::string& more = "")
+{
+    return "<img src=\"" + src + "\" alt=\"" + alt + "\"" + more + ">";
+}
+
+std::string Caption(const std::string& name, const std::string& size)
+{
+    return "<span class=\"name\">" + name + "</span> <span class=\"size\">" + size + "</span>";
+}
+
+std::string End(const std::string& navigation = "")
+{
+    return Lines({ "</main>" }) + navigation + Lines({ "</body>", "</html>" });
+}
+
+class ModernPages : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.makeFile("pics/b.jpg", 1234);
+        tree.makeFile("pics/a.gif", 5);
+        options.LastDir = tree.path("pics");
+        options.Style = ModernStyle;
+    }
+
+    std::vector<std::string> generate()
+    {
+        const GalleryResult result = createGallery(options);
+        EXPECT_EQ(result.Outcome, GalleryOutcome::PagesWritten);
+        return result.Pages;
+    }
+
+    ScratchDir tree;
+    GalleryOptions options;
+};
+
+TEST_F(ModernPages, DefaultOptionsWriteOneResponsivePageWithTheFolderName)
+{
+    EXPECT_EQ(generate(), std::vector<std::string> { "images.html" });
+    EXPECT_EQ(tree.read("pics/images.html"),
+        Head("Images: pics", Style {}, Header("Images:", "pics"))
+            + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
+            + Figure(Img("a.gif", "a.gif", Lazy), Caption("a.gif", "5 bytes")) + End());
+}
+
+TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
+{
+    tree.makeFile("pics/c.jpg", 3 * 1024 * 1024 / 2);
+    options.Column = 2;
+    options.Center = true;
+    options.UsePageCaption = false;
+    options.HideImageDir = true;
+    options.UseWidth = true;
+    options.PixelWidth = 120;
+    options.UsePreview = true;
+    options.UseFont = true;
+    options.Font = FontSpec { .Name = "Ver\"dana</style>", .Size = 8, .Bold = true, .Color = 0x0000FF };
+    options.Color = 0x000000;
+    ASSERT_EQ(generate().size(), 1u);
+
+    Style style;
+    style.Scheme = false;
+    style.Body = "body{margin:0;padding:1rem;background-color:#000000;color:#FFFFFF;font-family:system-ui,sans-serif;"
+                 "line-height:1.4}\n";
+    style.Links = "a{color:#FFFF99}\na:visited{color:#999999}\n";
+    style.Columns = 2;
+    style.Align = "center";
+    style.ImageMargin = ";margin:0 auto";
+    style.Caption = "figcaption{font-family:\"Ver\\22 dana\\3C \\2F style\\3E \",sans-serif;font-size:8pt;"
+                    "font-weight:bold;font-style:normal;color:#FF0000;}\n";
+    const auto cell = [](const std::string& name, const std::string& size, const std::string& lazy) {
+        return Figure("<a href=\"" + name + "\">" + Img(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
+            Caption(name, size));
+    };
+    EXPECT_EQ(tree.read("pics/images.html"),
+        Head("pics", style, "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "")
+            + cell("a.gif", "5 bytes", Lazy) + End());
+}
+
+TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
+{
+    options.HideImageName = true;
+    options.HideImageSize = true;
+    options.UsePageCaption = false;
+    options.UseTitleFont = true;
+    options.TitleFont
+        = FontSpec { .Name = "Georgia", .Size = 20, .Italic = true, .Underline = true, .StrikeOut = true };
+    options.UseHeight = true;
+    options.PixelHeight = 90;
+    options.GIF = false;
+    ASSERT_EQ(generate().size(), 1u);
+    Style style;
+    style.Headings = "h1,h2{font-family:\"Georgia\",sans-serif;font-size:20pt;font-weight:normal;font-style:italic;"
+                     "text-decoration:underline line-through;}\n";
+    EXPECT_EQ(tree.read("pics/images.html"),
+        Head("pics", style, Lines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
+            + Figure(Img("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + End());
+}
+
+TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
+{
+    tree.makeFile("pics/sub dir/Gr\xC3\xBC\xC3\x9F"
+                  "e & <Freunde> 100% #1?.png",
+        2048);
+    tree.makeFile("pics/tile.png", 10);
+    options.IncludeSubDirs = true;
+    options.JPG = options.JPEG = options.GIF = false;
+    options.OutputFile = tree.path("site/new/index.html");
+    options.BackgroundPattern = "tile.png";
+    options.UsePreview = true;
+    ASSERT_EQ(generate(), std::vector<std::string> { tree.path("site/new/index.html") });
+
+    Style style;
+    style.Scheme = false;
+    style.Body += "body{background-image:url(\"\\2E \\2E \\2F \\2E \\2E \\2F pics\\2F tile\\2E png\")}\n";
+    const std::string url = "../../pics/sub%20dir/Gr%C3%BC%C3%9Fe%20%26%20%3CFreunde%3E%20100%25%20%231%3F.png";
+    const std::string name = "sub dir/Gr\xC3\xBC\xC3\x9F"
+                             "e &amp; &lt;Freunde&gt; 100% #1?.png";
+    const std::string alt = "Gr\xC3\xBC\xC3\x9F"
+                            "e &amp; &lt;Freunde&gt; 100% #1?.png";
+    const std::string page = tree.read("site/new/index.html");
+    EXPECT_EQ(page,
+        Head("Images: pics", style, Header("Images:", "pics"))
+            + Figure("<a href=\"../../pics/tile.png\">" + Img("../../pics/tile.png", "tile.png") + "</a>",
+                Caption("tile.png", "10 bytes"))
+            + Figure("<a href=\"" + url + "\">" + Img(url, alt, Lazy) + "</a>", Caption(name, "2.0 KB")) + End());
+    EXPECT_EQ(page.find("file:"), std::string::npos);
+    EXPECT_EQ(page.find(tree.path("")), std::string::npos);
+}
+
+TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
+{
+    tree.makeFile("pics/c.jpg", 1);
+    options.UseAmount = true;
+    options.Amount = 1;
+    options.UseNextText = true;
+    options.TextNextImageFile = "Weiter \xE2\x86\x92 & mehr";
+    options.UseNavFont = true;
+    options.NavFont = FontSpec { .Name = "Arial", .Size = 14 };
+    EXPECT_EQ(generate(), (std::vector<std::string> { "images.html", "images_1.html", "images_2.html" }));
+
+    Style style;
+    style.Navigation = "nav a{font-family:\"Arial\",sans-serif;font-size:14pt;font-weight:normal;font-style:normal;}\n";
+    const auto navigation = [](const std::string& previous, int current, const std::string& next) {
+        std::string nav = "<nav aria-label=\"Pages\">\n" + previous;
+        const char* names[] = { "images.html", "images_1.html", "images_2.html" };
+        for (int i = 0; i < 3; ++i)
+            nav += std::string("<a href=\"") + names[i] + "\"" + (i == current ? " aria-current=\"page\"" : "") + ">"
+                + std::to_string(i + 1) + "</a>\n";
+        return nav + next + "</nav>\n";
+    };
+    const std::string next = "\">Weiter \xE2\x86\x92 &amp; mehr</a>\n";
+    const std::string head = Head("Images: pics", style, Header("Images:", "pics"));
+    EXPECT_EQ(tree.read("pics/images_1.html"),
+        head + Figure(Img("c.jpg", "c.jpg"), Caption("c.jpg", "1 byte"))
+            + End(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
+                "<a href=\"images_2.html\" rel=\"next" + next)));
+    EXPECT_EQ(tree.read("pics/images.html"),
+        head + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
+            + End(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
+    EXPECT_EQ(tree.read("pics/images_2.html"),
+        head + Figure(Img("a.gif", "a.gif"), Caption("a.gif", "5 bytes"))
+            + End(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
+}
+
+TEST_F(ModernPages, LongChainsShowNearbyPageNumbersOnly)
+{
+    for (int i = 0; i < 20; ++i)
+        tree.makeFile("pics/p" + std::to_string(100 + i) + ".png", 1);
+    options.UseAmount = true;
+    options.Amount = 2;
+    ASSERT_EQ(generate().size(), 11u);
+    const std::string page = tree.read("pics/images_5.html");
+    const std::string numbers = page.substr(page.find("rel=\"prev\""));
+    EXPECT_EQ(numbers,
+        "rel=\"prev\">&laquo; Previous</a>\n<a href=\"images.html\">1</a>\n<span>&hellip;</span>\n"
+        "<a href=\"images_3.html\">4</a>\n<a href=\"images_4.html\">5</a>\n"
+        "<a href=\"images_5.html\" aria-current=\"page\">6</a>\n<a href=\"images_6.html\">7</a>\n"
+        "<a href=\"images_7.html\">8</a>\n<span>&hellip;</span>\n<a href=\"images_10.html\">11</a>\n"
+        "<a href=\"images_6.html\" rel=\"next\">Next &raquo;</a>\n</nav>\n</body>\n</html>\n");
+}
+
+struct SizeCase {
+    std::int64_t Bytes;
+    const char* Text;
+};
+
+class ReadableSize : public testing::TestWithParam<SizeCase> { };
+
+TEST_P(ReadableSize, ReadsAsPeopleWriteIt)
+{
+    EXPECT_EQ(readableSize(GetParam().Bytes), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
+    testing::Values(SizeCase { 0, "0 bytes" }, SizeCase { 1, "1 byte" }, SizeCase { 1023, "1023 bytes" },
+        SizeCase { 1024, "1.0 KB" }, SizeCase { 1536, "1.5 KB" }, SizeCase { 1572864, "1.5 MB" },
+        SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
+        SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }));
+
+struct PrefixCase {
+    const char* From;
+    const char* To;
+    const char* Prefix;
+};
+
+class RelativeDirPrefix : public testing::TestWithParam<PrefixCase> { };
+
+TEST_P(RelativeDirPrefix, LeadsFromOneFolderToTheOther)
+{
+    EXPECT_EQ(paths::relativeDirPrefix(GetParam().From, GetParam().To), GetParam().Prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RelativeDirPrefix,
+    testing::Values(PrefixCase { "/pics", "/pics", "" }, PrefixCase { "/pics/web", "/pics", "../" },
+        PrefixCase { "/site", "/pics", "../pics/" }, PrefixCase { "/", "/pics/a", "pics/a/" },
+        PrefixCase { "/pics2", "/pics", "../pics/" }, PrefixCase { "/a/b", "/", "../../" }));
+
+struct WebTextCase {
+    const char* Input;
+    const char* Text;
+    const char* Url;
+    const char* Css;
+};
+
+class WebText : public testing::TestWithParam<WebTextCase> { };
+
+TEST_P(WebText, EscapesForTextUrlsAndCss)
+{
+    EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
+    EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
+    EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebText,
+    testing::Values(WebTextCase { "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
+        WebTextCase { "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E", "\"\\3C \\27 \\26 \\22 \\3E \"" },
+        WebTextCase { "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
+            "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
+        // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
+        WebTextCase { "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
+        WebTextCase { "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }));
+
+} // namespace
