@@ -5,9 +5,14 @@
 #include "search/DirectoryListing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace lumigal {
@@ -36,15 +41,42 @@ public:
     {
     }
 
+    // The whole tree of the current directory.
     WalkResult run()
     {
-        if (const int error = m_current.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
-            throw IoError::fromErrno("read directory", m_displayRoot, error);
-        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add("") });
-        Frame root;
+        std::vector<std::uint32_t> skip;
         for (std::uint32_t i = 0; i < m_request.Skipped.size(); ++i)
             if (!m_request.Skipped[i].empty())
-                root.SkipCandidates.push_back(i);
+                skip.push_back(i);
+        return runFrom("", std::move(skip));
+    }
+
+    // The tree of subdirectory name of the current directory, for a walk shared between
+    // threads: a failure leaves the current directory alone and keeps the failed directory's
+    // parent open instead (see failedParent).
+    WalkResult runSubtree(const std::string& name, std::vector<std::uint32_t> skip)
+    {
+        m_shared = true;
+        m_prefix = name;
+        m_depthOffset = 1;
+        return runFrom(name, std::move(skip));
+    }
+
+    // After a failed runSubtree: the failed directory's parent (below the start directory).
+    DirHandle& failedParent() { return m_failedParent; }
+
+private:
+    WalkResult runFrom(const std::string& name, std::vector<std::uint32_t> skip)
+    {
+        const int fd = open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int openError = errno;
+        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(name) });
+        if (fd < 0)
+            fail(name.empty() ? "read directory" : "enter directory", 0, openError, -1);
+        if (const int error = m_current.adopt(fd))
+            fail("read directory", 0, error, -1);
+        Frame root;
+        root.SkipCandidates = std::move(skip);
         enter(std::move(root));
 
         while (!m_stack.empty()) {
@@ -55,7 +87,7 @@ public:
             }
             const std::uint32_t name = top.Subdirs[top.Next++];
             Frame child;
-            if (skipped(top, m_stack.size() - 1, m_result.Names.view(name), child.SkipCandidates))
+            if (skipped(top, m_stack.size() - 1 + m_depthOffset, m_result.Names.view(name), child.SkipCandidates))
                 continue;
             holdLevel(m_stack.size() - 1);
             const std::uint32_t parent = top.Dir;
@@ -75,7 +107,6 @@ public:
         return std::move(m_result);
     }
 
-private:
     // Lists the directory just opened, keeps its files and stacks its subdirectories.
     void enter(Frame frame)
     {
@@ -135,7 +166,7 @@ private:
     int reopenFromStart(std::size_t depth)
     {
         int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        for (std::size_t l = 1; l <= depth && fd >= 0; ++l) {
+        for (std::size_t l = m_prefix.empty() ? 1 : 0; l <= depth && fd >= 0; ++l) {
             const int next = openat(fd, m_result.Names.get(m_result.Dirs[m_stack[l].Dir].Name),
                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int error = errno;
@@ -150,12 +181,21 @@ private:
     // when known), then reports the failure.
     [[noreturn]] void fail(const char* action, std::uint32_t dir, int error, int parentFd)
     {
-        if (dir != 0) {
+        if (m_shared) {
+            // Another thread may still be walking: the caller moves once every thread is done.
+            if (dir != 0) {
+                const int from = parentFd >= 0 ? parentFd : m_current.fd();
+                if (from >= 0)
+                    m_failedParent.adopt(openat(from, parentFd >= 0 ? "." : "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            }
+        } else if (dir != 0) {
             const bool moved
                 = parentFd >= 0 ? fchdir(parentFd) == 0 : m_current && fchdir(m_current.fd()) == 0 && chdir("..") == 0;
             static_cast<void>(moved); // the failure being reported matters more than where we end up
         }
-        std::string relative;
+        std::string relative = m_prefix;
+        if (dir != 0 && !relative.empty())
+            relative += '/';
         m_result.appendDirPath(dir, relative);
         throw IoError::fromErrno(
             action, relative.empty() ? m_displayRoot : paths::joinPath(m_displayRoot, relative), error);
@@ -168,12 +208,133 @@ private:
     std::vector<Frame> m_stack;
     DirHandle m_current;
     std::size_t m_level = 0; ///< depth of the held directory on the stack
+    bool m_shared = false;
+    std::string m_prefix; ///< the subtree's folder below the start directory
+    std::size_t m_depthOffset = 0; ///< depth of the subtree's folder below the start directory
+    DirHandle m_failedParent;
 };
+
+// One subdirectory of the start directory, walked whole by one thread.
+struct Part {
+    std::string Name;
+    std::vector<std::uint32_t> Skip;
+    WalkResult Result;
+    std::exception_ptr Error;
+    DirHandle FailedParent;
+};
+
+// Appends part (a subtree whose folder is a subdirectory of the start) to out, emptying part
+// as it goes so that the two never both hold the whole walk.
+void appendPart(WalkResult& out, WalkResult& part)
+{
+    const auto offset = static_cast<std::uint32_t>(out.Dirs.size());
+    for (std::uint32_t d = 0; !part.Dirs.empty(); ++d) {
+        const WalkDir dir = part.Dirs.front();
+        part.Dirs.pop_front();
+        out.Dirs.push_back(WalkDir { d == 0 ? 0 : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
+    }
+    while (!part.Files.empty()) {
+        WalkFile file = part.Files.front();
+        part.Files.pop_front();
+        file.Dir += offset;
+        file.Name = out.Names.add(part.Names.view(file.Name));
+        file.Device = out.deviceIndex(part.Devices[file.Device]);
+        out.Files.push_back(file);
+    }
+    part = WalkResult();
+}
+
+// The start directory is listed first; then threads take its subdirectories one by one, each
+// walking one whole in pre-order, and the subtrees are put together in listing order: the
+// same result as one thread's walk.
+WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot, unsigned threads)
+{
+    WalkResult result;
+    std::vector<Part> parts;
+    {
+        DirHandle start;
+        if (const int error = start.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+            throw IoError::fromErrno("read directory", displayRoot, error);
+        DirectoryLister lister(request);
+        if (const int error = lister.list(start))
+            throw IoError::fromErrno("read directory", displayRoot, error);
+        result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
+        for (const std::uint32_t name : lister.appendTo(result, 0)) {
+            Part part;
+            part.Name = result.Names.view(name);
+            bool skipped = false;
+            for (std::uint32_t i = 0; i < request.Skipped.size(); ++i) {
+                const std::vector<std::string>& skip = request.Skipped[i];
+                if (skip.empty() || skip[0] != part.Name)
+                    continue;
+                if (skip.size() == 1)
+                    skipped = true;
+                else
+                    part.Skip.push_back(i);
+            }
+            if (!skipped)
+                parts.push_back(std::move(part));
+        }
+    }
+
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<std::size_t> firstFailure { parts.size() };
+    const auto work = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            if (i > firstFailure.load())
+                continue; // an earlier subtree failed: the walk ends there
+            Part& part = parts[i];
+            SerialWalk walk(request, displayRoot);
+            try {
+                part.Result = walk.runSubtree(part.Name, part.Skip);
+            } catch (...) {
+                part.Error = std::current_exception();
+                part.FailedParent = std::move(walk.failedParent());
+                std::size_t known = firstFailure.load();
+                while (i < known && !firstFailure.compare_exchange_weak(known, i)) { }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned t = 1; t < threads && t < parts.size(); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to spare: this one walks the rest alone.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (Part& part : parts) {
+        if (part.Error) {
+            if (part.FailedParent && fchdir(part.FailedParent.fd()) != 0) {
+                // The failure being reported matters more than where the directory ends up.
+            }
+            std::rethrow_exception(part.Error);
+        }
+        appendPart(result, part.Result);
+    }
+    return result;
+}
+
+unsigned availableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
 
 } // namespace
 
 WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot)
 {
+    // Two threads keep two cores busy; a third finds the file system's own locks in its way.
+    const unsigned threads = request.Threads != 0 ? request.Threads : std::min(availableCores(), 2u);
+    if (request.Recursive && threads > 1)
+        return sharedWalk(request, displayRoot, threads);
     return SerialWalk(request, displayRoot).run();
 }
 

@@ -16,12 +16,15 @@ struct WalkRequest {
     bool WantSizes = true;
     /// Folders never entered, each as its path components below the start directory.
     std::vector<std::vector<std::string>> Skipped;
+    /// Threads that list folders: 0 chooses by the cores available (at most two), 1 walks in
+    /// the calling thread alone. The result is the same whatever the number.
+    unsigned Threads = 0;
 };
 
 /// Walks the current directory (and its subdirectories when recursive), listing each directory
 /// once and keeping the files that match any of the patterns. Hidden directories and links
-/// to directories are not entered. The walk holds at most two directories open at a time and
-/// needs no stack per level, so any depth works. Throws IoError, naming the directory below
+/// to directories are not entered. Each thread of the walk holds at most two directories open
+/// at a time and needs no stack per level, so any depth works. Throws IoError, naming the directory below
 /// displayRoot, when a subdirectory cannot be read; the current directory is then that
 /// subdirectory's parent.
 WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot);

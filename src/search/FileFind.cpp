@@ -189,6 +189,7 @@ void FileSearch::searchStartDir(const std::string& startDir)
         WalkRequest request;
         request.Recursive = Recursive;
         request.WantSizes = WantSizes;
+        request.Threads = WalkThreads;
         request.Skipped = skippedBelow(m_skipped, root);
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);

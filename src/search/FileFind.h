@@ -69,6 +69,10 @@ public:
     /// their identity is the listing's inode on their folder's device.
     bool WantSizes = true;
 
+    /// Threads that walk a tree: 0 chooses by the cores available (at most two), 1 walks in
+    /// the calling thread. The result is the same whatever the number.
+    unsigned WalkThreads = 0;
+
     /// Folders the search never enters, as absolute paths, compared with the folders below the
     /// start directories after lexical normalisation (links are not resolved). Replaces the
     /// previous list.

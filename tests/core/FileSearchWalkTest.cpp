@@ -192,4 +192,36 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
 }
 
+TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
+{
+    ScratchDir tree;
+    for (const char* name : { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg",
+             ".hid/no.jpg", "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif",
+             "Alpha/beta/g.png", "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" })
+        tree.makeFile(name);
+    tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
+    tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
+    tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
+    std::string deep = "deep";
+    for (int level = 0; level < 40; ++level)
+        deep += level % 2 ? "/Level" : "/level";
+    tree.makeFile(deep + "/bottom.png");
+
+    const auto walk = [&](unsigned threads) {
+        FileSearch find;
+        find.WalkThreads = threads;
+        find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
+        find.setStartDir(tree.root());
+        find.search();
+        std::vector<std::string> found = find.foundFiles();
+        for (std::size_t i = 0; i < find.foundCount(); ++i)
+            found[i] += " " + std::to_string(find.foundInfo(i).Size); // the sizes travel along
+        return found;
+    };
+    const std::vector<std::string> single = walk(1);
+    ASSERT_EQ(single.size(), 18u);
+    EXPECT_EQ(walk(2), single);
+    EXPECT_EQ(walk(3), single);
+}
+
 } // namespace
