@@ -6,13 +6,17 @@
 # the warm tree:
 #   lumigal-cli  a 24-column gallery, 250 images per page, subdirectories included (written as
 #                a new gallery, and replacing the gallery of the previous run)
+#   lumigal-cli  the same with sizes hidden (Misc.HideImageSize=1), as a new gallery
 #   find         listing the same images with their sizes
-# and prints the ratios of the medians and lumigal-cli's peak memory. Goal: ratio <= 1.3 and a
-# peak below 64 MiB.
+# and prints, side by side, the ratios of the medians (goals: at most 0.6 for the gallery,
+# 0.25 with sizes hidden) and lumigal-cli's peak memory (goal: 20 MiB at 100,000 images,
+# 64 MiB at 1,000,000, linear in between). Run it on an otherwise idle machine; it prints the
+# load before and after.
 #
 #   bench/run.sh                 Release build in build-release/, then the comparison
 #   BUILD_DIR=dir bench/run.sh   another build folder (configured as Release)
 #   IMAGES=10000 bench/run.sh    a smaller tree (folders scale with it)
+#   IMAGES=1000000 bench/run.sh  a million images (sparse files; building the tree takes minutes)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -82,22 +86,38 @@ quote() { printf '%q ' "$@"; }
 count=$("${run_find[@]}" | wc -l)
 echo "find lists $count images; lumigal-cli says: $("${run_cli[@]}" | head -1)"
 
-# Two cases for the CLI: a fresh gallery (the pages of the previous run removed first), and one
-# that replaces the pages of the previous run. Replacing costs more on ext4: renaming a new
-# page over an existing one makes the file system push the new page's data to the disk.
+# The CLI as a fresh gallery (the pages of the previous run removed first), as one that
+# replaces the pages of the previous run, and as a fresh gallery with sizes hidden. Replacing
+# costs more on ext4: renaming a new page over an existing one makes the file system push the
+# new page's data to the disk.
 pages="$tree/images*.html"
-hyperfine --warmup 3 --min-runs 10 --export-json "$work/result.json" \
+run_hidden=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Misc.HideImageSize=1 "$tree")
+runs=10
+[ "$images" -gt 200000 ] && runs=3
+echo "load before: $(uptime)"
+hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $pages" -n "lumigal-cli, new gallery" "$(quote "${run_cli[@]}")" \
     --prepare "true" -n "lumigal-cli, replacing the gallery" "$(quote "${run_cli[@]}")" \
+    --prepare "rm -f $pages" -n "lumigal-cli, sizes hidden" "$(quote "${run_hidden[@]}")" \
     --prepare "true" -n find "$(quote "${run_find[@]}")"
+echo "load after: $(uptime)"
 
 medians=($(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json"))
-rm -f $pages
-peak_kib=$(/usr/bin/time -v "${run_cli[@]}" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }')
+peak() {
+    rm -f $pages
+    /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'
+}
+peak_kib=$(peak "${run_cli[@]}")
+peak_hidden_kib=$(peak "${run_hidden[@]}")
 
-awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v find="${medians[2]}" -v kib="$peak_kib" 'BEGIN {
-    printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it); find %.3f s\n", fresh, replacing, find
-    printf "ratio lumigal-cli / find: %.2f new gallery, %.2f replacing it (goal <= 1.3)\n", fresh / find, replacing / find
-    mib = kib / 1024
-    printf "peak memory of lumigal-cli %.1f MiB (goal < 64 MiB: %s)\n", mib, mib < 64 ? "met" : "NOT met"
+awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v hidden="${medians[2]}" -v find="${medians[3]}" \
+    -v kib="$peak_kib" -v hkib="$peak_hidden_kib" -v images="$images" 'BEGIN {
+    printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it), %.3f s (sizes hidden); find %.3f s\n", fresh, replacing, hidden, find
+    printf "%-28s %-14s %-14s %-14s\n", "", "new gallery", "replacing it", "sizes hidden"
+    printf "%-28s %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / find", fresh / find, replacing / find, hidden / find
+    printf "%-28s %-14s %-14s %-14s\n", "goal", "<= 0.60", "<= 0.60", "<= 0.25"
+    goal = 20 + (images - 100000) * 44 / 900000
+    if (goal < 8) goal = 8
+    printf "peak memory of lumigal-cli at %d images: %.1f MiB, %.1f MiB with sizes hidden (goal <= %.0f MiB: %s)\n", \
+        images, kib / 1024, hkib / 1024, goal, (kib / 1024 <= goal && hkib / 1024 <= goal) ? "met" : "NOT met"
 }'

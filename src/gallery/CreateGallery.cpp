@@ -6,9 +6,10 @@
 #include "gallery/GalleryWriter.h"
 #include "gallery/ModernPageWriter.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <vector>
 
 namespace lumigal {
 
@@ -36,32 +37,37 @@ std::uint64_t pageCount(std::int64_t totalFound, const GalleryOptions& options)
 }
 
 // Refuses the run before anything is written when a page would replace one of the images
-// (an output name such as "photo.jpg", or a page name that is a link to an image).
+// (an output name such as "photo.jpg", or a page name that is a link to an image). Only the
+// pages that exist already can be images, so their identities are looked up first and the
+// images compared against that small set.
 void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& options, const FileSearch& found)
 {
-    const auto total = static_cast<std::int64_t>(found.foundFiles().size());
-    const std::uint64_t pages = pageCount(total, options);
+    const std::uint64_t pages = pageCount(static_cast<std::int64_t>(found.foundCount()), options);
 
-    std::unordered_set<std::uint64_t> imageKeys;
-    const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
+    struct Identity {
+        std::uint64_t Device;
+        std::uint64_t Inode;
+        std::uint64_t Page;
+        auto operator<=>(const Identity&) const = default;
+    };
+    std::vector<Identity> existing;
     for (std::uint64_t k = 0; k < pages; ++k) {
-        const std::string name = names.file(k);
         struct stat page { };
-        if (stat(name.c_str(), &page) != 0)
+        if (stat(names.file(k).c_str(), &page) != 0)
             continue; // nothing there yet, so it is no image
-        if (imageKeys.empty())
-            for (const FoundFileInfo& info : found.foundFileInfos())
-                imageKeys.insert(key(info.Device, info.Inode));
-        const auto pageKey = key(static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino));
-        if (!imageKeys.contains(pageKey))
-            continue;
-        for (std::size_t i = 0; i < found.foundFiles().size(); ++i) {
-            const FoundFileInfo& info = found.foundFileInfos()[i];
-            if (info.Device == static_cast<std::uint64_t>(page.st_dev)
-                && info.Inode == static_cast<std::uint64_t>(page.st_ino))
-                throw Error("The page \"" + name + "\" would overwrite the image \"" + found.foundFiles()[i]
-                    + "\". Nothing was written; choose another output file name.");
-        }
+        existing.push_back(
+            Identity { static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino), k });
+    }
+    if (existing.empty())
+        return;
+    std::sort(existing.begin(), existing.end());
+
+    for (std::size_t i = 0; i < found.foundCount(); ++i) {
+        const FoundFileInfo info = found.foundInfo(i);
+        const auto at = std::lower_bound(existing.begin(), existing.end(), Identity { info.Device, info.Inode, 0 });
+        if (at != existing.end() && at->Device == info.Device && at->Inode == info.Inode)
+            throw Error("The page \"" + names.file(at->Page) + "\" would overwrite the image \"" + found.foundFile(i)
+                + "\". Nothing was written; choose another output file name.");
     }
 }
 
@@ -79,7 +85,7 @@ template <typename Writer>
 GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
     const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension)
 {
-    const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
+    const auto total = static_cast<std::int64_t>(fileFind.foundCount());
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
     checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
 
@@ -89,6 +95,7 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
             callbacks.PageWritten(page);
     };
     writer.beginPage();
+    std::string relativePath; // reused from cell to cell
     // One search found every extension; its results come grouped by pattern, so each group is
     // the slice its own search would have found.
     for (std::size_t e = 0; e < std::size(Extensions); ++e) {
@@ -102,8 +109,9 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
                 endPage();
                 writer.beginPage();
             }
-            const FoundFileInfo& info = fileFind.foundFileInfos()[i];
-            writer.writeCell(std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset), info.Size);
+            relativePath.clear();
+            fileFind.appendRelativePath(i, relativePath);
+            writer.writeCell(relativePath, fileFind.foundInfo(i).Size);
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }
@@ -118,6 +126,7 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
 {
     fileFind.Recursive = options.IncludeSubDirs;
+    fileFind.WantSizes = !options.HideImageSize;
 
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
@@ -136,7 +145,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     fileFind.setSingleStartDir(options.LastDir);
     fileFind.search();
 
-    const auto total = static_cast<std::int64_t>(fileFind.foundFiles().size());
+    const auto total = static_cast<std::int64_t>(fileFind.foundCount());
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)

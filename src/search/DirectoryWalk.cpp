@@ -2,167 +2,340 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "search/Wildcard.h"
+#include "search/DirectoryListing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <dirent.h>
+#include <exception>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace lumigal {
 
-using paths::joinPath;
-
 namespace {
 
-struct DirCloser {
-    DIR* dir;
-    ~DirCloser()
-    {
-        if (dir)
-            closedir(dir);
-    }
+// A directory whose subdirectories are still to be walked.
+struct Frame {
+    std::uint32_t Dir = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::vector<std::uint32_t> Subdirs; // name ids, in listing order
+    std::size_t Next = 0;
+    std::vector<std::uint32_t> SkipCandidates; // skipped folders this directory leads to
 };
 
-struct Entry {
-    std::string name;
-    bool isDir = false;
-    std::uint32_t mask = 0;
-    struct stat info { };
-};
-
-class Walker {
+// Depth-first over an explicit stack, holding only the directory being worked on open: a
+// parent is opened again through ".." (checked to be the same directory) when its next
+// subdirectory is due.
+class SerialWalk {
 public:
-    Walker(const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot)
-        : m_patterns(patterns.begin(), patterns.end())
-        , m_recursive(recursive)
+    SerialWalk(const WalkRequest& request, const std::string& displayRoot)
+        : m_request(request)
+        , m_lister(request)
         , m_displayRoot(displayRoot)
     {
     }
 
+    // The whole tree of the current directory.
     WalkResult run()
     {
-        const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::vector<std::uint32_t> skip;
+        for (std::uint32_t i = 0; i < m_request.Skipped.size(); ++i)
+            if (!m_request.Skipped[i].empty())
+                skip.push_back(i);
+        return runFrom("", std::move(skip));
+    }
+
+    // The tree of subdirectory name of the current directory, for a walk shared between
+    // threads: a failure leaves the current directory alone and keeps the failed directory's
+    // parent open instead (see failedParent).
+    WalkResult runSubtree(const std::string& name, std::vector<std::uint32_t> skip)
+    {
+        m_shared = true;
+        m_prefix = name;
+        m_depthOffset = 1;
+        return runFrom(name, std::move(skip));
+    }
+
+    // After a failed runSubtree: the failed directory's parent (below the start directory).
+    DirHandle& failedParent() { return m_failedParent; }
+
+private:
+    WalkResult runFrom(const std::string& name, std::vector<std::uint32_t> skip)
+    {
+        const int fd = open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int openError = errno;
+        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(name) });
         if (fd < 0)
-            throw IoError::fromErrno("read directory", m_displayRoot, errno);
-        m_result.Dirs.emplace_back();
-        walk(fd, 0);
+            fail(name.empty() ? "read directory" : "enter directory", 0, openError, -1);
+        if (const int error = m_current.adopt(fd))
+            fail("read directory", 0, error, -1);
+        Frame root;
+        root.SkipCandidates = std::move(skip);
+        enter(std::move(root));
+
+        while (!m_stack.empty()) {
+            Frame& top = m_stack.back();
+            if (top.Next == top.Subdirs.size()) {
+                m_stack.pop_back();
+                continue;
+            }
+            const std::uint32_t name = top.Subdirs[top.Next++];
+            Frame child;
+            if (skipped(top, m_stack.size() - 1 + m_depthOffset, m_result.Names.view(name), child.SkipCandidates))
+                continue;
+            holdLevel(m_stack.size() - 1);
+            const std::uint32_t parent = top.Dir;
+            const int fd
+                = openat(m_current.fd(), m_result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            const int openError = errno;
+            child.Dir = static_cast<std::uint32_t>(m_result.Dirs.size());
+            m_result.Dirs.push_back(WalkDir { parent, name });
+            if (fd < 0)
+                fail("enter directory", child.Dir, openError, m_current.fd());
+            // The parent's listing is closed before the child's is read.
+            if (const int error = m_current.adopt(fd))
+                fail("read directory", child.Dir, error, -1);
+            ++m_level;
+            enter(std::move(child));
+        }
         return std::move(m_result);
     }
 
-private:
-    std::uint32_t match(const char* name) const
+    // Lists the directory just opened, keeps its files and stacks its subdirectories.
+    void enter(Frame frame)
     {
-        std::uint32_t mask = 0;
-        for (std::size_t i = 0; i < m_patterns.size(); ++i)
-            if (m_patterns[i].matches(name))
-                mask |= 1u << i;
-        return mask;
+        if (const int error = m_lister.list(m_current))
+            fail("read directory", frame.Dir, error, -1);
+        frame.Device = m_lister.device();
+        frame.Inode = m_lister.inode();
+        frame.Subdirs = m_lister.appendTo(m_result, frame.Dir);
+        m_stack.push_back(std::move(frame));
     }
 
-    // Lists one directory (taking ownership of fd), keeps its matching files and walks its
-    // subdirectories in listing order.
-    void walk(int fd, std::uint32_t dirIndex)
+    // Whether the subdirectory name of top (at depth) is a skipped folder; fills the skipped
+    // folders that lie further below it.
+    bool skipped(const Frame& top, std::size_t depth, std::string_view name, std::vector<std::uint32_t>& below) const
     {
-        DIR* dir = fdopendir(fd);
-        if (!dir) {
+        for (const std::uint32_t i : top.SkipCandidates) {
+            const std::vector<std::string>& parts = m_request.Skipped[i];
+            if (parts[depth] != name)
+                continue;
+            if (parts.size() == depth + 1)
+                return true;
+            below.push_back(i);
+        }
+        return false;
+    }
+
+    // Makes the held directory the one at depth on the stack, climbing from a deeper one.
+    void holdLevel(std::size_t depth)
+    {
+        if (m_level == depth)
+            return;
+        const Frame& frame = m_stack[depth];
+        int error = 0;
+        while (m_level > depth && error == 0) {
+            // Many levels per call, but short of the longest path the system takes.
+            const std::size_t step = std::min<std::size_t>(m_level - depth, 1000);
+            std::string up = "..";
+            for (std::size_t i = 1; i < step; ++i)
+                up += "/..";
+            DirHandle next;
+            error = next.adopt(openat(m_current.fd(), up.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            m_current = std::move(next);
+            m_level -= step;
+        }
+        struct stat info { };
+        if (error != 0 || fstat(m_current.fd(), &info) != 0 || static_cast<std::uint64_t>(info.st_dev) != frame.Device
+            || static_cast<std::uint64_t>(info.st_ino) != frame.Inode) {
+            // A folder on the way was moved meanwhile: go down from the start by name instead.
+            m_current = DirHandle();
+            error = m_current.adopt(reopenFromStart(depth));
+        }
+        m_level = depth;
+        if (error != 0)
+            fail("enter directory", frame.Dir, error, -1);
+    }
+
+    int reopenFromStart(std::size_t depth)
+    {
+        int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (std::size_t l = m_prefix.empty() ? 1 : 0; l <= depth && fd >= 0; ++l) {
+            const int next = openat(fd, m_result.Names.get(m_result.Dirs[m_stack[l].Dir].Name),
+                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int error = errno;
             close(fd);
-            fail("read directory", dirIndex, error);
+            fd = next;
+            errno = error;
         }
-        DirCloser closer { dir };
+        return fd;
+    }
 
-        std::vector<Entry> files, subdirs;
-        errno = 0;
-        while (const dirent* item = readdir(dir)) {
-            const char* name = item->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-                continue;
-            classify(dirfd(dir), *item, files, subdirs);
-            errno = 0;
-        }
-        if (errno != 0)
-            fail("read directory", dirIndex, errno);
-
-        const auto byName = [](const Entry& a, const Entry& b) { return listingOrderLess(a.name, b.name); };
-        std::sort(files.begin(), files.end(), byName);
-        for (Entry& file : files)
-            m_result.Files.push_back(
-                WalkFile { dirIndex, file.mask, std::move(file.name), static_cast<std::int64_t>(file.info.st_size),
-                    static_cast<std::uint64_t>(file.info.st_dev), static_cast<std::uint64_t>(file.info.st_ino) });
-
-        std::sort(subdirs.begin(), subdirs.end(), byName);
-        for (const Entry& sub : subdirs) {
-            const std::string& parent = m_result.Dirs[dirIndex];
-            std::string path = parent.empty() ? sub.name : parent + "/" + sub.name;
-            const int childFd = openat(dirfd(dir), sub.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (childFd < 0) {
-                const int error = errno;
-                m_result.Dirs.push_back(std::move(path));
-                fail("enter directory", static_cast<std::uint32_t>(m_result.Dirs.size() - 1), error);
+    // Leaves the current directory at the failed directory's parent (held open as parentFd
+    // when known), then reports the failure.
+    [[noreturn]] void fail(const char* action, std::uint32_t dir, int error, int parentFd)
+    {
+        if (m_shared) {
+            // Another thread may still be walking: the caller moves once every thread is done.
+            if (dir != 0) {
+                const int from = parentFd >= 0 ? parentFd : m_current.fd();
+                if (from >= 0)
+                    m_failedParent.adopt(openat(from, parentFd >= 0 ? "." : "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             }
-            m_result.Dirs.push_back(std::move(path));
-            walk(childFd, static_cast<std::uint32_t>(m_result.Dirs.size() - 1));
+        } else if (dir != 0) {
+            const bool moved
+                = parentFd >= 0 ? fchdir(parentFd) == 0 : m_current && fchdir(m_current.fd()) == 0 && chdir("..") == 0;
+            static_cast<void>(moved); // the failure being reported matters more than where we end up
         }
+        std::string relative = m_prefix;
+        if (dir != 0 && !relative.empty())
+            relative += '/';
+        m_result.appendDirPath(dir, relative);
+        throw IoError::fromErrno(
+            action, relative.empty() ? m_displayRoot : paths::joinPath(m_displayRoot, relative), error);
     }
 
-    void classify(int parentFd, const dirent& item, std::vector<Entry>& files, std::vector<Entry>& subdirs) const
-    {
-        const char* name = item.d_name;
-        unsigned char type = item.d_type;
-        if (type == DT_UNKNOWN) {
-            struct stat own { };
-            if (fstatat(parentFd, name, &own, AT_SYMLINK_NOFOLLOW) != 0)
-                return;
-            type = S_ISDIR(own.st_mode) ? DT_DIR
-                : S_ISREG(own.st_mode)  ? DT_REG
-                : S_ISLNK(own.st_mode)  ? DT_LNK
-                                        : DT_FIFO;
-        }
-        if (type == DT_DIR) {
-            // Hidden directories are never entered.
-            if (m_recursive && name[0] != '.')
-                subdirs.push_back(Entry { name, true, 0, {} });
-            return;
-        }
-        if (type != DT_REG && type != DT_LNK)
-            return;
-        const std::uint32_t mask = match(name);
-        if (mask == 0)
-            return;
-        // A link counts as the file it leads to; links to directories and dangling links are
-        // skipped, which also keeps the walk free of cycles.
-        Entry entry { name, false, mask, {} };
-        if (fstatat(parentFd, name, &entry.info, 0) != 0 || !S_ISREG(entry.info.st_mode))
-            return;
-        files.push_back(std::move(entry));
-    }
-
-    // Leaves the current directory where the failure happened, then reports it.
-    [[noreturn]] void fail(const char* action, std::uint32_t dirIndex, int error)
-    {
-        const std::string& failed = m_result.Dirs[dirIndex];
-        const std::string parent(paths::parentDir(failed));
-        if (!parent.empty() && chdir(parent.c_str()) != 0) {
-            // The failure being reported matters more than where the directory ends up.
-        }
-        throw IoError::fromErrno(action, failed.empty() ? m_displayRoot : joinPath(m_displayRoot, failed), error);
-    }
-
-    std::vector<CompiledWildcard> m_patterns;
-    bool m_recursive;
+    const WalkRequest& m_request;
+    DirectoryLister m_lister;
     const std::string& m_displayRoot;
     WalkResult m_result;
+    std::vector<Frame> m_stack;
+    DirHandle m_current;
+    std::size_t m_level = 0; ///< depth of the held directory on the stack
+    bool m_shared = false;
+    std::string m_prefix; ///< the subtree's folder below the start directory
+    std::size_t m_depthOffset = 0; ///< depth of the subtree's folder below the start directory
+    DirHandle m_failedParent;
 };
+
+// One subdirectory of the start directory, walked whole by one thread.
+struct Part {
+    std::string Name;
+    std::vector<std::uint32_t> Skip;
+    WalkResult Result;
+    std::exception_ptr Error;
+    DirHandle FailedParent;
+};
+
+// Appends part (a subtree whose folder is a subdirectory of the start) to out, emptying part
+// as it goes so that the two never both hold the whole walk.
+void appendPart(WalkResult& out, WalkResult& part)
+{
+    const auto offset = static_cast<std::uint32_t>(out.Dirs.size());
+    for (std::uint32_t d = 0; !part.Dirs.empty(); ++d) {
+        const WalkDir dir = part.Dirs.front();
+        part.Dirs.pop_front();
+        out.Dirs.push_back(WalkDir { d == 0 ? 0 : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
+    }
+    while (!part.Files.empty()) {
+        WalkFile file = part.Files.front();
+        part.Files.pop_front();
+        file.Dir += offset;
+        file.Name = out.Names.add(part.Names.view(file.Name));
+        file.Device = out.deviceIndex(part.Devices[file.Device]);
+        out.Files.push_back(file);
+    }
+    part = WalkResult();
+}
+
+// The start directory is listed first; then threads take its subdirectories one by one, each
+// walking one whole in pre-order, and the subtrees are put together in listing order: the
+// same result as one thread's walk.
+WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot, unsigned threads)
+{
+    WalkResult result;
+    std::vector<Part> parts;
+    {
+        DirHandle start;
+        if (const int error = start.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+            throw IoError::fromErrno("read directory", displayRoot, error);
+        DirectoryLister lister(request);
+        if (const int error = lister.list(start))
+            throw IoError::fromErrno("read directory", displayRoot, error);
+        result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
+        for (const std::uint32_t name : lister.appendTo(result, 0)) {
+            Part part;
+            part.Name = result.Names.view(name);
+            bool skipped = false;
+            for (std::uint32_t i = 0; i < request.Skipped.size(); ++i) {
+                const std::vector<std::string>& skip = request.Skipped[i];
+                if (skip.empty() || skip[0] != part.Name)
+                    continue;
+                if (skip.size() == 1)
+                    skipped = true;
+                else
+                    part.Skip.push_back(i);
+            }
+            if (!skipped)
+                parts.push_back(std::move(part));
+        }
+    }
+
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<std::size_t> firstFailure { parts.size() };
+    const auto work = [&] {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
+            if (i > firstFailure.load())
+                continue; // an earlier subtree failed: the walk ends there
+            Part& part = parts[i];
+            SerialWalk walk(request, displayRoot);
+            try {
+                part.Result = walk.runSubtree(part.Name, part.Skip);
+            } catch (...) {
+                part.Error = std::current_exception();
+                part.FailedParent = std::move(walk.failedParent());
+                std::size_t known = firstFailure.load();
+                while (i < known && !firstFailure.compare_exchange_weak(known, i)) { }
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (unsigned t = 1; t < threads && t < parts.size(); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to spare: this one walks the rest alone.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (Part& part : parts) {
+        if (part.Error) {
+            if (part.FailedParent && fchdir(part.FailedParent.fd()) != 0) {
+                // The failure being reported matters more than where the directory ends up.
+            }
+            std::rethrow_exception(part.Error);
+        }
+        appendPart(result, part.Result);
+    }
+    return result;
+}
+
+unsigned availableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
 
 } // namespace
 
-WalkResult walkCurrentDirectory(
-    const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot)
+WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot)
 {
-    return Walker(patterns, recursive, displayRoot).run();
+    // Two threads keep two cores busy; a third finds the file system's own locks in its way.
+    const unsigned threads = request.Threads != 0 ? request.Threads : std::min(availableCores(), 2u);
+    if (request.Recursive && threads > 1)
+        return sharedWalk(request, displayRoot, threads);
+    return SerialWalk(request, displayRoot).run();
 }
 
 } // namespace lumigal

@@ -1,33 +1,32 @@
 #pragma once
 
-#include <cstdint>
+#include "search/WalkResult.h"
+
 #include <string>
 #include <vector>
 
 namespace lumigal {
 
-/// A file that matched at least one pattern.
-struct WalkFile {
-    std::uint32_t Dir = 0; ///< index into WalkResult::Dirs
-    std::uint32_t PatternMask = 0; ///< bit i set: matches pattern i
-    std::string Name;
-    std::int64_t Size = 0;
-    std::uint64_t Device = 0;
-    std::uint64_t Inode = 0;
-};
-
-/// One listing of a tree: its directories in pre-order, and the matching files of each
-/// directory in listing order, grouped by directory in that same pre-order.
-struct WalkResult {
-    std::vector<std::string> Dirs; ///< paths relative to the start ("" for the start itself)
-    std::vector<WalkFile> Files;
+/// What a walk looks for.
+struct WalkRequest {
+    std::vector<std::string> Patterns; ///< at most 32
+    bool Recursive = true;
+    /// false: a file the listing reports as a regular file is not looked up; its Size stays
+    /// -1 and its identity is the listing's inode on its folder's device.
+    bool WantSizes = true;
+    /// Folders never entered, each as its path components below the start directory.
+    std::vector<std::vector<std::string>> Skipped;
+    /// Threads that list folders: 0 chooses by the cores available (at most two), 1 walks in
+    /// the calling thread alone. The result is the same whatever the number.
+    unsigned Threads = 0;
 };
 
 /// Walks the current directory (and its subdirectories when recursive), listing each directory
-/// once and keeping the files that match any of up to 32 patterns. Hidden directories and links
-/// to directories are not entered. Throws IoError, naming the directory below displayRoot, when
-/// a subdirectory cannot be read; the current directory is then that subdirectory's parent.
-WalkResult walkCurrentDirectory(
-    const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot);
+/// once and keeping the files that match any of the patterns. Hidden directories and links
+/// to directories are not entered. Each thread of the walk holds at most two directories open
+/// at a time and needs no stack per level, so any depth works. Throws IoError, naming the directory below
+/// displayRoot, when a subdirectory cannot be read; the current directory is then that
+/// subdirectory's parent.
+WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot);
 
 } // namespace lumigal

@@ -82,10 +82,25 @@ FileSearch::Slice FileSearch::patternSlice(std::size_t patternIndex) const
     return patternIndex < m_slices.size() ? m_slices[patternIndex] : Slice {};
 }
 
-void FileSearch::search()
+void FileSearch::setSkippedDirectories(std::vector<std::string> absolutePaths)
 {
+    m_skipped = std::move(absolutePaths);
+}
+
+void FileSearch::clearResults()
+{
+    m_walks.clear();
+    m_found.clear();
     m_foundFiles.clear();
     m_foundInfos.clear();
+    // Built on demand from whatever was found, also when a search fails halfway.
+    m_foundFilesBuilt = false;
+    m_foundInfosBuilt = false;
+}
+
+void FileSearch::search()
+{
+    clearResults();
     m_slices.assign(m_patternList.size(), Slice {});
     for (const std::string& startDir : m_startDirList) {
         if (chdir(startDir.c_str()) != 0)
@@ -93,6 +108,74 @@ void FileSearch::search()
         searchStartDir(startDir);
     }
 }
+
+FoundFileInfo FileSearch::foundInfo(std::size_t i) const
+{
+    const Found found = m_found[i];
+    const StartWalk& walk = m_walks[found.Walk];
+    const WalkFile& file = walk.Result.Files[found.File];
+    return FoundFileInfo { file.Size, walk.Result.Devices[file.Device], file.Inode,
+        static_cast<std::uint32_t>(walk.Prefix.size()) };
+}
+
+void FileSearch::appendRelativePath(std::size_t i, std::string& out) const
+{
+    const Found found = m_found[i];
+    m_walks[found.Walk].Result.appendFilePath(found.File, out);
+}
+
+std::string FileSearch::foundFile(std::size_t i) const
+{
+    std::string path = m_walks[m_found[i].Walk].Prefix;
+    appendRelativePath(i, path);
+    return path;
+}
+
+const std::vector<std::string>& FileSearch::foundFiles() const
+{
+    if (!m_foundFilesBuilt) {
+        m_foundFiles.reserve(m_found.size());
+        for (std::size_t i = 0; i < m_found.size(); ++i)
+            m_foundFiles.push_back(foundFile(i));
+        m_foundFilesBuilt = true;
+    }
+    return m_foundFiles;
+}
+
+const std::vector<FoundFileInfo>& FileSearch::foundFileInfos() const
+{
+    if (!m_foundInfosBuilt) {
+        m_foundInfos.reserve(m_found.size());
+        for (std::size_t i = 0; i < m_found.size(); ++i)
+            m_foundInfos.push_back(foundInfo(i));
+        m_foundInfosBuilt = true;
+    }
+    return m_foundInfos;
+}
+
+namespace {
+
+// The skipped folders that lie below root, each as its path components below it.
+std::vector<std::vector<std::string>> skippedBelow(const std::vector<std::string>& skipped, const std::string& root)
+{
+    std::vector<std::vector<std::string>> below;
+    const std::string normalRoot = paths::makeAbsoluteNormal(root, "/");
+    for (const std::string& dir : skipped) {
+        const std::string normal = paths::makeAbsoluteNormal(dir, "/");
+        if (!paths::isInsideDir(normal, normalRoot))
+            continue;
+        std::vector<std::string> parts;
+        DelimitedList brk;
+        brk.BreakString = "/";
+        brk.BaseString = paths::relativeToDir(normal, normalRoot);
+        brk.split();
+        if (!brk.StringList.empty())
+            below.push_back(std::move(brk.StringList));
+    }
+    return below;
+}
+
+} // namespace
 
 void FileSearch::searchStartDir(const std::string& startDir)
 {
@@ -103,29 +186,29 @@ void FileSearch::searchStartDir(const std::string& startDir)
     const std::string root = paths::isAbsolute(startDir) ? startDir : paths::currentDirectory();
 
     try {
+        WalkRequest request;
+        request.Recursive = Recursive;
+        request.WantSizes = WantSizes;
+        request.Threads = WalkThreads;
+        request.Skipped = skippedBelow(m_skipped, root);
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
-            const std::vector<std::string> patterns(
-                m_patternList.begin() + first, m_patternList.begin() + first + count);
-            const WalkResult walk = walkCurrentDirectory(patterns, Recursive, root);
+            request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);
+            const auto walkIndex = static_cast<std::uint32_t>(m_walks.size());
+            m_walks.push_back(StartWalk { paths::joinPath(root, ""), walkCurrentDirectory(request, root) });
+            const WalkResult& walk = m_walks.back().Result;
 
-            std::vector<std::string> dirPrefixes;
-            dirPrefixes.reserve(walk.Dirs.size());
-            for (const std::string& dir : walk.Dirs)
-                dirPrefixes.push_back(paths::joinPath(dir.empty() ? root : paths::joinPath(root, dir), ""));
-            const auto relOffset = static_cast<std::uint32_t>(paths::joinPath(root, "").size());
-
+            if (walk.Files.size() > UINT32_MAX)
+                throw SearchLimitError(outOfResourcesMessage());
+            m_found.reserve(m_found.size() + walk.Files.size());
             // Pattern-major: every file of the first pattern over the whole tree, then the next.
             for (std::size_t i = 0; i < count; ++i) {
                 Slice& slice = m_slices[first + i];
-                slice.Begin = m_foundFiles.size();
-                for (const WalkFile& file : walk.Files) {
-                    if ((file.PatternMask & (1u << i)) == 0)
-                        continue;
-                    m_foundFiles.push_back(dirPrefixes[file.Dir] + file.Name);
-                    m_foundInfos.push_back(FoundFileInfo { file.Size, file.Device, file.Inode, relOffset });
-                }
-                slice.End = m_foundFiles.size();
+                slice.Begin = m_found.size();
+                for (std::size_t f = 0; f < walk.Files.size(); ++f)
+                    if ((walk.Files[f].PatternMask & (1u << i)) != 0)
+                        m_found.push_back(Found { walkIndex, static_cast<std::uint32_t>(f) });
+                slice.End = m_found.size();
             }
         }
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "common/Error.h"
+#include "search/WalkResult.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ enum class MessageLanguage { French, English };
 
 /// What the walk learnt about a found file besides its path.
 struct FoundFileInfo {
-    std::int64_t Size = 0; ///< size in bytes (a linked file's own size)
+    std::int64_t Size = 0; ///< size in bytes (a linked file's own size); -1 when not looked up (see WantSizes)
     std::uint64_t Device = 0; ///< with Inode: the file's identity, to tell whether two names are one file
     std::uint64_t Inode = 0;
     std::uint32_t RelOffset = 0; ///< where the path below the start directory begins
@@ -62,6 +64,21 @@ public:
 
     bool Recursive = true;
 
+    /// false: the sizes of files that their folder's listing reports as regular files are
+    /// not looked up (FoundFileInfo::Size is -1 then), which saves one system call per file;
+    /// their identity is the listing's inode on their folder's device.
+    bool WantSizes = true;
+
+    /// Threads that walk a tree: 0 chooses by the cores available (at most two), 1 walks in
+    /// the calling thread. The result is the same whatever the number.
+    unsigned WalkThreads = 0;
+
+    /// Folders the search never enters, as absolute paths, compared with the folders below the
+    /// start directories after lexical normalisation (links are not resolved). Replaces the
+    /// previous list.
+    void setSkippedDirectories(std::vector<std::string> absolutePaths);
+    const std::vector<std::string>& skippedDirectories() const { return m_skipped; }
+
     MessageLanguage langType() const { return m_langType; }
     /// Also chooses the language of this search's SearchLimitError message.
     void setLangType(MessageLanguage langType);
@@ -74,9 +91,20 @@ public:
     /// Refills FoundFiles. Throws SearchDirectoryError, SearchLimitError or IoError.
     void search();
 
-    const std::vector<std::string>& foundFiles() const { return m_foundFiles; }
-    /// Parallel to FoundFiles.
-    const std::vector<FoundFileInfo>& foundFileInfos() const { return m_foundInfos; }
+    /// The number of files found.
+    std::size_t foundCount() const { return m_found.size(); }
+    /// What the walk learnt about found file i.
+    FoundFileInfo foundInfo(std::size_t i) const;
+    /// Appends the path of found file i below its start directory to out.
+    void appendRelativePath(std::size_t i, std::string& out) const;
+    /// The full path of found file i.
+    std::string foundFile(std::size_t i) const;
+
+    /// Every found path, built on first use: a large search is cheaper through foundCount,
+    /// foundInfo and appendRelativePath, which build nothing.
+    const std::vector<std::string>& foundFiles() const;
+    /// Parallel to FoundFiles, built on first use.
+    const std::vector<FoundFileInfo>& foundFileInfos() const;
 
     /// Index range [first, second) of FoundFiles found for pattern number i of PatternList,
     /// summed over all start directories when there is exactly one.
@@ -88,14 +116,32 @@ public:
     Slice patternSlice(std::size_t patternIndex) const;
 
 private:
+    // The walk of one start directory (for up to 32 patterns).
+    struct StartWalk {
+        std::string Prefix; ///< the start directory with one separator after it
+        WalkResult Result;
+    };
+    // A found file: record File of walk Walk. Found files come pattern by pattern, so one
+    // record may be found more than once.
+    struct Found {
+        std::uint32_t Walk;
+        std::uint32_t File;
+    };
+
     void searchStartDir(const std::string& startDir);
+    void clearResults();
 
     std::vector<std::string> m_patternList;
     std::vector<std::string> m_startDirList;
+    std::vector<std::string> m_skipped;
     MessageLanguage m_langType = MessageLanguage::French;
-    std::vector<std::string> m_foundFiles;
-    std::vector<FoundFileInfo> m_foundInfos;
+    std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied
+    std::vector<Found> m_found;
     std::vector<Slice> m_slices;
+    mutable std::vector<std::string> m_foundFiles;
+    mutable std::vector<FoundFileInfo> m_foundInfos;
+    mutable bool m_foundFilesBuilt = false;
+    mutable bool m_foundInfosBuilt = false;
 };
 
 } // namespace lumigal

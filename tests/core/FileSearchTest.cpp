@@ -292,16 +292,16 @@ TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
 
 TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 {
-    // Permissions do not stop root, so run out of file descriptors instead: the walk holds one
-    // per level, and the limit lets it reach only the first levels.
+    // Permissions do not stop root, so run out of file descriptors instead: the limit leaves
+    // room for the start directory alone.
     tree.makeDir("Sub/L1/L2/L3/L4/L5");
-    std::size_t open = 0;
-    for ([[maybe_unused]] const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
-        ++open;
+    const int lowestFree = dup(0); // every lower descriptor is taken
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
     rlimit previous {};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &previous), 0);
     rlimit tight = previous;
-    tight.rlim_cur = open + 2;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     FileSearch find;
     find.setFilePattern("*.jpg");

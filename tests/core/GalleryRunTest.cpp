@@ -117,6 +117,48 @@ TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
     EXPECT_TRUE(pages.empty());
 }
 
+enum class PageLink { SameName, HardLink, SymbolicLink };
+
+struct OverwriteCase {
+    const char* Name;
+    PageLink Link;
+    bool HideImageSize;
+};
+
+// With sizes hidden the walk takes an image's identity from its folder's listing instead of
+// looking the file up: the check must catch every way a page can name an image either way.
+class GalleryRunOverwriteTest : public GalleryRunTest, public testing::WithParamInterface<OverwriteCase> { };
+
+TEST_P(GalleryRunOverwriteTest, RefusesAPageThatIsAnImage)
+{
+    const OverwriteCase& c = GetParam();
+    options.HideImageSize = c.HideImageSize;
+    options.IncludeSubDirs = true;
+    if (c.Link == PageLink::SameName) {
+        options.OutputFile = "sub/c.png";
+    } else {
+        options.OutputFile = "page.html";
+        if (c.Link == PageLink::HardLink)
+            ASSERT_EQ(link(tree.path("pics/sub/c.png").c_str(), tree.path("pics/page.html").c_str()), 0);
+        else
+            tree.makeSymlink(tree.path("pics/sub/c.png"), "pics/page.html");
+    }
+    const std::string message = ErrorOf();
+    EXPECT_NE(message.find("would overwrite the image \"" + tree.path("pics/sub/c.png") + "\""), std::string::npos)
+        << message;
+    EXPECT_EQ(tree.read("pics/sub/c.png"), std::string(20, 'x'));
+    EXPECT_TRUE(pages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunOverwriteTest,
+    testing::Values(OverwriteCase { "SameName", PageLink::SameName, false },
+        OverwriteCase { "SameNameSizesHidden", PageLink::SameName, true },
+        OverwriteCase { "HardLink", PageLink::HardLink, false },
+        OverwriteCase { "HardLinkSizesHidden", PageLink::HardLink, true },
+        OverwriteCase { "SymbolicLink", PageLink::SymbolicLink, false },
+        OverwriteCase { "SymbolicLinkSizesHidden", PageLink::SymbolicLink, true }),
+    [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {
     tree.makeFile("pics/d.jpg", 30);

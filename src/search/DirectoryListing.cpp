@@ -1,0 +1,156 @@
+#include "search/DirectoryListing.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumigal {
+
+DirHandle& DirHandle::operator=(DirHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (m_dir)
+            closedir(m_dir);
+        m_dir = other.m_dir;
+        other.m_dir = nullptr;
+    }
+    return *this;
+}
+
+DirHandle::~DirHandle()
+{
+    if (m_dir)
+        closedir(m_dir);
+}
+
+int DirHandle::adopt(int fd)
+{
+    if (m_dir) {
+        closedir(m_dir);
+        m_dir = nullptr;
+    }
+    if (fd < 0)
+        return errno;
+    m_dir = fdopendir(fd);
+    if (m_dir)
+        return 0;
+    const int error = errno;
+    close(fd);
+    return error;
+}
+
+DirectoryLister::DirectoryLister(const WalkRequest& request)
+    : m_patterns(request.Patterns.begin(), request.Patterns.end())
+    , m_recursive(request.Recursive)
+    , m_wantSizes(request.WantSizes)
+{
+}
+
+int DirectoryLister::list(const DirHandle& dir)
+{
+    m_names.clear();
+    m_files.clear();
+    m_subdirs.clear();
+    struct stat own { };
+    if (fstat(dir.fd(), &own) != 0)
+        return errno;
+    m_device = static_cast<std::uint64_t>(own.st_dev);
+    m_inode = static_cast<std::uint64_t>(own.st_ino);
+
+    errno = 0;
+    while (const dirent* item = readdir(dir.get())) {
+        const char* itemName = item->d_name;
+        if (itemName[0] == '.' && (itemName[1] == '\0' || (itemName[1] == '.' && itemName[2] == '\0')))
+            continue;
+        classify(dir.fd(), *item);
+        errno = 0;
+    }
+    if (errno != 0)
+        return errno;
+
+    std::sort(m_files.begin(), m_files.end(),
+        [this](const File& a, const File& b) { return listingOrderLess(name(a.Name), name(b.Name)); });
+    std::sort(m_subdirs.begin(), m_subdirs.end(),
+        [this](std::uint32_t a, std::uint32_t b) { return listingOrderLess(name(a), name(b)); });
+    return 0;
+}
+
+std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint32_t dirIndex) const
+{
+    const std::uint32_t device = out.deviceIndex(m_device);
+    for (const File& file : m_files) {
+        // Only a link leads to another file system, now and then.
+        const std::uint32_t fileDevice = file.Device == m_device ? device : out.deviceIndex(file.Device);
+        out.Files.push_back(
+            WalkFile { dirIndex, out.Names.add(name(file.Name)), file.PatternMask, fileDevice, file.Size, file.Inode });
+    }
+    std::vector<std::uint32_t> subdirs;
+    subdirs.reserve(m_subdirs.size());
+    for (const std::uint32_t sub : m_subdirs)
+        subdirs.push_back(out.Names.add(name(sub)));
+    return subdirs;
+}
+
+std::uint32_t DirectoryLister::match(const char* itemName) const
+{
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < m_patterns.size(); ++i)
+        if (m_patterns[i].matches(itemName))
+            mask |= 1u << i;
+    return mask;
+}
+
+std::uint32_t DirectoryLister::keep(const char* itemName)
+{
+    const auto offset = static_cast<std::uint32_t>(m_names.size());
+    m_names += itemName;
+    m_names += '\0';
+    return offset;
+}
+
+void DirectoryLister::classify(int dirFd, const dirent& item)
+{
+    const char* itemName = item.d_name;
+    unsigned char type = item.d_type;
+    struct stat info { };
+    bool known = false; // info holds the entry's own status
+    if (type == DT_UNKNOWN) {
+        if (fstatat(dirFd, itemName, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        known = true;
+        type = S_ISDIR(info.st_mode) ? DT_DIR
+            : S_ISREG(info.st_mode)  ? DT_REG
+            : S_ISLNK(info.st_mode)  ? DT_LNK
+                                     : DT_FIFO;
+    }
+    if (type == DT_DIR) {
+        // Hidden directories are never entered.
+        if (m_recursive && itemName[0] != '.')
+            m_subdirs.push_back(keep(itemName));
+        return;
+    }
+    if (type != DT_REG && type != DT_LNK)
+        return;
+    const std::uint32_t mask = match(itemName);
+    if (mask == 0)
+        return;
+    if (type == DT_REG && !known && !m_wantSizes) {
+        // The listing already says what is needed: no lookup.
+        m_files.push_back(File { keep(itemName), mask, -1, m_device, static_cast<std::uint64_t>(item.d_ino) });
+        return;
+    }
+    if (type == DT_LNK || !known) {
+        // A link counts as the file it leads to; links to directories and dangling links are
+        // skipped, which also keeps the walk free of cycles.
+        if (fstatat(dirFd, itemName, &info, type == DT_LNK ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+    }
+    if (!S_ISREG(info.st_mode))
+        return;
+    m_files.push_back(File { keep(itemName), mask, static_cast<std::int64_t>(info.st_size),
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) });
+}
+
+} // namespace lumigal

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "search/DirectoryWalk.h"
+#include "search/Wildcard.h"
+
+#include <cstdint>
+#include <dirent.h>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// An open directory stream, closed with the object.
+class DirHandle {
+public:
+    DirHandle() = default;
+    explicit DirHandle(DIR* dir)
+        : m_dir(dir)
+    {
+    }
+    DirHandle(DirHandle&& other) noexcept
+        : m_dir(other.m_dir)
+    {
+        other.m_dir = nullptr;
+    }
+    DirHandle& operator=(DirHandle&& other) noexcept;
+    ~DirHandle();
+
+    /// Takes a directory descriptor over; closes it when no stream can be made of it.
+    /// Returns 0 or the system's error number.
+    int adopt(int fd);
+    DIR* get() const { return m_dir; }
+    int fd() const { return m_dir ? dirfd(m_dir) : -1; }
+    explicit operator bool() const { return m_dir != nullptr; }
+
+private:
+    DIR* m_dir = nullptr;
+};
+
+/// Reads one directory whole and sorts it: the files that match a pattern, in listing order,
+/// and the subdirectories to walk, in listing order. Reused from directory to directory so
+/// that a walk does not allocate per folder.
+class DirectoryLister {
+public:
+    explicit DirectoryLister(const WalkRequest& request);
+
+    /// Lists dir (its stream is read to the end). Returns 0 or the system's error number.
+    int list(const DirHandle& dir);
+
+    /// The listed directory's identity.
+    std::uint64_t device() const { return m_device; }
+    std::uint64_t inode() const { return m_inode; }
+
+    /// Appends the matching files as the files of directory dirIndex of out and returns the
+    /// subdirectories' name ids in out.
+    std::vector<std::uint32_t> appendTo(WalkResult& out, std::uint32_t dirIndex) const;
+
+private:
+    struct File {
+        std::uint32_t Name;
+        std::uint32_t PatternMask;
+        std::int64_t Size;
+        std::uint64_t Device;
+        std::uint64_t Inode;
+    };
+
+    void classify(int dirFd, const dirent& item);
+    std::uint32_t match(const char* name) const;
+    std::uint32_t keep(const char* name);
+    std::string_view name(std::uint32_t offset) const { return m_names.data() + offset; }
+
+    std::vector<CompiledWildcard> m_patterns;
+    bool m_recursive;
+    bool m_wantSizes;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+    std::string m_names; ///< the kept names, each ending in a NUL
+    std::vector<File> m_files;
+    std::vector<std::uint32_t> m_subdirs; ///< offsets into m_names
+};
+
+} // namespace lumigal

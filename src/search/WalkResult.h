@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumigal {
+
+/// Names packed one after another, each ending in a NUL, in blocks that never move: a large
+/// walk grows without copying what it already holds.
+class NameStore {
+public:
+    /// Stores name and returns its id. Throws std::length_error when the store is full.
+    std::uint32_t add(std::string_view name);
+    /// The name stored under id; valid as long as the store.
+    const char* get(std::uint32_t id) const { return m_blocks[id / BlockSize].get() + id % BlockSize; }
+    std::string_view view(std::uint32_t id) const { return get(id); }
+    void clear();
+
+private:
+    static constexpr std::uint32_t BlockSize = 1u << 18;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::uint32_t m_used = BlockSize; ///< in the last block
+};
+
+/// A directory of a walk.
+struct WalkDir {
+    std::uint32_t Parent = 0; ///< index into WalkResult::Dirs; the start directory is its own parent
+    std::uint32_t Name = 0; ///< id in WalkResult::Names; "" for the start directory
+};
+
+/// A file that matched at least one pattern: 32 bytes, its name kept apart.
+struct WalkFile {
+    std::uint32_t Dir = 0; ///< index into WalkResult::Dirs
+    std::uint32_t Name = 0; ///< id in WalkResult::Names
+    std::uint32_t PatternMask = 0; ///< bit i set: matches pattern i
+    std::uint32_t Device = 0; ///< index into WalkResult::Devices
+    std::int64_t Size = -1; ///< -1 when it was not asked for and not needed
+    std::uint64_t Inode = 0;
+};
+
+/// One listing of a tree: its directories in pre-order, and the matching files of each
+/// directory in listing order, grouped by directory in that same pre-order.
+struct WalkResult {
+    std::deque<WalkDir> Dirs;
+    std::deque<WalkFile> Files;
+    NameStore Names;
+    std::vector<std::uint64_t> Devices;
+
+    /// Index of device in Devices, added when new.
+    std::uint32_t deviceIndex(std::uint64_t device);
+
+    /// Appends the path of directory dir below the start ("" for the start itself, no
+    /// trailing separator) to out.
+    void appendDirPath(std::uint32_t dir, std::string& out) const;
+    /// Appends the path of file number file below the start to out.
+    void appendFilePath(std::uint32_t file, std::string& out) const;
+};
+
+} // namespace lumigal

@@ -1,0 +1,227 @@
+// How the search walks a tree: any depth within a small open-file limit, folders it is told
+// to leave out, and what it learns about a file without looking it up.
+#include "ScratchDir.h"
+
+#include "search/FileFind.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace lumigal;
+using lumigal::test::ScratchDir;
+
+namespace {
+
+// The paths found, below root.
+std::vector<std::string> relativeFound(const FileSearch& find, const std::string& root)
+{
+    std::vector<std::string> found;
+    for (const std::string& path : find.foundFiles())
+        found.push_back(path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : "?" + path);
+    return found;
+}
+
+// A chain of folders "d" levels deep below dir; built and removed level by level, since
+// its full path is far longer than the system takes in one call.
+class DeepChain {
+public:
+    DeepChain(const std::string& dir, int levels, int middle)
+        : m_dir(dir)
+        , m_levels(levels)
+    {
+        if (chdir(dir.c_str()) != 0)
+            return;
+        for (int level = 1; level <= levels; ++level) {
+            if (mkdir("d", 0755) != 0 || chdir("d") != 0)
+                return;
+            if (level == middle || level == levels)
+                touch(level == levels ? "bottom.jpg" : "middle.jpg");
+        }
+        m_built = true;
+    }
+    ~DeepChain()
+    {
+        // Down to the deepest level that exists, then up, removing each.
+        if (chdir(m_dir.c_str()) != 0)
+            return;
+        int depth = 0;
+        while (chdir("d") == 0)
+            ++depth;
+        for (; depth > 0; --depth) {
+            unlink("bottom.jpg");
+            unlink("middle.jpg");
+            if (chdir("..") != 0 || rmdir("d") != 0)
+                return;
+        }
+    }
+    bool built() const { return m_built; }
+
+    // The path of an image at level below dir.
+    static std::string path(int level, const std::string& name)
+    {
+        std::string path;
+        for (int i = 0; i < level; ++i)
+            path += "d/";
+        return path + name;
+    }
+
+    static void touch(const char* name)
+    {
+        const int fd = creat(name, 0644);
+        if (fd >= 0)
+            close(fd);
+    }
+
+private:
+    std::string m_dir;
+    int m_levels;
+    bool m_built = false;
+};
+
+// Searches root for "*.jpg" with at most openFiles descriptors; 0 when it finds expected.
+int searchWithOpenFileLimit(const std::string& root, rlim_t openFiles, const std::vector<std::string>& expected)
+{
+    rlimit limit {};
+    limit.rlim_cur = limit.rlim_max = openFiles;
+    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 2;
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(root);
+    try {
+        find.search();
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << '\n';
+        return 3;
+    }
+    return relativeFound(find, root) == expected ? 0 : 4;
+}
+
+struct DepthCase {
+    const char* Name;
+    int Levels;
+    rlim_t OpenFiles;
+};
+
+class FileSearchDepthTest : public testing::TestWithParam<DepthCase> { };
+
+TEST_P(FileSearchDepthTest, FindsEveryLevelInPreOrderWithFewOpenFiles)
+{
+    const DepthCase& c = GetParam();
+    ScratchDir tree;
+    tree.makeFile("top.jpg");
+    tree.makeFile("e/after.jpg"); // reached by climbing back from the deepest level
+    const DeepChain chain(tree.root(), c.Levels, c.Levels / 2);
+    ASSERT_TRUE(chain.built());
+    const std::vector<std::string> expected { "top.jpg", DeepChain::path(c.Levels / 2, "middle.jpg"),
+        DeepChain::path(c.Levels, "bottom.jpg"), "e/after.jpg" };
+
+    // In a child process, so that the limit and a crash stay there.
+    EXPECT_EXIT(
+        std::_Exit(searchWithOpenFileLimit(tree.root(), c.OpenFiles, expected)), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, FileSearchDepthTest,
+    testing::Values(DepthCase { "TwentyThousandLevelsWith256Files", 20000, 256 },
+        DepthCase { "ElevenHundredLevelsWith16Files", 1100, 16 }),
+    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.Name); });
+
+struct SkipCase {
+    const char* Name;
+    std::vector<std::string> Skipped; ///< below the tree; "/" at the start means outside it
+    std::vector<std::string> Found;
+};
+
+class FileSearchSkipTest : public testing::TestWithParam<SkipCase> { };
+
+TEST_P(FileSearchSkipTest, NeverEntersTheSkippedFolders)
+{
+    const SkipCase& c = GetParam();
+    ScratchDir tree;
+    for (const char* name : { "a.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg" })
+        tree.makeFile(name);
+    std::vector<std::string> skipped;
+    for (const std::string& dir : c.Skipped)
+        skipped.push_back(dir[0] == '/' ? dir : tree.root() + "/" + dir);
+    FileSearch find;
+    find.setSkippedDirectories(skipped);
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.root());
+    find.search();
+    EXPECT_EQ(relativeFound(find, tree.root()), c.Found);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipTest,
+    testing::Values(
+        SkipCase { "Nothing", {}, { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+        SkipCase { "AFolderOfTheStart", { "thumbs" }, { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg" } },
+        SkipCase { "SpelledWithATrailingSeparator", { "thumbs/" }, { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg" } },
+        SkipCase { "SpelledWithDotsAndDoubleSeparators", { "Sub/..//./thumbs" },
+            { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg" } },
+        SkipCase { "ANestedFolder", { "Sub/thumbs" }, { "a.jpg", "Sub/b.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+        SkipCase {
+            "AFolderInsideAnother", { "thumbs/deeper" }, { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg" } },
+        SkipCase { "AFolderElsewhere", { "/elsewhere/thumbs" },
+            { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+        SkipCase { "SeveralFolders", { "thumbs", "Sub/thumbs" }, { "a.jpg", "Sub/b.jpg" } }),
+    [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.Name); });
+
+TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
+{
+    ScratchDir tree;
+    tree.makeFile("a.jpg", 300);
+    tree.makeSymlink(tree.path("a.jpg"), "link.jpg");
+    struct stat image { };
+    ASSERT_EQ(stat(tree.path("a.jpg").c_str(), &image), 0);
+    FileSearch find;
+    find.WantSizes = false;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.root());
+    find.search();
+    ASSERT_EQ(find.foundCount(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(find.foundInfo(i).Device, static_cast<std::uint64_t>(image.st_dev));
+        EXPECT_EQ(find.foundInfo(i).Inode, static_cast<std::uint64_t>(image.st_ino));
+    }
+    EXPECT_EQ(find.foundInfo(0).Size, -1); // listed as a regular file: not looked up
+    EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
+}
+
+TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
+{
+    ScratchDir tree;
+    for (const char* name : { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg",
+             ".hid/no.jpg", "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif",
+             "Alpha/beta/g.png", "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" })
+        tree.makeFile(name);
+    tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
+    tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
+    tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
+    std::string deep = "deep";
+    for (int level = 0; level < 40; ++level)
+        deep += level % 2 ? "/Level" : "/level";
+    tree.makeFile(deep + "/bottom.png");
+
+    const auto walk = [&](unsigned threads) {
+        FileSearch find;
+        find.WalkThreads = threads;
+        find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
+        find.setStartDir(tree.root());
+        find.search();
+        std::vector<std::string> found = find.foundFiles();
+        for (std::size_t i = 0; i < find.foundCount(); ++i)
+            found[i] += " " + std::to_string(find.foundInfo(i).Size); // the sizes travel along
+        return found;
+    };
+    const std::vector<std::string> single = walk(1);
+    ASSERT_EQ(single.size(), 18u);
+    EXPECT_EQ(walk(2), single);
+    EXPECT_EQ(walk(3), single);
+}
+
+} // namespace
