@@ -1,6 +1,7 @@
 #include "gallery/CreateGallery.h"
 
 #include "common/PathRules.h"
+#include "gallery/GalleryThumbnails.h"
 #include "gallery/GalleryWriter.h"
 
 #include <sys/stat.h>
@@ -81,6 +82,11 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
         patternOfExtension[e] = patterns++;
     }
 
+    // Thumbnails never become images of the next run.
+    const bool thumbnails = options.Thumbnails.Create;
+    const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
+    fileFind.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+
     // The image directory is one directory, also when its name holds ";".
     fileFind.setSingleStartDir(options.LastDir);
     fileFind.search();
@@ -89,11 +95,15 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {} };
 
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     GalleryWriter writer(options, total);
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
+    RunThumbnails made;
+    if (thumbnails)
+        made = makeRunThumbnails(options, thumbFolder, fileFind, callbacks.ThumbnailMade);
+    std::string thumbSource;
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
@@ -115,14 +125,20 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
                 writer.beginPage();
             }
             const FoundFileInfo& info = fileFind.foundFileInfos()[i];
-            writer.writeCell(std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset), info.Size);
+            const std::string_view relativePath = std::string_view(fileFind.foundFiles()[i]).substr(info.RelOffset);
+            if (thumbnails && made.Sizes[i]) {
+                thumbSource = thumbnailSource(options, relativePath);
+                writer.writeCell(relativePath, info.Size, CellThumbnail { thumbSource, *made.Sizes[i] });
+            } else {
+                writer.writeCell(relativePath, info.Size);
+            }
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }
         writer.endGroup();
     }
     endPage();
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable) };
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

@@ -35,10 +35,12 @@ struct Entry {
 
 class Walker {
 public:
-    Walker(const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot)
+    Walker(const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot,
+        const std::vector<std::string>& skipped)
         : m_patterns(patterns.begin(), patterns.end())
         , m_recursive(recursive)
         , m_displayRoot(displayRoot)
+        , m_skipped(skipped)
     {
     }
 
@@ -97,6 +99,8 @@ private:
         for (const Entry& sub : subdirs) {
             const std::string& parent = m_result.Dirs[dirIndex];
             std::string path = parent.empty() ? sub.name : parent + "/" + sub.name;
+            if (!m_skipped.empty() && std::ranges::find(m_skipped, joinPath(m_displayRoot, path)) != m_skipped.end())
+                continue;
             const int childFd = openat(dirfd(dir), sub.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (childFd < 0) {
                 const int error = errno;
@@ -154,15 +158,16 @@ private:
     std::vector<CompiledWildcard> m_patterns;
     bool m_recursive;
     const std::string& m_displayRoot;
+    const std::vector<std::string>& m_skipped;
     WalkResult m_result;
 };
 
 } // namespace
 
-WalkResult walkCurrentDirectory(
-    const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot)
+WalkResult walkCurrentDirectory(const std::vector<std::string>& patterns, bool recursive,
+    const std::string& displayRoot, const std::vector<std::string>& skipped)
 {
-    return Walker(patterns, recursive, displayRoot).run();
+    return Walker(patterns, recursive, displayRoot, skipped).run();
 }
 
 } // namespace lumigal

@@ -27,7 +27,9 @@ struct WalkResult {
 /// once and keeping the files that match any of up to 32 patterns. Hidden directories and links
 /// to directories are not entered. Throws IoError, naming the directory below displayRoot, when
 /// a subdirectory cannot be read; the current directory is then that subdirectory's parent.
-WalkResult walkCurrentDirectory(
-    const std::vector<std::string>& patterns, bool recursive, const std::string& displayRoot);
+/// A subdirectory whose absolute path (displayRoot joined with its path) is in skipped is not
+/// entered either.
+WalkResult walkCurrentDirectory(const std::vector<std::string>& patterns, bool recursive,
+    const std::string& displayRoot, const std::vector<std::string>& skipped = {});
 
 } // namespace lumigal

@@ -94,6 +94,11 @@ void FileSearch::search()
     }
 }
 
+void FileSearch::setSkippedDirectories(std::vector<std::string> absolutePaths)
+{
+    m_skippedDirs = std::move(absolutePaths);
+}
+
 void FileSearch::searchStartDir(const std::string& startDir)
 {
     if (m_patternList.empty())
@@ -107,7 +112,7 @@ void FileSearch::searchStartDir(const std::string& startDir)
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             const std::vector<std::string> patterns(
                 m_patternList.begin() + first, m_patternList.begin() + first + count);
-            const WalkResult walk = walkCurrentDirectory(patterns, Recursive, root);
+            const WalkResult walk = walkCurrentDirectory(patterns, Recursive, root, m_skippedDirs);
 
             std::vector<std::string> dirPrefixes;
             dirPrefixes.reserve(walk.Dirs.size());

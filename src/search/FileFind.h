@@ -62,6 +62,10 @@ public:
 
     bool Recursive = true;
 
+    /// Directories, as absolute paths, that the walk never enters (a thumbnail folder inside
+    /// the image directory); compared as spelt, like the found paths.
+    void setSkippedDirectories(std::vector<std::string> absolutePaths);
+
     MessageLanguage langType() const { return m_langType; }
     /// Also chooses the language of this search's SearchLimitError message.
     void setLangType(MessageLanguage langType);
@@ -92,6 +96,7 @@ private:
 
     std::vector<std::string> m_patternList;
     std::vector<std::string> m_startDirList;
+    std::vector<std::string> m_skippedDirs;
     MessageLanguage m_langType = MessageLanguage::French;
     std::vector<std::string> m_foundFiles;
     std::vector<FoundFileInfo> m_foundInfos;

@@ -34,6 +34,21 @@ struct NumberRange {
 inline constexpr NumberRange PixelRange { 10, 1000 };
 inline constexpr NumberRange AmountRange { 1, 255 };
 inline constexpr NumberRange ColumnRange { 1, 24 };
+inline constexpr NumberRange ThumbnailSizeRange { 16, 2048 };
+inline constexpr NumberRange ThumbnailQualityRange { 1, 100 };
+
+/// The "[Thumbnails]" options: real, smaller picture files for the page instead of the full
+/// images scaled by the browser. Each field is named after its key.
+struct ThumbnailOptions {
+    bool Create = false;
+    /// The longest edge in pixels when neither a width nor a height is set.
+    std::int32_t Size = 200;
+    /// JPEG quality of thumbnails of JPEG images.
+    std::int32_t Quality = 85;
+    /// Relative to the folder of the first page.
+    std::string Folder = "thumbs";
+    bool operator==(const ThumbnailOptions&) const = default;
+};
 
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
@@ -75,8 +90,10 @@ struct GalleryOptions {
     FontSpec Font { .Size = 12 };
     FontSpec NavFont { .Size = 14 };
     FontSpec TitleFont { .Size = 14 };
+    ThumbnailOptions Thumbnails;
 
-    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column) into it.
+    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
+    /// Size and Quality) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

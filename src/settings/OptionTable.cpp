@@ -14,9 +14,9 @@ template <auto Member> auto& topLevel(GalleryOptions& options)
     return options.*Member;
 }
 
-template <auto Font, auto Part> auto& fontPart(GalleryOptions& options)
+template <auto Group, auto Part> auto& fontPart(GalleryOptions& options)
 {
-    return (options.*Font).*Part;
+    return (options.*Group).*Part;
 }
 
 template <auto Member> constexpr StoredOption flag(std::string_view section, std::string_view key)
@@ -65,6 +65,17 @@ template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_
 template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle(std::string_view key)
 {
     return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &fontPart<Font, Style> };
+}
+
+template <auto Part>
+constexpr StoredOption thumbnailOption(std::string_view key, OptionKind kind, NumberRange range = StoredOption {}.Range)
+{
+    return { .Section = "Thumbnails",
+        .Key = key,
+        .Kind = kind,
+        .Range = range,
+        .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
+        .Member = &fontPart<&GalleryOptions::Thumbnails, Part> };
 }
 
 using O = GalleryOptions;
@@ -121,7 +132,16 @@ const std::array Options {
     // The title font keeps no style, and no font keeps its colour.
     fontName<&O::TitleFont, Title>("TitleFont"),
     fontSize<&O::TitleFont, Title>("TitleFontSize"),
+    // Sections added later are written after the directory history (OptionsBeforeHistory).
+    thumbnailOption<&ThumbnailOptions::Create>("Create", OptionKind::Flag),
+    thumbnailOption<&ThumbnailOptions::Size>("Size", OptionKind::Number, ThumbnailSizeRange),
+    thumbnailOption<&ThumbnailOptions::Quality>("Quality", OptionKind::Number, ThumbnailQualityRange),
+    thumbnailOption<&ThumbnailOptions::Folder>("Folder", OptionKind::Text),
 };
+
+// The options of the original file, whose sections come before the directory history.
+constexpr std::size_t OptionsBeforeHistory = 45;
+static_assert(OptionsBeforeHistory <= std::size(Options));
 
 char upperAscii(char c)
 {
@@ -133,6 +153,11 @@ char upperAscii(char c)
 std::span<const StoredOption> storedOptions()
 {
     return Options;
+}
+
+std::span<const StoredOption> storedOptionsAfterHistory()
+{
+    return std::span<const StoredOption>(Options).subspan(OptionsBeforeHistory);
 }
 
 bool sameSettingsName(std::string_view a, std::string_view b)

@@ -54,6 +54,10 @@ struct StoredOption {
 /// default is its value in a default-constructed GalleryOptions.
 std::span<const StoredOption> storedOptions();
 
+/// The tail of storedOptions() that is written after the directory history: the sections
+/// added to the original file, so that its sections keep their place and bytes.
+std::span<const StoredOption> storedOptionsAfterHistory();
+
 /// The option stored under section and key (letter case ignored), or null.
 const StoredOption* findStoredOption(std::string_view section, std::string_view key);
 

@@ -131,10 +131,14 @@ StoredSettings loadSettings(
 
 void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
-    for (const StoredOption& option : storedOptions())
+    const std::span<const StoredOption> all = storedOptions();
+    const std::span<const StoredOption> later = storedOptionsAfterHistory();
+    for (const StoredOption& option : all.first(all.size() - later.size()))
         writeOption(ini, option, settings.Options);
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
+    for (const StoredOption& option : later)
+        writeOption(ini, option, settings.Options);
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)
