@@ -49,13 +49,20 @@ int writeGallery(const GalleryOptions& options, std::ostream& out, std::ostream&
         out << "Count: " << total << '\n' << std::flush;
         counted = true;
     };
+    callbacks.ThumbnailMade
+        = [&](std::int64_t done, std::int64_t total) { progress.update(done, total, "Making thumbnails"); };
     callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
     callbacks.PageWritten = [&](const std::string& page) {
         progress.clear();
         out << page << '\n' << std::flush;
     };
-    const GalleryOutcome outcome = createGallery(options, callbacks).Outcome;
+    const GalleryResult result = createGallery(options, callbacks);
+    const GalleryOutcome outcome = result.Outcome;
     progress.clear();
+    // Not a failure: their cells show the images themselves.
+    for (const std::string& image : result.Unreadable)
+        err << ProgramName << ": warning: cannot read the image \"" << image
+            << "\"; its cell shows the image without a thumbnail\n";
     if (!counted)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {

@@ -58,7 +58,7 @@ bool endsWithNoCase(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size()
         && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+            [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
 }
 
 } // namespace

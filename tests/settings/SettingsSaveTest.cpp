@@ -29,7 +29,7 @@ std::string DefaultFileText(const std::string& lastDir)
           "[DirHistory]\n";
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
-    return text;
+    return text + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\n";
 }
 
 StoredSettings Defaults(const std::string& lastDir)
@@ -75,7 +75,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "[Fonts]\r\nUseFont=0\r\nUseNavFont=0\r\nUseTitleFont=0\r\nFont=Arial\r\nFontsize=12\r\nFontBold=0\r\n"
         "FontItalic=0\r\nFontUnderline=0\r\nFontStrikeOut=0\r\nNavFont=Arial\r\nNavFontsize=14\r\nNavFontBold=0\r\n"
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
-            + history);
+            + history + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
