@@ -40,7 +40,8 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    setFixedSize(472, 430);
+    // The thumbnail row below the original controls adds its height to the original window.
+    setFixedSize(472, 474);
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
@@ -145,6 +146,8 @@ std::vector<OptionBinding> MainWindow::optionTable() const
         bindOption(m_imageFontBox, &GalleryOptions::UseFont),
         bindOption(m_navigationFontBox, &GalleryOptions::UseNavFont),
         bindOption(m_captionFontBox, &GalleryOptions::UseTitleFont),
+        bindOption(m_thumbnailsBox, &ThumbnailOptions::Create),
+        bindOption(m_thumbnailSizeSpin, &ThumbnailOptions::Size),
     };
 }
 

@@ -96,7 +96,7 @@ private slots:
         MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QCOMPARE(QApplication::applicationDisplayName(), form.windowTitle());
-        QCOMPARE(form.size(), QSize(472, 430));
+        QCOMPARE(form.size(), QSize(472, 474));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
@@ -271,7 +271,8 @@ private slots:
             "cb_jpg cb_gif cb_png cb_jpeg FilenameEdit1 FilenameEdit2 b_datei_erstellen b_datei_anzeigen b_exit "
             "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
             "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
-            "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3")
+            "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3 "
+            "check_thumbnails")
                                          .split(QLatin1Char(' '));
         QCOMPARE(visited, expected);
     }
