@@ -12,7 +12,7 @@ build_dir=${BUILD_DIR:-$root/build}
 action=${1:-test}
 
 # Debian packages the build, the tests and the benchmark need.
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev libvips-tools
           fonts-liberation xdg-utils chromium nodejs)
 # Debian's nodejs comes without npm; Node.js builds that bundle npm need no extra package.
 command -v npm >/dev/null || packages+=(npm)
