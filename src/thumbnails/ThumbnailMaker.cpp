@@ -6,6 +6,7 @@
 #include <vips/vips.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,8 @@ namespace {
 // Thumbnails of a run are made on all cores by the run's own threads, one image each, so
 // libvips itself works single-threaded; its operation cache is off because a run never asks
 // for the same image twice and a source may change between two runs of one process.
+std::atomic<bool> vipsStarted = false;
+
 void startVips()
 {
     static std::once_flag started;
@@ -26,6 +29,7 @@ void startVips()
         vips_concurrency_set(1);
         vips_cache_set_max(0);
         vips_cache_set_max_files(0);
+        vipsStarted = true;
     });
 }
 
@@ -130,7 +134,10 @@ namespace lumigal {
 
 void endThumbnailThread()
 {
-    vips_thread_shutdown();
+    // A batch whose thumbnails were all up to date never started the library, which has then
+    // nothing to free and must not be called.
+    if (vipsStarted)
+        vips_thread_shutdown();
 }
 
 } // namespace lumigal
