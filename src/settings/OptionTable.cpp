@@ -14,7 +14,7 @@ template <auto Member> auto& topLevel(GalleryOptions& options)
     return options.*Member;
 }
 
-template <auto Group, auto Part> auto& fontPart(GalleryOptions& options)
+template <auto Group, auto Part> auto& groupPart(GalleryOptions& options)
 {
     return (options.*Group).*Part;
 }
@@ -50,7 +50,7 @@ template <auto Font, FontRole Role> constexpr StoredOption fontName(std::string_
         .Kind = OptionKind::Text,
         .Font = Role,
         .MaxChars = ini::MaxValueChars,
-        .Member = &fontPart<Font, &FontSpec::Name> };
+        .Member = &groupPart<Font, &FontSpec::Name> };
 }
 
 template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_view key)
@@ -59,12 +59,12 @@ template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_
         .Key = key,
         .Kind = OptionKind::Number,
         .Font = Role,
-        .Member = &fontPart<Font, &FontSpec::Size> };
+        .Member = &groupPart<Font, &FontSpec::Size> };
 }
 
 template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle(std::string_view key)
 {
-    return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &fontPart<Font, Style> };
+    return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &groupPart<Font, Style> };
 }
 
 template <auto Part>
@@ -75,7 +75,7 @@ constexpr StoredOption thumbnailOption(std::string_view key, OptionKind kind, Nu
         .Kind = kind,
         .Range = range,
         .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
-        .Member = &fontPart<&GalleryOptions::Thumbnails, Part> };
+        .Member = &groupPart<&GalleryOptions::Thumbnails, Part> };
 }
 
 using O = GalleryOptions;
