@@ -64,7 +64,9 @@ template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_
 
 template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle(std::string_view key)
 {
-    return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &groupPart<Font, Style> };
+    return {
+        .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &groupPart<Font, Style>
+    };
 }
 
 template <auto Part>
