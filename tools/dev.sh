@@ -12,11 +12,11 @@ build_dir=${BUILD_DIR:-$root/build}
 action=${1:-test}
 
 # Debian packages that building and running need (help2man writes the man pages).
-packages=(cmake ninja-build g++ libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev
+packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev
           fonts-liberation xdg-utils help2man)
 # What only the tests need: the browser test, the desktop metadata validators and the Debian
 # package test.
-test_packages=(chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev fakeroot)
+test_packages=(libvips-tools chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev fakeroot)
 
 add_test_packages() {
     packages+=("${test_packages[@]}")

@@ -43,7 +43,9 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    setFixedSize(472, 450);
+    // The thumbnail row and the page style box below the original controls add their height to
+    // the original window.
+    setFixedSize(472, 496);
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
@@ -152,6 +154,8 @@ std::vector<OptionBinding> MainWindow::optionTable() const
         bindOption(m_imageFontBox, &GalleryOptions::UseFont),
         bindOption(m_navigationFontBox, &GalleryOptions::UseNavFont),
         bindOption(m_captionFontBox, &GalleryOptions::UseTitleFont),
+        bindOption(m_thumbnailsBox, &ThumbnailOptions::Create),
+        bindOption(m_thumbnailSizeSpin, &ThumbnailOptions::Size),
         bindOption(m_modernBox, &GalleryOptions::Style, ClassicStyle, ModernStyle),
     };
 }

@@ -76,6 +76,7 @@ public:
     void onInfoClicked();
     void onExitClicked();
     void onWidthToggled();
+    void onThumbnailsToggled();
     void onHeightToggled();
     void onPagingToggled();
     void onPreviousTextToggled();
@@ -104,6 +105,8 @@ protected:
 private:
     /// The controls and the GalleryOptions members they show.
     std::vector<OptionBinding> optionTable() const;
+    /// Names the images a run could not make thumbnails of.
+    void showUnreadable(const std::vector<std::string>& images);
     void createControls();
     void createTopLevel();
     void createDirectoryGroup();
@@ -160,6 +163,11 @@ private:
     SpinEdit* m_heightSpin;
     QLabel* m_heightUnitLabel;
     QCheckBox* m_previewBox;
+    QGroupBox* m_thumbnailsGroup;
+    QCheckBox* m_thumbnailsBox;
+    SpinEdit* m_thumbnailSizeSpin;
+    QLabel* m_thumbnailSizeLabel;
+    QLabel* m_thumbnailsUnitLabel;
     // "Caption of page"
     QGroupBox* m_captionGroup;
     QCheckBox* m_pageCaptionBox;

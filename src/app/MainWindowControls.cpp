@@ -114,7 +114,7 @@ void MainWindow::createTopLevel()
     m_infoButton = button(this, "b_info", "Info", 8, 398, 120, 25);
     m_exitButton = button(this, "b_exit", "Exit", 144, 398, 120, 25);
     // Below everything of the established layout, so that no control moves.
-    m_modernBox = checkBox(this, "check_modern", "Modern page (HTML5, phone-ready, UTF-8)", 8, 429, 300, 17);
+    m_modernBox = checkBox(this, "check_modern", "Modern page (HTML5, phone-ready, UTF-8)", 8, 475, 300, 17);
     m_modernBox->setToolTip(QStringLiteral("Write an HTML5 page in UTF-8 with a responsive grid, lazy loading and "
                                            "relative links, instead of the classic page"));
 }
@@ -172,6 +172,14 @@ void MainWindow::createOptionGroups()
     m_nextTextEdit = textEdit(m_pagingGroup, "Edit_nextText", "Next page", 104, 60, 77, 21, false);
     m_navigationFontBox = checkBox(m_pagingGroup, "Check_FontHard2", "Change font", 4, 84, 97, 17);
     m_navigationFontButton = button(m_pagingGroup, "Button_Font_anpassen2", "Select", 108, 83, 72, 18, false);
+
+    // Below everything else, so that no original control moves.
+    m_thumbnailsGroup = group(this, "GroupBox_thumbnails", "Thumbnail files", 6, 428, 460, 42);
+    m_thumbnailsBox = checkBox(m_thumbnailsGroup, "check_thumbnails", "Create thumbnails", 8, 18, 130, 17);
+    m_thumbnailSizeLabel = label(m_thumbnailsGroup, "label_thumbnailSize", "Longest edge", 150, 20, 70, 13);
+    m_thumbnailSizeSpin = spin(m_thumbnailsGroup, "spin_thumbnailSize", ThumbnailSizeRange.Min, ThumbnailSizeRange.Max,
+        10, 200, 226, 15, 57, 21, false);
+    m_thumbnailsUnitLabel = label(m_thumbnailsGroup, "label_thumbnailPixels", "Pixels", 288, 20, 40, 13);
 }
 
 void MainWindow::fitWindowFont()
@@ -202,6 +210,9 @@ void MainWindow::fitWindowFont()
         { m_previousTextBox, 100 },
         { m_nextTextBox, 100 },
         { m_navigationFontBox, 104 },
+        { m_thumbnailsBox, 140 },
+        { m_thumbnailSizeLabel, 74 },
+        { m_thumbnailsUnitLabel, 60 },
     };
     QFont windowFont = QApplication::font();
     windowFont.setPointSize(8);
@@ -225,6 +236,7 @@ void MainWindow::setKeyboardOrder()
         m_navigationFontBox, m_navigationFontButton, // "Multipage presentment"
         m_hideNameBox, m_hideSizeBox, m_imageFontBox, m_imageFontButton, // "Imagedescription"
         m_pageCaptionBox, m_pageCaptionEdit, m_hideDirBox, m_captionFontBox, m_captionFontButton, // "Caption of page"
+        m_thumbnailsBox, m_thumbnailSizeSpin, // "Thumbnail files"
         m_modernBox, // "Modern page"
     };
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)

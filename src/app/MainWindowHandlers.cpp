@@ -54,6 +54,7 @@ void MainWindow::connectHandlers()
     connect(m_imageFontBox, &QCheckBox::toggled, this, &MainWindow::onImageFontToggled);
     connect(m_navigationFontBox, &QCheckBox::toggled, this, &MainWindow::onNavigationFontToggled);
     connect(m_captionFontBox, &QCheckBox::toggled, this, &MainWindow::onCaptionFontToggled);
+    connect(m_thumbnailsBox, &QCheckBox::toggled, this, &MainWindow::onThumbnailsToggled);
 
     connect(m_colorPanel, &ColorPanel::clicked, this, guarded([this] { onColorClicked(); }));
     connect(m_imageFontButton, &QPushButton::clicked, this, guarded([this] { onImageFontClicked(); }));
@@ -95,12 +96,16 @@ void MainWindow::runGallery()
 {
     const GalleryOptions options = collectOptions();
     GalleryOutcome outcome = GalleryOutcome::NoImages;
+    std::vector<std::string> unreadable;
     // Until the run names its first page, "View file" opens the output name as set.
     m_lastPage = options.OutputFile;
     {
         RunProgress progress(this, m_progressDelayMs);
         GalleryCallbacks callbacks;
         callbacks.CountKnown = [this](std::int64_t total) { showCount(total); };
+        callbacks.ThumbnailMade = [&progress](std::int64_t done, std::int64_t total) {
+            progress.imageWritten(done, total, QStringLiteral("Thumbnails made"));
+        };
         callbacks.ImageWritten
             = [&progress](std::int64_t written, std::int64_t total) { progress.imageWritten(written, total); };
         m_runActive = true;
@@ -114,12 +119,27 @@ void MainWindow::runGallery()
         progress.start();
         const GalleryResult result = createGallery(options, callbacks, m_fileSearch);
         outcome = result.Outcome;
+        unreadable = result.Unreadable;
         if (!result.Pages.empty())
             m_lastPage = result.Pages.front();
     }
     if (outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
+    if (!unreadable.empty())
+        showUnreadable(unreadable);
+}
+
+void MainWindow::showUnreadable(const std::vector<std::string>& images)
+{
+    // Not a failure: the pages are complete and show these images without a thumbnail.
+    constexpr std::size_t Listed = 15;
+    QString text = QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n");
+    for (std::size_t i = 0; i < images.size() && i < Listed; ++i)
+        text += QLatin1Char('\n') + dialogs::fromNative(images[i]);
+    if (images.size() > Listed)
+        text += QStringLiteral("\n... and %1 more").arg(images.size() - Listed);
+    dialogs::currentDesktop().showInfo(this, QStringLiteral("Thumbnails"), text);
 }
 
 void MainWindow::showCount(qint64 count)
@@ -162,6 +182,11 @@ void MainWindow::onExitClicked()
 void MainWindow::onWidthToggled()
 {
     m_widthSpin->setEnabled(m_widthBox->isChecked());
+}
+
+void MainWindow::onThumbnailsToggled()
+{
+    m_thumbnailSizeSpin->setEnabled(m_thumbnailsBox->isChecked());
 }
 
 void MainWindow::onHeightToggled()
@@ -218,6 +243,7 @@ void MainWindow::applyEnablingRules()
     onImageFontToggled();
     onNavigationFontToggled();
     onCaptionFontToggled();
+    onThumbnailsToggled();
 }
 
 void MainWindow::onColorClicked()

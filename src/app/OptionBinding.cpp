@@ -13,23 +13,23 @@ namespace {
 struct Apply {
     const GalleryOptions& Options;
 
-    void operator()(const Binding<QCheckBox, bool>& row) const { row.Widget->setChecked(Options.*row.Member); }
+    void operator()(const Binding<QCheckBox, bool>& row) const { row.Widget->setChecked(row.field(Options)); }
+    void operator()(const Binding<SpinEdit, std::int32_t>& row) const { row.Widget->setValue(row.field(Options)); }
     void operator()(const ChoiceBinding& row) const { row.Widget->setChecked(Options.*row.Member == row.On); }
-    void operator()(const Binding<SpinEdit, std::int32_t>& row) const { row.Widget->setValue(Options.*row.Member); }
     void operator()(const Binding<QLineEdit, std::string>& row) const
     {
-        row.Widget->setText(dialogs::fromCoreText(Options.*row.Member));
+        row.Widget->setText(dialogs::fromCoreText(row.field(Options)));
     }
     void operator()(const Binding<FileNameEdit, std::string>& row) const
     {
-        row.Widget->setFileName(dialogs::fromNative(Options.*row.Member));
+        row.Widget->setFileName(dialogs::fromNative(row.field(Options)));
     }
 };
 
 struct Collect {
     GalleryOptions& Options;
 
-    void operator()(const Binding<QCheckBox, bool>& row) const { Options.*row.Member = row.Widget->isChecked(); }
+    void operator()(const Binding<QCheckBox, bool>& row) const { row.Field(Options) = row.Widget->isChecked(); }
     void operator()(const ChoiceBinding& row) const
     {
         Options.*row.Member = row.Widget->isChecked() ? row.On : row.Off;
@@ -37,15 +37,15 @@ struct Collect {
     void operator()(const Binding<SpinEdit, std::int32_t>& row) const
     {
         row.Widget->commit();
-        Options.*row.Member = row.Widget->value();
+        row.Field(Options) = row.Widget->value();
     }
     void operator()(const Binding<QLineEdit, std::string>& row) const
     {
-        Options.*row.Member = dialogs::toCoreText(row.Widget->text());
+        row.Field(Options) = dialogs::toCoreText(row.Widget->text());
     }
     void operator()(const Binding<FileNameEdit, std::string>& row) const
     {
-        Options.*row.Member = dialogs::toNative(row.Widget->fileName());
+        row.Field(Options) = dialogs::toNative(row.Widget->fileName());
     }
 };
 

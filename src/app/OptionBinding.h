@@ -3,6 +3,7 @@
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,10 +16,16 @@ namespace lumigal::app {
 class FileNameEdit;
 class SpinEdit;
 
-/// One option shown by one control: the control and the GalleryOptions member it edits.
+/// One option shown by one control: the control and the GalleryOptions member it edits
+/// (reached through Field, so that a member of a group such as Thumbnails can be bound too).
 template <typename Control, typename Value> struct Binding {
     Control* Widget;
-    Value GalleryOptions::*Member;
+    std::function<Value&(GalleryOptions&)> Field;
+    const Value& field(const GalleryOptions& options) const
+    {
+        // Field only forms a reference; handing it back as const leaves options unchanged.
+        return Field(const_cast<GalleryOptions&>(options));
+    }
 };
 
 /// A check box that chooses between two values of a number option: checked means On.
@@ -29,6 +36,16 @@ struct ChoiceBinding {
     std::int32_t On;
 };
 
+/// Field for a member of GalleryOptions, or for a member of one of its groups.
+template <typename Value> auto memberField(Value GalleryOptions::*member)
+{
+    return [member](GalleryOptions& options) -> Value& { return options.*member; };
+}
+template <typename Group, typename Value> auto memberField(Group GalleryOptions::*group, Value Group::*member)
+{
+    return [group, member](GalleryOptions& options) -> Value& { return (options.*group).*member; };
+}
+
 /// A row of the window's option table. A text edit holds a text of the core, a file name
 /// edit a path; both are std::string members, so the control's type decides the conversion.
 using OptionBinding = std::variant<Binding<QCheckBox, bool>, Binding<SpinEdit, std::int32_t>,
@@ -37,7 +54,7 @@ using OptionBinding = std::variant<Binding<QCheckBox, bool>, Binding<SpinEdit, s
 /// The rows of the table, one overload per kind of control.
 inline OptionBinding bindOption(QCheckBox* box, bool GalleryOptions::*member)
 {
-    return Binding<QCheckBox, bool> { box, member };
+    return Binding<QCheckBox, bool> { box, memberField(member) };
 }
 inline OptionBinding bindOption(QCheckBox* box, std::int32_t GalleryOptions::*member, std::int32_t off, std::int32_t on)
 {
@@ -45,15 +62,24 @@ inline OptionBinding bindOption(QCheckBox* box, std::int32_t GalleryOptions::*me
 }
 inline OptionBinding bindOption(SpinEdit* spin, std::int32_t GalleryOptions::*member)
 {
-    return Binding<SpinEdit, std::int32_t> { spin, member };
+    return Binding<SpinEdit, std::int32_t> { spin, memberField(member) };
 }
 inline OptionBinding bindOption(QLineEdit* edit, std::string GalleryOptions::*member)
 {
-    return Binding<QLineEdit, std::string> { edit, member };
+    return Binding<QLineEdit, std::string> { edit, memberField(member) };
 }
 inline OptionBinding bindOption(FileNameEdit* edit, std::string GalleryOptions::*member)
 {
-    return Binding<FileNameEdit, std::string> { edit, member };
+    return Binding<FileNameEdit, std::string> { edit, memberField(member) };
+}
+
+inline OptionBinding bindOption(QCheckBox* box, bool ThumbnailOptions::*member)
+{
+    return Binding<QCheckBox, bool> { box, memberField(&GalleryOptions::Thumbnails, member) };
+}
+inline OptionBinding bindOption(SpinEdit* spin, std::int32_t ThumbnailOptions::*member)
+{
+    return Binding<SpinEdit, std::int32_t> { spin, memberField(&GalleryOptions::Thumbnails, member) };
 }
 
 /// Shows every bound member of options in its control.

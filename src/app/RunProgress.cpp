@@ -40,7 +40,7 @@ void RunProgress::start()
     m_sinceUpdate.invalidate();
 }
 
-void RunProgress::imageWritten(qint64 written, qint64 total)
+void RunProgress::imageWritten(qint64 written, qint64 total, const QString& step)
 {
     if (!isVisible()) {
         if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)
@@ -51,7 +51,8 @@ void RunProgress::imageWritten(qint64 written, qint64 total)
         return;
     }
     m_sinceUpdate.start();
-    setLabelText(QStringLiteral("Images written: %1 of %2").arg(written).arg(total));
+    setMaximum(progressUnits(total));
+    setLabelText(QStringLiteral("%1: %2 of %3").arg(step).arg(written).arg(total));
     setValue(progressUnits(written));
     // Lets the windows repaint; input to the main window is dropped while the box is modal.
     QCoreApplication::processEvents();

@@ -20,7 +20,8 @@ public:
     void start();
     /// After each image cell: shows the box once the delay has passed and then updates it at
     /// most every few hundredths of a second (each update lets the windows repaint).
-    void imageWritten(qint64 written, qint64 total);
+    /// step names what is counted: the images written, or the thumbnails made before them.
+    void imageWritten(qint64 written, qint64 total, const QString& step = QStringLiteral("Images written"));
     /// At the end of a run, however it ended.
     void finish();
 

@@ -53,14 +53,22 @@ int writeGallery(
             out << "Count: " << total << '\n' << std::flush;
         counted = true;
     };
+    callbacks.ThumbnailMade
+        = [&](std::int64_t done, std::int64_t total) { progress.update(done, total, "Making thumbnails"); };
     callbacks.ImageWritten = [&](std::int64_t written, std::int64_t total) { progress.update(written, total); };
     callbacks.PageWritten = [&](const std::string& page) {
         progress.clear();
         if (!quiet)
             out << page << '\n' << std::flush;
     };
-    const GalleryOutcome outcome = createGallery(options, callbacks).Outcome;
+    const GalleryResult result = createGallery(options, callbacks);
+    const GalleryOutcome outcome = result.Outcome;
     progress.clear();
+    // Not a failure: their cells show the images themselves.
+    if (!quiet)
+        for (const std::string& image : result.Unreadable)
+            err << ProgramName << ": warning: cannot read the image \"" << image
+                << "\"; its cell shows the image without a thumbnail\n";
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {

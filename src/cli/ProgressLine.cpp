@@ -24,7 +24,7 @@ ProgressLine::~ProgressLine()
     clear();
 }
 
-void ProgressLine::update(std::int64_t written, std::int64_t total)
+void ProgressLine::update(std::int64_t written, std::int64_t total, std::string_view label)
 {
     if (!m_enabled)
         return;
@@ -36,7 +36,7 @@ void ProgressLine::update(std::int64_t written, std::int64_t total)
         return;
     m_drawn = true;
     m_lastDrawn = now;
-    const std::string text = "Writing images: " + std::to_string(written) + " of " + std::to_string(total);
+    const std::string text = std::string(label) + ": " + std::to_string(written) + " of " + std::to_string(total);
     m_terminal << '\r' << text;
     if (text.size() < m_shownWidth)
         m_terminal << std::string(m_shownWidth - text.size(), ' ');

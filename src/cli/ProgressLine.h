@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
+#include <string_view>
 
 namespace lumigal::cli {
 
@@ -20,7 +21,8 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    void update(std::int64_t written, std::int64_t total);
+    /// label names the step: the pages' images, or the thumbnails made before them.
+    void update(std::int64_t written, std::int64_t total, std::string_view label = "Writing images");
     /// Removes the line, e.g. before other output or at the end of the run.
     void clear();
 

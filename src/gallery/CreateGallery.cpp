@@ -3,6 +3,7 @@
 #include "common/AtomicFileWriter.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
+#include "gallery/GalleryThumbnails.h"
 #include "gallery/GalleryWriter.h"
 #include "gallery/ModernPageWriter.h"
 
@@ -80,14 +81,31 @@ void checkPagesReplaceOnlyFiles(const PageNames& names, const GalleryOptions& op
         AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
 }
 
-// Writes every page with either style's writer; both take the same steps.
+void writeThumbnailCell(GalleryWriter& writer, std::string_view relativePath, std::int64_t size,
+    std::string_view source, const ThumbnailSize& thumbnail)
+{
+    writer.writeCell(relativePath, size, CellThumbnail { source, thumbnail });
+}
+
+void writeThumbnailCell(ModernPageWriter& writer, std::string_view relativePath, std::int64_t size,
+    std::string_view source, const ThumbnailSize& thumbnail)
+{
+    writer.writeCell(ImageCell { relativePath, size, source, thumbnail.Width, thumbnail.Height });
+}
+
+// Writes every page with either style's writer; both take the same steps. With a thumbnail
+// folder, the thumbnails are made (or kept) once the page names have passed their checks.
 template <typename Writer>
 GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
-    const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension)
+    const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
 {
     const auto total = static_cast<std::int64_t>(fileFind.foundCount());
     checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
     checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
+    RunThumbnails made;
+    if (!thumbFolder.empty())
+        made = makeRunThumbnails(options, thumbFolder, fileFind, callbacks.ThumbnailMade);
+    std::string thumbSource;
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
@@ -111,14 +129,20 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
             }
             relativePath.clear();
             fileFind.appendRelativePath(i, relativePath);
-            writer.writeCell(relativePath, fileFind.foundInfo(i).Size);
+            const std::int64_t size = fileFind.foundInfo(i).Size;
+            if (!made.Sizes.empty() && made.Sizes[i]) {
+                thumbSource = thumbnailSource(options, relativePath);
+                writeThumbnailCell(writer, relativePath, size, thumbSource, *made.Sizes[i]);
+            } else {
+                writer.writeCell(relativePath, size);
+            }
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }
         writer.endGroup();
     }
     endPage();
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages() };
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable) };
 }
 
 } // namespace
@@ -141,6 +165,11 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
         patternOfExtension[e] = patterns++;
     }
 
+    // Thumbnails never become images of the next run.
+    const bool thumbnails = options.Thumbnails.Create;
+    const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
+    fileFind.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+
     // The image directory is one directory, also when its name holds ";".
     fileFind.setSingleStartDir(options.LastDir);
     fileFind.search();
@@ -149,7 +178,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {} };
 
     // Held until the last page is in place, so that a second run cannot mix its pages in.
     const std::string pageFolder(paths::parentDir(PageNames(options.OutputFile, options.LastDir).file(0)));
@@ -157,10 +186,10 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     if (options.Style == ModernStyle) {
         ModernPageWriter writer(options, total);
-        return writePages(writer, options, callbacks, fileFind, patternOfExtension);
+        return writePages(writer, options, callbacks, fileFind, patternOfExtension, thumbFolder);
     }
     GalleryWriter writer(options, total);
-    return writePages(writer, options, callbacks, fileFind, patternOfExtension);
+    return writePages(writer, options, callbacks, fileFind, patternOfExtension, thumbFolder);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

@@ -25,12 +25,16 @@ enum class GalleryOutcome {
 struct GalleryResult {
     GalleryOutcome Outcome = GalleryOutcome::NoImages;
     std::vector<std::string> Pages;
+    /// With thumbnails: the images that cannot be read, so got none and show as themselves.
+    std::vector<std::string> Unreadable;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.
 struct GalleryCallbacks {
     /// The number of images found, known before anything is written (also when it is 0).
     std::function<void(std::int64_t total)> CountKnown;
+    /// With thumbnails, after each thumbnail made or found up to date (before any page).
+    std::function<void(std::int64_t done, std::int64_t total)> ThumbnailMade;
     /// After each image cell.
     std::function<void(std::int64_t written, std::int64_t total)> ImageWritten;
     /// After a page file is complete and in place, with its name as the run named it; also

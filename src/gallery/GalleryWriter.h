@@ -3,14 +3,22 @@
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
 #include "settings/GalleryOptions.h"
+#include "thumbnails/ThumbnailMaker.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lumigal {
+
+/// The thumbnail a cell shows in place of its image.
+struct CellThumbnail {
+    std::string_view Source; ///< relative to the page's folder, not yet escaped
+    ThumbnailSize Size;
+};
 
 /// Writes the pages of one run and owns everything that lasts from page to page: the open
 /// page, its index, the open table and row, the count of images written. Its steps are called
@@ -32,8 +40,9 @@ public:
     /// several columns.
     void beginGroup();
 
-    /// One image cell; relativePath is the image's path below the image directory.
-    void writeCell(std::string_view relativePath, std::int64_t size);
+    /// One image cell; relativePath is the image's path below the image directory. With a
+    /// thumbnail, the picture is the thumbnail at its own size and still links to the image.
+    void writeCell(std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail = {});
 
     /// Closes the group's row and table when open.
     void endGroup();
@@ -73,6 +82,7 @@ private:
     // Reused from cell to cell, so that a large gallery does not allocate per image.
     std::string m_url;
     std::string m_name;
+    std::string m_thumbUrl;
 };
 
 /// "1234567" becomes "1234.567": one "." before the last three digits.

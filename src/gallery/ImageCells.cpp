@@ -28,7 +28,7 @@ void GalleryWriter::beginGroup()
     }
 }
 
-void GalleryWriter::writeCell(std::string_view relativePath, std::int64_t size)
+void GalleryWriter::writeCell(std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail)
 {
     ++m_imagesWritten;
     PageOutput& page = *m_page;
@@ -48,15 +48,26 @@ void GalleryWriter::writeCell(std::string_view relativePath, std::int64_t size)
         page.line("\">");
     }
     page.piece("      <img src=\"");
-    page.piece(m_url);
-    page.piece("\"");
-    if (m_options.UseWidth) {
-        page.piece(" width=");
-        page.piece(m_widthText);
-    }
-    if (m_options.UseHeight) {
+    if (thumbnail) {
+        // The thumbnail's own size: the browser need not scale it, and the layout is known early.
+        m_thumbUrl.clear();
+        appendEscaped(m_thumbUrl, thumbnail->Source, true);
+        page.piece(m_thumbUrl);
+        page.piece("\" width=");
+        page.piece(std::to_string(thumbnail->Size.Width));
         page.piece(" height=");
-        page.piece(m_heightText);
+        page.piece(std::to_string(thumbnail->Size.Height));
+    } else {
+        page.piece(m_url);
+        page.piece("\"");
+        if (m_options.UseWidth) {
+            page.piece(" width=");
+            page.piece(m_widthText);
+        }
+        if (m_options.UseHeight) {
+            page.piece(" height=");
+            page.piece(m_heightText);
+        }
     }
     if (m_options.UsePreview)
         page.piece(" BORDER=\"0\"></A");

@@ -157,7 +157,7 @@ void ModernPageWriter::writeCell(const ImageCell& cell)
     page.line("<figure>");
     const bool link = m_options.UsePreview || thumbnail;
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
-    img += "<img src=\"" + (thumbnail ? m_imagePrefix + web::url(cell.ThumbnailPath) : imageUrl) + "\" alt=\""
+    img += "<img src=\"" + (thumbnail ? web::url(cell.ThumbnailPath) : imageUrl) + "\" alt=\""
         + web::text(paths::fileName(cell.RelativePath)) + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";

@@ -34,6 +34,21 @@ struct NumberRange {
 inline constexpr NumberRange PixelRange { 10, 1000 };
 inline constexpr NumberRange AmountRange { 1, 255 };
 inline constexpr NumberRange ColumnRange { 1, 24 };
+inline constexpr NumberRange ThumbnailSizeRange { 16, 2048 };
+inline constexpr NumberRange ThumbnailQualityRange { 1, 100 };
+
+/// The "[Thumbnails]" options: real, smaller picture files for the page instead of the full
+/// images scaled by the browser. Each field is named after its key.
+struct ThumbnailOptions {
+    bool Create = false;
+    /// The longest edge in pixels when neither a width nor a height is set.
+    std::int32_t Size = 200;
+    /// JPEG quality of thumbnails of JPEG images.
+    std::int32_t Quality = 85;
+    /// Relative to the folder of the first page.
+    std::string Folder = "thumbs";
+    bool operator==(const ThumbnailOptions&) const = default;
+};
 
 /// The values of GalleryOptions::Style.
 inline constexpr std::int32_t ClassicStyle = 0; ///< the established late-1990s page
@@ -80,9 +95,11 @@ struct GalleryOptions {
     FontSpec Font { .Size = 12 };
     FontSpec NavFont { .Size = 14 };
     FontSpec TitleFont { .Size = 14 };
+    ThumbnailOptions Thumbnails;
     std::int32_t Style = ClassicStyle; ///< which page writer the run uses
 
-    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, Style) into it.
+    /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
+    /// Size and Quality, Style) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -14,9 +14,9 @@ template <auto Member> auto& topLevel(GalleryOptions& options)
     return options.*Member;
 }
 
-template <auto Font, auto Part> auto& fontPart(GalleryOptions& options)
+template <auto Group, auto Part> auto& groupPart(GalleryOptions& options)
 {
-    return (options.*Font).*Part;
+    return (options.*Group).*Part;
 }
 
 template <auto Member> constexpr StoredOption flag(std::string_view section, std::string_view key)
@@ -50,7 +50,7 @@ template <auto Font, FontRole Role> constexpr StoredOption fontName(std::string_
         .Kind = OptionKind::Text,
         .Font = Role,
         .MaxChars = ini::MaxValueChars,
-        .Member = &fontPart<Font, &FontSpec::Name> };
+        .Member = &groupPart<Font, &FontSpec::Name> };
 }
 
 template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_view key)
@@ -59,12 +59,25 @@ template <auto Font, FontRole Role> constexpr StoredOption fontSize(std::string_
         .Key = key,
         .Kind = OptionKind::Number,
         .Font = Role,
-        .Member = &fontPart<Font, &FontSpec::Size> };
+        .Member = &groupPart<Font, &FontSpec::Size> };
 }
 
 template <auto Font, auto Style, FontRole Role> constexpr StoredOption fontStyle(std::string_view key)
 {
-    return { .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &fontPart<Font, Style> };
+    return {
+        .Section = "Fonts", .Key = key, .Kind = OptionKind::Flag, .Font = Role, .Member = &groupPart<Font, Style>
+    };
+}
+
+template <auto Part>
+constexpr StoredOption thumbnailOption(std::string_view key, OptionKind kind, NumberRange range = StoredOption {}.Range)
+{
+    return { .Section = "Thumbnails",
+        .Key = key,
+        .Kind = kind,
+        .Range = range,
+        .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
+        .Member = &groupPart<&GalleryOptions::Thumbnails, Part> };
 }
 
 // An option of a section that follows the directory history in the file.
@@ -128,6 +141,11 @@ const std::array Options {
     // The title font keeps no style, and no font keeps its colour.
     fontName<&O::TitleFont, Title>("TitleFont"),
     fontSize<&O::TitleFont, Title>("TitleFontSize"),
+    // Sections added later are written after the directory history.
+    afterHistory(thumbnailOption<&ThumbnailOptions::Create>("Create", OptionKind::Flag)),
+    afterHistory(thumbnailOption<&ThumbnailOptions::Size>("Size", OptionKind::Number, ThumbnailSizeRange)),
+    afterHistory(thumbnailOption<&ThumbnailOptions::Quality>("Quality", OptionKind::Number, ThumbnailQualityRange)),
+    afterHistory(thumbnailOption<&ThumbnailOptions::Folder>("Folder", OptionKind::Text)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 

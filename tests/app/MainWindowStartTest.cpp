@@ -95,7 +95,7 @@ private slots:
         StartPlace place;
         MainWindow form(place.Settings);
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(form.size(), QSize(472, 450));
+        QCOMPARE(form.size(), QSize(472, 496));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
@@ -172,7 +172,7 @@ private slots:
         box->setChecked(false);
         QCOMPARE(form.collectOptions().Style, lumigal::ClassicStyle);
         // Below the established controls, none of which it overlaps.
-        QCOMPARE(box->geometry().top(), 429);
+        QCOMPARE(box->geometry().top(), 475);
         QVERIFY(box->geometry().bottom() < form.height());
     }
 
@@ -287,7 +287,7 @@ private slots:
             "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
             "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
             "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3 "
-            "check_modern")
+            "check_thumbnails check_modern")
                                          .split(QLatin1Char(' '));
         QCOMPARE(visited, expected);
     }

@@ -58,6 +58,7 @@ TEST_F(SettingsLoadTest, MissingFileGivesEveryDefault)
         .Font = { "Arial", 12, false, false, false, false, 0x000000 },
         .NavFont = { "Arial", 14, false, false, false, false, 0x000000 },
         .TitleFont = { "Arial", 14, false, false, false, false, 0x000000 },
+        .Thumbnails = { false, 200, 85, "thumbs" },
     };
     const StoredSettings loaded = loadSettings(m_dir.path("missing.ini"), m_dir.root());
     EXPECT_EQ(loaded.Options, expected);

@@ -29,7 +29,7 @@ std::string DefaultFileText(const std::string& lastDir)
           "[DirHistory]\n";
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
-    return text + "\n[Web]\nStyle=0\n";
+    return text + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\n\n[Web]\nStyle=0\n";
 }
 
 StoredSettings Defaults(const std::string& lastDir)
@@ -62,7 +62,6 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
     std::string history = "[DirHistory]\r\n1=/home/ann\r\n";
     for (int i = 2; i <= 10; ++i)
         history += std::to_string(i) + "=\r\n";
-    history += "\r\n[Web]\r\nStyle=0\r\n";
     EXPECT_EQ(ScratchDir::readFile(path),
         "; kept comment\r\n[Misc]\r\nColumn=3\r\nPlugin=on\r\nIncludeSubDirs=0\r\nHideImageName=0\r\n"
         "HideImageSize=0\r\nHideImageDir=0\r\nPageCaption=Images:\r\nUsePageCaption=1\r\n\r\n"
@@ -76,7 +75,8 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "[Fonts]\r\nUseFont=0\r\nUseNavFont=0\r\nUseTitleFont=0\r\nFont=Arial\r\nFontsize=12\r\nFontBold=0\r\n"
         "FontItalic=0\r\nFontUnderline=0\r\nFontStrikeOut=0\r\nNavFont=Arial\r\nNavFontsize=14\r\nNavFontBold=0\r\n"
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
-            + history);
+            + history
+            + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\n\r\n[Web]\r\nStyle=0\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
@@ -152,7 +152,7 @@ TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
     StoredSettings settings = Defaults("/home/ann");
     settings.Options.Style = ModernStyle;
     const std::string text = settingsFileText(settings);
-    EXPECT_EQ(text.substr(text.find("10=\n")), "10=\n\n[Web]\nStyle=1\n");
+    EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n");
 
     ScratchDir dir;
     const std::string path = dir.writeFile("s.ini", "[Web]\nStyle=7\n");

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "search/FileFind.h"
+#include "settings/GalleryOptions.h"
+#include "thumbnails/ThumbnailMaker.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// The absolute thumbnail folder of a run: Thumbnails.Folder below the folder of the first
+/// page. Throws Error, before anything is written, when Folder is empty or absolute, or when
+/// the folder is the image directory or holds it (a thumbnail could then replace an image).
+std::string thumbnailFolder(const GalleryOptions& options);
+
+/// The thumbnails of a run's images, parallel to the search's found files.
+struct RunThumbnails {
+    /// The size of each image's thumbnail, nothing for an image that cannot be read.
+    std::vector<std::optional<ThumbnailSize>> Sizes;
+    /// The images that cannot be read, in the order found.
+    std::vector<std::string> Unreadable;
+};
+
+/// Makes (or keeps, when up to date) the thumbnail of every image found, in folder, on all
+/// cores; progress is called on the calling thread after each. Throws Error or IoError as
+/// makeThumbnails does.
+RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::function<void(std::int64_t done, std::int64_t total)>& progress);
+
+/// The page's src of a thumbnail, relative to the page's folder: Folder + "/" + the path of
+/// the image's thumbnail; not yet escaped.
+std::string thumbnailSource(const GalleryOptions& options, std::string_view imageRelativePath);
+
+} // namespace lumigal

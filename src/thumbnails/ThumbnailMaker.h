@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/Error.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumigal {
+
+/// An image could not be decoded: truncated, damaged or not an image at all.
+class ThumbnailError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The box a thumbnail fits into and how it is encoded.
+struct ThumbnailSpec {
+    std::int32_t MaxWidth = 200; ///< 0: the width is free
+    std::int32_t MaxHeight = 200; ///< 0: the height is free
+    std::int32_t Quality = 85; ///< JPEG quality, 1 to 100
+    /// A short text that differs whenever the thumbnail would differ ("200x200q85").
+    std::string key() const;
+    bool operator==(const ThumbnailSpec&) const = default;
+};
+
+struct ThumbnailSize {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    bool operator==(const ThumbnailSize&) const = default;
+};
+
+/// Where the thumbnail of an image lies below the thumbnail folder: at the image's own
+/// relative path, with ".png" appended to a GIF's name so that "a.gif" and "a.png" never
+/// share a thumbnail.
+std::string thumbnailRelativePath(std::string_view imageRelativePath);
+
+/// True when a thumbnail at this path is written as JPEG (".jpg" or ".jpeg" in any case);
+/// every other thumbnail is PNG.
+bool isJpegThumbnail(std::string_view path);
+
+/// Makes the thumbnail of the image source at target: the first frame, turned upright by its
+/// EXIF orientation, converted to sRGB, shrunk to fit the box (never enlarged, aspect kept),
+/// without any metadata, JPEG or PNG as isJpegThumbnail(target) says. The file is written to a
+/// temporary file and renamed into place; missing folders are created. Thread-safe. Throws
+/// ThumbnailError when source cannot be decoded and IoError when target cannot be written.
+ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec);
+
+} // namespace lumigal
+
+namespace lumigal {
+
+/// Frees what the image library keeps for the calling thread; a thread that made thumbnails
+/// calls it before it ends.
+void endThumbnailThread();
+
+} // namespace lumigal
