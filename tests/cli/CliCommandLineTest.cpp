@@ -167,6 +167,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.PixelHeight = 1000;
             } },
         NamedOptionCase { "LinkOriginals", { "--link-originals" }, [](GalleryOptions& o) { o.UsePreview = true; } },
+        NamedOptionCase { "Thumbnails", { "--thumbnails" }, [](GalleryOptions& o) { o.Thumbnails.Create = true; } },
+        NamedOptionCase { "ThumbnailSize", { "--thumb-size", "300" },
+            [](GalleryOptions& o) {
+                o.Thumbnails.Create = true;
+                o.Thumbnails.Size = 300;
+            } },
+        NamedOptionCase { "ModernStyle", { "--style", "modern" }, [](GalleryOptions& o) { o.Style = ModernStyle; } },
+        NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),
     [](const auto& info) { return info.param.Name; });
