@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Speed of a gallery run against the file-system limit.
 #
 # Builds a tree of 100,000 image files (1,000 folders, sizes varied, .jpg/.jpeg/.gif/.png in

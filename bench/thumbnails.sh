@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Speed of thumbnail making against the tools people use for it.
 #
 # Makes a folder of real 12-megapixel JPEGs (4000x3000, noise so that they do not compress to

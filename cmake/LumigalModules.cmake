@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The warning flags every target of the project builds with; each target links it PRIVATE.
 add_library(lumigal_warnings INTERFACE)
 target_compile_options(lumigal_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${LUMIGAL_WERROR}>:-Werror>)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Everything a packager or `cmake --install` needs beyond the programs: man pages, shell
 # completion, desktop metadata, the licence, and the Debian package (cpack -G DEB).
 include(GNUInstallDirs)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # add_unit_test(NAME name SOURCES files... LIBS libs... [QT])
 # Builds one test executable and registers it with CTest. QT tests run on the offscreen
 # platform so they need no display.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the small sample images that the README's example and the tests use. The results are
 # committed, so this runs only when the samples are to change. Needs ImageMagick (convert).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One entry point for setting up, building, testing and running Lumigal on Debian/Ubuntu.
 #   tools/dev.sh run     install what is missing, build, start the window (until it exists:
 #                        lumigal-cli --help and a gallery of samples/)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CaptionFit.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/ColorPanel.h"
 
 #include "dialogs/ColorConvert.h"

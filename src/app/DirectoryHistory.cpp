@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/DirectoryHistory.h"
 
 #include <algorithm>

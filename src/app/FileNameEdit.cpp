@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/FileNameEdit.h"
 
 #include "app/Application.h"

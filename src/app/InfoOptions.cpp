@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/InfoOptions.h"
 
 #include "BuildConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Building the main window's controls at their pixel places, and their keyboard order.
 #include "app/MainWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's handlers: buttons, enabling rules and the directory history menu.
 #include "app/MainWindow.h"
 #include "dialogs/QtText.h"

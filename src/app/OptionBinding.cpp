@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/OptionBinding.h"
 
 #include "app/FileNameEdit.h"

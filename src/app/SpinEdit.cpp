@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/SpinEdit.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/CliTexts.h"
 
 #include "cli/CliOptions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/SettingWarning.h"
 
 #include "cli/CliTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/AtomicFileWriter.h"
 
 #include "common/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/RunLock.h"
 
 #include "common/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/SignalCleanup.h"
 
 #include "common/TempFileRegistry.h"

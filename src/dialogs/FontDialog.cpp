@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/FontDialog.h"
 
 #include "dialogs/ColorConvert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/FontSelection.h"
 
 #include "dialogs/FontDialog.h"

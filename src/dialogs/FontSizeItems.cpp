@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/FontSizeItems.h"
 
 #include "settings/GalleryOptions.h"

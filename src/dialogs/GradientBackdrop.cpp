@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/GradientBackdrop.h"
 
 #include <QLinearGradient>

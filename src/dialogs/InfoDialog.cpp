@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/InfoDialog.h"
 
 #include "BuildConfig.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/PalettePicture.h"
 
 #include "dialogs/WebSafePalette.h"

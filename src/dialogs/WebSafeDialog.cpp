@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/WebSafeDialog.h"
 
 #include "dialogs/ColorConvert.h"

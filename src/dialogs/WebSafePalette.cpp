@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dialogs/WebSafePalette.h"
 
 #include "dialogs/ColorConvert.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/CreateGallery.h"
 
 #include "common/AtomicFileWriter.h"

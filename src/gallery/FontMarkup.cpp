@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/FontMarkup.h"
 
 #include "html/HtmlTool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/GalleryThumbnails.h"
 
 #include "common/PathRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/ModernPageWriter.h"
 
 #include "common/PathRules.h"

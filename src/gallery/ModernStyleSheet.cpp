@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/ModernStyleSheet.h"
 
 #include "gallery/FontMarkup.h"

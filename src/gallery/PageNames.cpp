@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/PageNames.h"
 
 #include "common/PathRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/PageOutput.h"
 
 namespace lumigal {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/DirectoryListing.h"
 
 #include <algorithm>

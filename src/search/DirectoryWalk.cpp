@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/DirectoryWalk.h"
 
 #include "common/Error.h"

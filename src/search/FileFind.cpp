@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/FileFind.h"
 
 #include "common/PathRules.h"

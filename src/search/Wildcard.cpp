@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "search/Wildcard.h"
 
 namespace lumigal {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/GalleryOptions.h"
 
 #include "settings/OptionTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text/Windows1252.h"
 
 namespace lumigal {

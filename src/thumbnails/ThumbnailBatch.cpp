@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailBatch.h"
 
 #include "common/PathRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailIndex.h"
 
 #include "common/AtomicFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailMaker.h"
 
 #include "common/AtomicFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Condensing the window font until every caption fits the room its layout leaves it.
 #include "AppTestSupport.h"
 

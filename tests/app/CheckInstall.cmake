@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop finds the program:
 # the executable on the path, its menu entry and its icon in the hicolor theme.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's building blocks on their own: spin boxes, file-name edits, the drive box's
 // roots, the placement rule and the application's error box.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What desktop users expect of any program: Enter presses the focused button, titles read as
 // given, --help and --version answer without a window.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history's own rules, without a window.
 #include "app/DirectoryHistory.h"
 #include "AppTestSupport.h"

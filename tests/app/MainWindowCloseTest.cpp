@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closing the window when its settings cannot be saved, and at the end of a desktop session.
 #include "AppTestSupport.h"
 

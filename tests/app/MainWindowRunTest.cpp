@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Create file", "View file", the error box and the directory history menu of the window.
 #include "AppTestSupport.h"
 

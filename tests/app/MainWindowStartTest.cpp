@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window from start to close: controls, start values, settings, enabling rules,
 // keyboard order, and a screenshot of the layout.
 #include "AppTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder of images the galleries are made from. Names carry every character that means
 // something in markup or in a URL, characters of Windows-1252 above ASCII, and characters
 // outside it, also in the names of the folders above them.

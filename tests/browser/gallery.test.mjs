@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generates galleries with lumigal-cli and opens them in headless Chromium: every picture must
 // load, every link must lead where it says, and every name must read as the user typed it or as
 // the file system holds it. Pages are opened through file:// URLs, as a user opens them from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiny but real JPEG, GIF and PNG files, built byte by byte so the test needs no image tool.
 // Each format gets its own pixel size, so the browser's naturalWidth/naturalHeight show which
 // file it actually decoded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a visitor's browser makes of one gallery page, read from the live DOM.
 
 /// Runs inside the page: describes the headings, every picture with its link and the text

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the browser test's npm packages exactly as package-lock.json pins them, unless the
 # installed set is already up to date. Never downloads a browser: the test drives Debian's
 # Chromium.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generates galleries in both page styles with lumigal-cli and opens them in headless Chromium
 // through a local HTTP server, as visitors of a web host see them: modern pages are sent as
 // UTF-8, classic pages as windows-1252. Every picture must load, every name must read as typed,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small static HTTP server on 127.0.0.1 for the served checks: pages reach the browser as
 // they would from a web host, with the charset a host declares for them.
 import fs from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Galleries with thumbnails, opened in headless Chromium: every thumbnail loads at the size the
 // page gives it, its link leads to the original image, and the page's pictures weigh far less
 // than the originals. Writes thumbnails-gallery.png (a screenshot of one page) to the current

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A run stopped by a signal in the middle: the exit status is 128 + signal, no hidden temporary
 # file is left, and every page that is there is complete.
 # Usage: signal_stop.sh CLI SCRATCH SIGNAL-NAME SIGNAL-NUMBER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways of putting a file in place: pages and the settings file.
 #include "ScratchDir.h"
 

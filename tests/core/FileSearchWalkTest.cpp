@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the search walks a tree: any depth within a small open-file limit, folders it is told
 // to leave out, and what it learns about a file without looking it up.
 #include "ScratchDir.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery/FontMarkup.h"
 #include "gallery/GalleryWriter.h"
 #include "gallery/PageNames.h"

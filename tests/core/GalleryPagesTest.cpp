@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole generated pages compared byte for byte with the text the page format prescribes.
 #include "ScratchDir.h"
 

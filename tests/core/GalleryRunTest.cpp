@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's outcomes, its failures and what it promises never to damage.
 #include "ScratchDir.h"
 

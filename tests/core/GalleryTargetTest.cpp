@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run meets at its page names: it replaces files and links, and refuses anything else.
 #include "ScratchDir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run with thumbnails: cells show them at their own size and link the images, the folder is
 // never searched, unreadable images fall back to themselves, and the folder may not hold the
 // images.

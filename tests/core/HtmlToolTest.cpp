@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "html/HtmlTool.h"
 #include "text/Windows1252.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole modern pages compared byte for byte with the text built here.
 #include "ScratchDir.h"
 

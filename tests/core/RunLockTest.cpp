@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two runs writing into one folder at once: the second one waits a little, then gives up.
 #include "ScratchDir.h"
 

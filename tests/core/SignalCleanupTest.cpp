@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run ended by a signal in the middle of a page leaves no temporary file and no page.
 #include "ScratchDir.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A batch keeps the thumbnails that are up to date and remakes the others.
 #include "thumbnails/ThumbnailBatch.h"
 #include "ScratchDir.h"

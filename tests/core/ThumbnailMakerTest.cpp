@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thumbnails of every kind of source in every kind of box: size, orientation, format,
 // metadata, and the images that cannot be read.
 #include "thumbnails/ThumbnailMaker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ControlLookup.h"
 #include "ModalDriver.h"
 

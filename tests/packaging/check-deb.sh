@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the build folder, checks its contents and dependencies,
 # unpacks it into a scratch root and runs the programs from there.
 #   check-deb.sh BUILD_DIR SCRATCH_DIR

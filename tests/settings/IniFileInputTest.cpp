@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What loading the settings file does with input that is not a sane text file.
 #include "settings/IniFile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/IniValues.h"
 #include "text/Windows1252.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "settings/OptionTable.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ScratchDir.h"
 
 #include <algorithm>
