@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#include <exception>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -305,15 +307,27 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 1;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
     FileSearch find;
+    // One walker: a helper thread could not start under this limit either, and what is tested
+    // here is the message of the folder that cannot be opened.
+    find.WalkThreads = 1;
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.root());
-    std::string message = "no error";
+    // The error is read only after the limit is lifted: the sanitizers' own checks need a
+    // descriptor or two.
+    std::exception_ptr failure;
     try {
         find.search();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    setrlimit(RLIMIT_NOFILE, &previous);
+    std::string message = "no error";
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
     } catch (const IoError& error) {
         message = error.what();
     }
-    setrlimit(RLIMIT_NOFILE, &previous);
     EXPECT_NE(message.find("Cannot enter directory \"" + tree.root() + "/"), std::string::npos) << message;
     EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
 }
