@@ -4,9 +4,11 @@
 #include "common/PathRules.h"
 #include "thumbnails/ThumbnailBatch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace lumigal {
 
@@ -47,16 +49,21 @@ std::string thumbnailFolder(const GalleryOptions& options)
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::function<void(std::int64_t done, std::int64_t total)>& progress)
 {
+    // The compact search records give each path as it is needed; the run never builds the
+    // search's full list of paths.
     std::vector<ThumbnailJob> jobs;
-    jobs.reserve(found.foundFiles().size());
-    std::unordered_set<std::uint64_t> images;
-    const auto key = [](std::uint64_t device, std::uint64_t inode) { return inode * 1000003u ^ device; };
-    for (std::size_t i = 0; i < found.foundFiles().size(); ++i) {
-        const std::string& path = found.foundFiles()[i];
-        const FoundFileInfo& info = found.foundFileInfos()[i];
-        jobs.push_back(ThumbnailJob { path, thumbnailRelativePath(std::string_view(path).substr(info.RelOffset)) });
-        images.insert(key(info.Device, info.Inode));
+    jobs.reserve(found.foundCount());
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> images; // device and inode, sorted
+    images.reserve(found.foundCount());
+    std::string relativePath;
+    for (std::size_t i = 0; i < found.foundCount(); ++i) {
+        const FoundFileInfo info = found.foundInfo(i);
+        relativePath.clear();
+        found.appendRelativePath(i, relativePath);
+        jobs.push_back(ThumbnailJob { found.foundFile(i), thumbnailRelativePath(relativePath) });
+        images.emplace_back(info.Device, info.Inode);
     }
+    std::ranges::sort(images);
 
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
@@ -72,14 +79,8 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
         hooks.Progress = [&](std::size_t done, std::size_t total) {
             progress(static_cast<std::int64_t>(done), static_cast<std::int64_t>(total));
         };
-    // The key set may hold false matches; a match is checked against every image exactly.
     hooks.IsProtected = [&](std::uint64_t device, std::uint64_t inode) {
-        if (!images.contains(key(device, inode)))
-            return false;
-        for (const FoundFileInfo& info : found.foundFileInfos())
-            if (info.Device == device && info.Inode == inode)
-                return true;
-        return false;
+        return std::ranges::binary_search(images, std::pair { device, inode });
     };
     ThumbnailBatchResult batch = makeThumbnails(folder, jobs, spec, hooks);
     return RunThumbnails { std::move(batch.Sizes), std::move(batch.Unreadable) };
