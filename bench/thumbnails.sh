@@ -18,21 +18,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-release}
 images=${IMAGES:-48}
 
-missing=()
-for p in hyperfine libvips-tools imagemagick cmake ninja-build g++ libvips-dev pkg-config; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DLUMIGAL_BUILD_GUI=OFF -DLUMIGAL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build_dir" --target lumigal-cli --parallel 2 >/dev/null
-cli="$build_dir/src/cli/lumigal-cli"
+. "$root/bench/common.sh"
+bench_prepare hyperfine libvips-tools imagemagick cmake ninja-build g++ libvips-dev pkg-config
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumigal-thumbs.XXXXXX")
 trap 'rm -rf "$work"' EXIT
