@@ -16,5 +16,5 @@ bench_prepare() {
     cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DLUMIGAL_BUILD_GUI=OFF -DLUMIGAL_BUILD_TESTS=OFF >/dev/null
     cmake --build "$build_dir" --target lumigal-cli --parallel 2 >/dev/null
-    cli="$build_dir/src/cli/lumigal-cli"
+    cli="$build_dir/bin/lumigal-cli"
 }

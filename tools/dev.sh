@@ -60,11 +60,11 @@ case "$action" in
     run)
         install_missing
         build
-        if [ -x "$build_dir/src/app/lumigal" ]; then
-            exec "$build_dir/src/app/lumigal" "${@:2}"
+        if [ -x "$build_dir/bin/lumigal" ]; then
+            exec "$build_dir/bin/lumigal" "${@:2}"
         fi
         # No window built yet: show the command-line front end on the sample folder.
-        cli="$build_dir/src/cli/lumigal-cli"
+        cli="$build_dir/bin/lumigal-cli"
         gallery="$build_dir/sample-gallery"
         "$cli" --help
         echo

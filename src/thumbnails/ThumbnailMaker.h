@@ -44,7 +44,8 @@ bool isJpegThumbnail(std::string_view path);
 /// EXIF orientation, converted to sRGB, shrunk to fit the box (never enlarged, aspect kept),
 /// without any metadata, JPEG or PNG as isJpegThumbnail(target) says. The file is written to a
 /// temporary file and renamed into place; missing folders are created. Thread-safe. Throws
-/// ThumbnailError when source cannot be decoded and IoError when target cannot be written.
+/// ThumbnailError when source cannot be decoded, IoError when target cannot be written and
+/// Error when the imaging module cannot be loaded (ImagingModule).
 ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec);
 
 } // namespace lumigal

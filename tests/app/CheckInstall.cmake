@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop finds the program:
-# the executable on the path, its menu entry and its icon in the hicolor theme.
-#   cmake -DBUILD_DIR=... -DPREFIX=... -P CheckInstall.cmake
+# the executable on the path, its menu entry and its icon in the hicolor theme, and the imaging
+# module beside it.
+#   cmake -DBUILD_DIR=... -DPREFIX=... -DMODULE_DIR=... -P CheckInstall.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
@@ -12,6 +13,7 @@ endif()
 
 foreach(file
     bin/lumigal
+    ${MODULE_DIR}/lumigal-imaging.so
     share/applications/org.example.Lumigal.desktop
     share/icons/hicolor/scalable/apps/lumigal.svg
     share/icons/hicolor/48x48/apps/lumigal.png

@@ -16,7 +16,7 @@ deb=$(ls "$scratch"/lumigal_*.deb)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 dpkg-deb -c "$deb" >"$scratch/contents"
-for file in ./usr/bin/lumigal ./usr/bin/lumigal-cli \
+for file in ./usr/bin/lumigal ./usr/bin/lumigal-cli ./usr/lib/lumigal/lumigal-imaging.so \
     ./usr/share/applications/org.example.Lumigal.desktop \
     ./usr/share/metainfo/org.example.Lumigal.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/lumigal.svg \
@@ -27,7 +27,7 @@ for file in ./usr/bin/lumigal ./usr/bin/lumigal-cli \
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 libvips42; do
     echo "$depends" | grep -q "$library" || fail "Depends lacks $library: $depends"
 done
 
@@ -35,3 +35,11 @@ dpkg -x "$deb" "$scratch/root"
 version=$(LD_LIBRARY_PATH="$scratch/root/usr/lib" "$scratch/root/usr/bin/lumigal-cli" --version)
 echo "$version" | grep -qE '^lumigal-cli [0-9]+\.[0-9]+\.[0-9]+$' || fail "lumigal-cli --version said: $version"
 echo "installed: $version"
+
+# The installed program finds its imaging module: thumbnails of the samples.
+mkdir -p "$scratch/pics" "$scratch/config"
+cp -r "$(dirname "$0")/../../samples/." "$scratch/pics"
+XDG_CONFIG_HOME="$scratch/config" "$scratch/root/usr/bin/lumigal-cli" --thumbnails "$scratch/pics" >/dev/null \
+    || fail "the installed lumigal-cli cannot make thumbnails"
+[ -s "$scratch/pics/thumbs/meadow.png" ] || fail "the installed lumigal-cli made no thumbnail"
+echo "installed: thumbnails made"

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/ImagingModule.h"
+
+#include "common/PathRules.h"
+
+#include <atomic>
+#include <dlfcn.h>
+#include <limits.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <unistd.h>
+
+namespace lumigal {
+
+namespace {
+
+std::string programPath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof path ? std::string(path, std::size_t(length))
+                                                                        : std::string();
+}
+
+template <typename Function> Function symbol(void* handle, const char* name, const std::string& path)
+{
+    void* address = ::dlsym(handle, name);
+    if (!address)
+        throw Error("The imaging module \"" + path + "\" cannot be used: it lacks " + name + ".");
+    return reinterpret_cast<Function>(address);
+}
+
+std::once_flag sharedOnce;
+std::optional<ImagingModule> sharedModule;
+std::string sharedError;
+std::atomic<bool> sharedLoaded = false;
+
+} // namespace
+
+std::string ImagingModule::defaultPath()
+{
+    const std::string program = programPath();
+    // Without /proc the program is taken to be where it was installed.
+    const std::string programDir = program.empty() ? LUMIGAL_INSTALL_BINDIR : std::string(paths::parentDir(program));
+    return paths::makeAbsoluteNormal(LUMIGAL_IMAGING_MODULE_FROM_BINDIR, programDir);
+}
+
+const ImagingModule& ImagingModule::shared()
+{
+    std::call_once(sharedOnce, [] {
+        try {
+            sharedModule = load(defaultPath());
+            sharedLoaded = true;
+        } catch (const Error& error) {
+            sharedError = error.what();
+        }
+    });
+    if (!sharedModule)
+        throw Error(sharedError);
+    return *sharedModule;
+}
+
+bool ImagingModule::isShared()
+{
+    return sharedLoaded;
+}
+
+ImagingModule ImagingModule::load(const std::string& path)
+{
+    // Local binding keeps the module's libraries out of the program's own symbol lookups.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        // The loader's text starts with the path, which the message names already.
+        const char* text = ::dlerror();
+        std::string_view reason = text ? text : "unknown reason";
+        if (reason.starts_with(path + ": "))
+            reason.remove_prefix(path.size() + 2);
+        throw Error("Thumbnails need the imaging module \"" + path
+            + "\", which cannot be loaded: " + std::string(reason) + ".");
+    }
+    // The module stays loaded even when refused below: its libraries may not be unloadable.
+    const auto version = symbol<LumigalImagingAbiVersionFunction>(handle, LUMIGAL_IMAGING_ABI_VERSION_SYMBOL, path);
+    if (version() != LUMIGAL_IMAGING_ABI_VERSION)
+        throw Error("The imaging module \"" + path + "\" belongs to another version of the program.");
+    ImagingModule module;
+    module.m_make = symbol<LumigalImagingMakeThumbnailFunction>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL, path);
+    module.m_free = symbol<LumigalImagingFreeFunction>(handle, LUMIGAL_IMAGING_FREE_SYMBOL, path);
+    module.m_endThread = symbol<LumigalImagingEndThreadFunction>(handle, LUMIGAL_IMAGING_END_THREAD_SYMBOL, path);
+    return module;
+}
+
+EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const
+{
+    const LumigalThumbnailRequest request { source.c_str(), spec.MaxWidth, spec.MaxHeight, spec.Quality, jpeg ? 1 : 0 };
+    LumigalThumbnailImage image {};
+    char message[512] = {};
+    switch (m_make(&request, &image, message, sizeof message)) {
+    case LumigalImagingOk:
+        break;
+    case LumigalImagingUnreadable:
+        throw ThumbnailError("Cannot read the image \"" + source + "\"");
+    default:
+        throw Error(message);
+    }
+    const auto release = [this](void* bytes) { m_free(bytes); };
+    const std::unique_ptr<void, decltype(release)> owned(image.Bytes, release);
+    return EncodedThumbnail { std::string(static_cast<const char*>(image.Bytes), image.Length),
+        ThumbnailSize { image.Width, image.Height } };
+}
+
+void ImagingModule::endThread() const
+{
+    m_endThread();
+}
+
+} // namespace lumigal

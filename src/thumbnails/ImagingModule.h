@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "thumbnails/ThumbnailMaker.h"
+#include "thumbnails/imaging/ImagingModuleAbi.h"
+
+#include <string>
+
+namespace lumigal {
+
+/// A thumbnail encoded in memory, not yet written.
+struct EncodedThumbnail {
+    std::string Bytes; ///< the whole JPEG or PNG file
+    ThumbnailSize Size;
+};
+
+/// The imaging library behind the thumbnails. It lives in a module of its own, loaded the first
+/// time a thumbnail is made: a run without thumbnails never maps it and the hundred libraries
+/// it needs, which would otherwise cost every run more time and memory than its search.
+class ImagingModule {
+public:
+    /// Where this program's module lies: in the lumigal folder of the library folder beside the
+    /// program's own folder, the same in the build tree and in an installation.
+    static std::string defaultPath();
+
+    /// The module at defaultPath(), loaded by the first call from any thread. Throws Error (on
+    /// every call) when it cannot be loaded.
+    static const ImagingModule& shared();
+
+    /// True once shared() has loaded the module.
+    static bool isShared();
+
+    /// Loads the module at path; it is never unloaded. Throws Error naming the path and why it
+    /// cannot be used (missing, not a module, of another version).
+    static ImagingModule load(const std::string& path);
+
+    /// Decodes source and encodes its thumbnail as spec and jpeg say. Thread-safe. Throws
+    /// ThumbnailError when source cannot be decoded and Error when the library fails.
+    EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;
+
+    /// Frees what the library keeps for the calling thread.
+    void endThread() const;
+
+private:
+    ImagingModule() = default;
+
+    LumigalImagingMakeThumbnailFunction m_make = nullptr;
+    LumigalImagingFreeFunction m_free = nullptr;
+    LumigalImagingEndThreadFunction m_endThread = nullptr;
+};
+
+} // namespace lumigal

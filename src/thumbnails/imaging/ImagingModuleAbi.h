@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The plain C interface between the thumbnail module and the imaging module, which is loaded
+// only when a thumbnail has to be made. Only C types cross it, and no exception: the two sides
+// may be built apart, and a run without thumbnails never loads the imaging library at all.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/// Raised whenever a function or structure below changes; a module of another version is refused.
+#define LUMIGAL_IMAGING_ABI_VERSION 1
+
+/// The results of lumigalImagingMakeThumbnail.
+enum LumigalImagingStatus {
+    LumigalImagingOk = 0, ///< image holds the encoded thumbnail
+    LumigalImagingUnreadable = 1, ///< the source cannot be decoded
+    LumigalImagingFailed = 2 ///< the library itself failed; message says why
+};
+
+struct LumigalThumbnailRequest {
+    const char* Source; ///< the image's path
+    int32_t MaxWidth; ///< 0: the width is free
+    int32_t MaxHeight; ///< 0: the height is free
+    int32_t Quality; ///< JPEG quality, 1 to 100
+    int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
+};
+
+struct LumigalThumbnailImage {
+    void* Bytes; ///< the encoded file, freed with lumigalImagingFree
+    size_t Length;
+    int32_t Width;
+    int32_t Height;
+};
+
+typedef int32_t (*LumigalImagingAbiVersionFunction)(void);
+typedef int32_t (*LumigalImagingMakeThumbnailFunction)(const struct LumigalThumbnailRequest* request,
+    struct LumigalThumbnailImage* image, char* message, size_t messageSize);
+typedef void (*LumigalImagingFreeFunction)(void* bytes);
+typedef void (*LumigalImagingEndThreadFunction)(void);
+
+/// The names the module exports the functions above under.
+#define LUMIGAL_IMAGING_ABI_VERSION_SYMBOL "lumigalImagingAbiVersion"
+#define LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL "lumigalImagingMakeThumbnail"
+#define LUMIGAL_IMAGING_FREE_SYMBOL "lumigalImagingFree"
+#define LUMIGAL_IMAGING_END_THREAD_SYMBOL "lumigalImagingEndThread"
+
+#ifdef __cplusplus
+}
+#endif

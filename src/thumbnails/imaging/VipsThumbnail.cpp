@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The imaging module: decodes an image with libvips and encodes its thumbnail in memory. The
+// thumbnail module writes the file, so temporary files stay under the program's own care.
+#include "ImagingModuleAbi.h"
+
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Thumbnails of a run are made on all cores by the run's own threads, one image each, so
+// libvips itself works single-threaded; its operation cache is off because a run never asks
+// for the same image twice and a source may change between two runs of one process.
+std::atomic<bool> vipsStarted = false;
+std::string startError;
+
+bool startVips()
+{
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (VIPS_INIT("lumigal") != 0) {
+            startError = vips_error_buffer();
+            vips_error_clear();
+            return;
+        }
+        vips_concurrency_set(1);
+        vips_cache_set_max(0);
+        vips_cache_set_max_files(0);
+        vipsStarted = true;
+        // libvips keeps idle threads of its own; they are ended and joined at exit rather than
+        // cut off. The sanitizers' leak check also cannot walk the thread-local storage of live
+        // threads of a library loaded at run time, and would crash trying.
+        std::atexit([] { vips_shutdown(); });
+    });
+    return vipsStarted;
+}
+
+struct ObjectUnref {
+    void operator()(void* object) const { g_object_unref(object); }
+};
+using Image = std::unique_ptr<VipsImage, ObjectUnref>;
+
+// Replaces image by the result of an operation that returned status and out. out is taken by
+// reference: it is read only after the operation, an argument of the same call, has run.
+bool step(Image& image, int status, VipsImage*& out)
+{
+    if (status != 0)
+        return false;
+    image.reset(out);
+    return true;
+}
+
+int32_t unreadable()
+{
+    // The error buffer is shared by all threads, so its text may belong to another image.
+    vips_error_clear();
+    return LumigalImagingUnreadable;
+}
+
+void copyMessage(const std::string& text, char* message, size_t messageSize)
+{
+    if (messageSize == 0)
+        return;
+    const size_t length = std::min(text.size(), messageSize - 1);
+    std::memcpy(message, text.data(), length);
+    message[length] = '\0';
+}
+
+} // namespace
+
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
+{
+    return LUMIGAL_IMAGING_ABI_VERSION;
+}
+
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
+    const LumigalThumbnailRequest* request, LumigalThumbnailImage* result, char* message, size_t messageSize)
+{
+    try {
+        if (!startVips()) {
+            copyMessage("Cannot start the image library: " + startError, message, messageSize);
+            return LumigalImagingFailed;
+        }
+        const int width = request->MaxWidth > 0 ? request->MaxWidth : VIPS_MAX_COORD;
+        const int height = request->MaxHeight > 0 ? request->MaxHeight : VIPS_MAX_COORD;
+
+        // Shrink-on-load, EXIF rotation and import of an embedded colour profile happen here;
+        // a truncated file is an error rather than a picture with a grey lower part.
+        VipsImage* out = nullptr;
+        Image image;
+        if (!step(image,
+                vips_thumbnail(request->Source, &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
+                    VIPS_FAIL_ON_TRUNCATED, nullptr),
+                out))
+            return unreadable();
+
+        const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
+        if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W
+            && !step(image, vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr), out))
+            return unreadable();
+
+        if (request->Jpeg && vips_image_hasalpha(image.get())) {
+            // JPEG has no transparency: a transparent part shows the usual white page.
+            VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
+            const int status = vips_flatten(image.get(), &out, "background", white, nullptr);
+            vips_area_unref(VIPS_AREA(white));
+            if (!step(image, status, out))
+                return unreadable();
+        }
+
+        void* bytes = nullptr;
+        size_t length = 0;
+        const int status = request->Jpeg ? vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", request->Quality,
+                               "strip", TRUE, "optimize_coding", TRUE, nullptr)
+                                         : vips_pngsave_buffer(image.get(), &bytes, &length, "strip", TRUE, nullptr);
+        if (status != 0) {
+            g_free(bytes);
+            return unreadable(); // pixels are decoded only now, so a damaged file shows up here
+        }
+        *result = LumigalThumbnailImage { bytes, length, vips_image_get_width(image.get()),
+            vips_image_get_height(image.get()) };
+        return LumigalImagingOk;
+    } catch (const std::exception& error) {
+        copyMessage(std::string("The image library failed: ") + error.what(), message, messageSize);
+        return LumigalImagingFailed;
+    }
+}
+
+LUMIGAL_IMAGING_EXPORT void lumigalImagingFree(void* bytes)
+{
+    g_free(bytes);
+}
+
+LUMIGAL_IMAGING_EXPORT void lumigalImagingEndThread(void)
+{
+    // A thread whose thumbnails were all up to date never started the library, which has then
+    // nothing to free and must not be called.
+    if (vipsStarted)
+        vips_thread_shutdown();
+}
