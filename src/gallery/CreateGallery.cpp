@@ -7,6 +7,7 @@
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/GalleryWriter.h"
 #include "gallery/ModernPageWriter.h"
+#include "gallery/PageNames.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -29,22 +30,16 @@ constexpr Extension Extensions[] = {
     { &GalleryOptions::PNG, "*.png" },
 };
 
-std::uint64_t pageCount(std::int64_t totalFound, const GalleryOptions& options)
-{
-    if (!options.UseAmount)
-        return 1;
-    const auto total = static_cast<std::uint64_t>(totalFound);
-    const auto amount = static_cast<std::uint64_t>(options.Amount);
-    return total == 0 ? 1 : (total + amount - 1) / amount;
-}
-
 // Refuses the run before anything is written when a page would replace one of the images
-// (an output name such as "photo.jpg", or a page name that is a link to an image). Only the
-// pages that exist already can be images, so their identities are looked up first and the
-// images compared against that small set.
-void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& options, const FileSearch& found)
+// (an output name such as "photo.jpg", or a page name that is a link to an image) or when a
+// page name holds something that is not a file: a folder, a device, a FIFO or a socket is
+// never replaced by a page. An image in the way is reported before a page name in the way.
+// Only the pages that exist already can be images, so their identities are looked up first
+// and the images compared against that small set; only a page that is not a regular file can
+// be refused, so only those are checked again (by their own names, not their links' targets).
+void checkPageTargets(const PageNames& names, const GalleryOptions& options, const FileSearch& found)
 {
-    const std::uint64_t pages = pageCount(static_cast<std::int64_t>(found.foundCount()), options);
+    const std::uint64_t pages = galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options);
 
     struct Identity {
         std::uint64_t Device;
@@ -53,32 +48,27 @@ void checkNoImageIsOverwritten(const PageNames& names, const GalleryOptions& opt
         auto operator<=>(const Identity&) const = default;
     };
     std::vector<Identity> existing;
+    std::vector<std::uint64_t> notFiles;
     for (std::uint64_t k = 0; k < pages; ++k) {
         struct stat page { };
         if (stat(names.file(k).c_str(), &page) != 0)
-            continue; // nothing there yet, so it is no image
+            continue; // nothing there yet (or a dangling link), so it is no image and no obstacle
         existing.push_back(
             Identity { static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino), k });
+        if (!S_ISREG(page.st_mode))
+            notFiles.push_back(k);
     }
-    if (existing.empty())
-        return;
     std::sort(existing.begin(), existing.end());
 
-    for (std::size_t i = 0; i < found.foundCount(); ++i) {
+    for (std::size_t i = 0; !existing.empty() && i < found.foundCount(); ++i) {
         const FoundFileInfo info = found.foundInfo(i);
         const auto at = std::lower_bound(existing.begin(), existing.end(), Identity { info.Device, info.Inode, 0 });
         if (at != existing.end() && at->Device == info.Device && at->Inode == info.Inode)
             throw Error("The page \"" + names.file(at->Page) + "\" would overwrite the image \"" + found.foundFile(i)
                 + "\". Nothing was written; choose another output file name.");
     }
-}
 
-// Refuses the run before anything is written when a page name holds something that is not a
-// file: a folder, a device, a FIFO or a socket is never replaced by a page.
-void checkPagesReplaceOnlyFiles(const PageNames& names, const GalleryOptions& options, std::int64_t total)
-{
-    const std::uint64_t pages = pageCount(total, options);
-    for (std::uint64_t k = 0; k < pages; ++k)
+    for (const std::uint64_t k : notFiles)
         AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
 }
 
@@ -101,8 +91,7 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
     const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
 {
     const auto total = static_cast<std::int64_t>(fileFind.foundCount());
-    checkNoImageIsOverwritten(writer.pageNames(), options, fileFind);
-    checkPagesReplaceOnlyFiles(writer.pageNames(), options, total);
+    checkPageTargets(writer.pageNames(), options, fileFind);
     RunThumbnails made;
     if (!thumbFolder.empty())
         made = makeRunThumbnails(options, thumbFolder, fileFind, callbacks.ThumbnailMade);

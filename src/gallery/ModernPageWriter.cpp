@@ -55,15 +55,6 @@ std::string readableSize(std::int64_t bytes)
     return text;
 }
 
-std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options)
-{
-    if (!options.UseAmount || totalImages <= 0)
-        return 1;
-    const auto total = static_cast<std::uint64_t>(totalImages);
-    const auto amount = static_cast<std::uint64_t>(options.Amount);
-    return (total + amount - 1) / amount;
-}
-
 ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages)
     : m_options(options)
     , m_names(options.OutputFile, options.LastDir)

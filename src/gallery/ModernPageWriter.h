@@ -69,7 +69,4 @@ private:
 /// (units of 1024; one decimal below 100).
 std::string readableSize(std::int64_t bytes);
 
-/// The number of pages a run of totalImages writes.
-std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options);
-
 } // namespace lumigal
