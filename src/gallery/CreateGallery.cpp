@@ -10,6 +10,7 @@
 #include "gallery/PageNames.h"
 
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -72,18 +73,6 @@ void checkPageTargets(const PageNames& names, const GalleryOptions& options, con
         AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
 }
 
-void writeThumbnailCell(GalleryWriter& writer, std::string_view relativePath, std::int64_t size,
-    std::string_view source, const ThumbnailSize& thumbnail)
-{
-    writer.writeCell(relativePath, size, CellThumbnail { source, thumbnail });
-}
-
-void writeThumbnailCell(ModernPageWriter& writer, std::string_view relativePath, std::int64_t size,
-    std::string_view source, const ThumbnailSize& thumbnail)
-{
-    writer.writeCell(ImageCell { relativePath, size, source, thumbnail.Width, thumbnail.Height });
-}
-
 // Writes every page with either style's writer; both take the same steps. With a thumbnail
 // folder, the thumbnails are made (or kept) once the page names have passed their checks.
 template <typename Writer>
@@ -120,12 +109,12 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
             relativePath.clear();
             fileFind.appendRelativePath(i, relativePath);
             const std::int64_t size = fileFind.foundInfo(i).Size;
+            std::optional<CellThumbnail> thumbnail;
             if (!made.Sizes.empty() && made.Sizes[i]) {
                 thumbSource = thumbnailSource(options, relativePath);
-                writeThumbnailCell(writer, relativePath, size, thumbSource, *made.Sizes[i]);
-            } else {
-                writer.writeCell(relativePath, size);
+                thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
+            writer.writeCell(relativePath, size, thumbnail);
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }

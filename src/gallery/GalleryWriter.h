@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/CellThumbnail.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
 #include "settings/GalleryOptions.h"
-#include "thumbnails/ThumbnailMaker.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,12 +14,6 @@
 #include <vector>
 
 namespace lumigal {
-
-/// The thumbnail a cell shows in place of its image.
-struct CellThumbnail {
-    std::string_view Source; ///< relative to the page's folder, not yet escaped
-    ThumbnailSize Size;
-};
 
 /// Writes the pages of one run and owns everything that lasts from page to page: the open
 /// page, its index, the open table and row, the count of images written. Its steps are called

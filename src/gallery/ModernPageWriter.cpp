@@ -119,26 +119,18 @@ void ModernPageWriter::writeHead()
     page.line("</header>");
 }
 
-void ModernPageWriter::writeCell(std::string_view relativePath, std::int64_t size)
-{
-    ImageCell cell;
-    cell.RelativePath = relativePath;
-    cell.Size = size;
-    writeCell(cell);
-}
-
-void ModernPageWriter::writeCell(const ImageCell& cell)
+void ModernPageWriter::writeCell(
+    std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail)
 {
     ++m_imagesWritten;
     PageOutput& page = *m_page;
-    const std::string imageUrl = m_imagePrefix + web::url(cell.RelativePath);
-    const bool thumbnail = !cell.ThumbnailPath.empty();
+    const std::string imageUrl = m_imagePrefix + web::url(relativePath);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
     if (thumbnail) {
-        width = cell.ThumbnailWidth;
-        height = cell.ThumbnailHeight;
+        width = thumbnail->Size.Width;
+        height = thumbnail->Size.Height;
     } else if (m_options.UseWidth || m_options.UseHeight) {
         // A box the user sized, with the other side at 4:3 when only one is set; the picture
         // is fitted into it without distortion.
@@ -147,10 +139,10 @@ void ModernPageWriter::writeCell(const ImageCell& cell)
     }
 
     page.line("<figure>");
-    const bool link = m_options.UsePreview || thumbnail;
+    const bool link = m_options.UsePreview || thumbnail.has_value();
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
-    img += "<img src=\"" + (thumbnail ? web::url(cell.ThumbnailPath) : imageUrl) + "\" alt=\""
-        + web::text(paths::fileName(cell.RelativePath)) + "\"";
+    img += "<img src=\"" + (thumbnail ? web::url(thumbnail->Source) : imageUrl) + "\" alt=\""
+        + web::text(paths::fileName(relativePath)) + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -166,11 +158,11 @@ void ModernPageWriter::writeCell(const ImageCell& cell)
     }
     std::string caption = "<figcaption>";
     if (!m_options.HideImageName)
-        caption += "<span class=\"name\">" + web::text(cell.RelativePath) + "</span>";
+        caption += "<span class=\"name\">" + web::text(relativePath) + "</span>";
     if (!m_options.HideImageName && !m_options.HideImageSize)
         caption += " ";
     if (!m_options.HideImageSize)
-        caption += "<span class=\"size\">" + readableSize(cell.Size) + "</span>";
+        caption += "<span class=\"size\">" + readableSize(size) + "</span>";
     page.line(caption + "</figcaption>");
     page.line("</figure>");
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/ImageCell.h"
+#include "gallery/CellThumbnail.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,9 @@ public:
     void beginPage();
     /// Groups need no markup of their own.
     void beginGroup() { }
-    /// One image cell; relativePath is the image's path below the image directory.
-    void writeCell(std::string_view relativePath, std::int64_t size);
-    /// One image cell, with a thumbnail when the cell names one.
-    void writeCell(const ImageCell& cell);
+    /// One image cell; relativePath is the image's path below the image directory. With a
+    /// thumbnail, the picture is the thumbnail at its own size and links to the image.
+    void writeCell(std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail = {});
     void endGroup() { }
 
     /// True when the current page holds its share of images; only meaningful with UseAmount.
