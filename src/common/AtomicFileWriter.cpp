@@ -79,8 +79,7 @@ std::string randomSuffix()
     return suffix;
 }
 
-} // namespace
-
+// The process's file mode creation mask, read afresh at each call.
 unsigned currentUmask()
 {
     // The kernel reports the mask without changing it; the set-and-restore fallback is for
@@ -94,6 +93,8 @@ unsigned currentUmask()
     umask(mask);
     return static_cast<unsigned>(mask);
 }
+
+} // namespace
 
 void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
 {

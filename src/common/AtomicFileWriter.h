@@ -54,8 +54,6 @@ public:
     /// Closes the temporary file and puts it in place of the target.
     void commit();
 
-    const std::string& target() const { return m_target; }
-
     /// Throws the IoError the constructor would throw when target is neither missing, a regular
     /// file nor (by the rules) a symbolic link; creates nothing.
     static void checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action = {});
@@ -79,8 +77,5 @@ private:
     int m_fd = -1;
     int m_cleanupSlot = -1;
 };
-
-/// The process's file mode creation mask, read afresh at each call.
-unsigned currentUmask();
 
 } // namespace lumigal

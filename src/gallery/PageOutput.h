@@ -35,8 +35,6 @@ public:
     /// Flushes, closes and puts the temporary file in place of the target.
     void commit();
 
-    const std::string& target() const { return m_file.target(); }
-
 private:
     void write(std::string_view bytes);
     void flush();

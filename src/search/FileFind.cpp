@@ -34,11 +34,6 @@ std::string joinList(const std::vector<std::string>& items)
 }
 } // namespace
 
-FileSearch::FileSearch()
-{
-    setLangType(MessageLanguage::French);
-}
-
 std::string FileSearch::filePattern() const
 {
     return joinList(m_patternList);
@@ -94,9 +89,6 @@ void FileSearch::clearResults()
     m_found.clear();
     m_foundFiles.clear();
     m_foundInfos.clear();
-    // Built on demand from whatever was found, also when a search fails halfway.
-    m_foundFilesBuilt = false;
-    m_foundInfosBuilt = false;
 }
 
 void FileSearch::search()
@@ -134,22 +126,24 @@ std::string FileSearch::foundFile(std::size_t i) const
 
 const std::vector<std::string>& FileSearch::foundFiles() const
 {
-    if (!m_foundFilesBuilt) {
+    // Built from whatever was found, also when a search failed halfway; a build cut short
+    // by a failure starts again.
+    if (m_foundFiles.size() != m_found.size()) {
+        m_foundFiles.clear();
         m_foundFiles.reserve(m_found.size());
         for (std::size_t i = 0; i < m_found.size(); ++i)
             m_foundFiles.push_back(foundFile(i));
-        m_foundFilesBuilt = true;
     }
     return m_foundFiles;
 }
 
 const std::vector<FoundFileInfo>& FileSearch::foundFileInfos() const
 {
-    if (!m_foundInfosBuilt) {
+    if (m_foundInfos.size() != m_found.size()) {
+        m_foundInfos.clear();
         m_foundInfos.reserve(m_found.size());
         for (std::size_t i = 0; i < m_found.size(); ++i)
             m_foundInfos.push_back(foundInfo(i));
-        m_foundInfosBuilt = true;
     }
     return m_foundInfos;
 }

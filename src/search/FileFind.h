@@ -51,8 +51,6 @@ struct FoundFileInfo {
 /// entered; hidden files are found; a link to a file counts as that file.
 class FileSearch {
 public:
-    FileSearch();
-
     /// Patterns separated by ";"; empty items are dropped.
     std::string filePattern() const;
     void setFilePattern(const std::string& patterns);
@@ -78,7 +76,6 @@ public:
     /// start directories after lexical normalisation (links are not resolved). Replaces the
     /// previous list.
     void setSkippedDirectories(std::vector<std::string> absolutePaths);
-    const std::vector<std::string>& skippedDirectories() const { return m_skipped; }
 
     MessageLanguage langType() const { return m_langType; }
     /// Also chooses the language of this search's SearchLimitError message.
@@ -139,10 +136,9 @@ private:
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied
     std::vector<Found> m_found;
     std::vector<Slice> m_slices;
+    // Built on first use: complete when as long as m_found.
     mutable std::vector<std::string> m_foundFiles;
     mutable std::vector<FoundFileInfo> m_foundInfos;
-    mutable bool m_foundFilesBuilt = false;
-    mutable bool m_foundInfosBuilt = false;
 };
 
 } // namespace lumigal

@@ -25,12 +25,6 @@ std::uint32_t NameStore::add(std::string_view name)
     return id;
 }
 
-void NameStore::clear()
-{
-    m_blocks.clear();
-    m_used = BlockSize;
-}
-
 std::uint32_t WalkResult::deviceIndex(std::uint64_t device)
 {
     // A walk rarely meets more than one or two file systems.

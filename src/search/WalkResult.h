@@ -19,7 +19,6 @@ public:
     /// The name stored under id; valid as long as the store.
     const char* get(std::uint32_t id) const { return m_blocks[id / BlockSize].get() + id % BlockSize; }
     std::string_view view(std::uint32_t id) const { return get(id); }
-    void clear();
 
 private:
     static constexpr std::uint32_t BlockSize = 1u << 18;
