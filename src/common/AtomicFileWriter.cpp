@@ -60,6 +60,15 @@ const char* refusalOf(const std::string& path, const AtomicFileRules& rules)
     return "it is not a regular file";
 }
 
+// Throws the refusal to replace target when the file the rules lead to may not be replaced.
+void refuseUnlessReplaceable(
+    const std::string& target, const std::string& destination, const AtomicFileRules& rules, const std::string& action)
+{
+    if (const char* refusal = refusalOf(destination, rules))
+        throw IoError(
+            "Cannot " + (action.empty() ? std::string("replace") : action) + " \"" + target + "\": " + refusal);
+}
+
 // Six characters for a temporary name, different for each call in and across processes.
 std::string randomSuffix()
 {
@@ -98,9 +107,7 @@ unsigned currentUmask()
 
 void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
 {
-    if (const char* refusal = refusalOf(rules.FollowLink ? followLinks(target) : target, rules))
-        throw IoError(
-            "Cannot " + (action.empty() ? std::string("replace") : action) + " \"" + target + "\": " + refusal);
+    refuseUnlessReplaceable(target, rules.FollowLink ? followLinks(target) : target, rules, action);
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action)
@@ -109,9 +116,7 @@ AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& ru
     , m_rules(rules)
     , m_action(std::move(action))
 {
-    if (const char* refusal = refusalOf(m_destination, m_rules))
-        throw IoError(
-            "Cannot " + (m_action.empty() ? std::string("replace") : m_action) + " \"" + m_target + "\": " + refusal);
+    refuseUnlessReplaceable(m_target, m_destination, m_rules, m_action);
 
     const std::string dir(paths::parentDir(m_destination));
     // A dangling link names a file that was never there: its folders are not made up.
