@@ -160,7 +160,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
         return GalleryResult { GalleryOutcome::NoImages, {}, {} };
 
     // Held until the last page is in place, so that a second run cannot mix its pages in.
-    const std::string pageFolder(paths::parentDir(PageNames(options.OutputFile, options.LastDir).file(0)));
+    const std::string pageFolder(paths::parentDir(options.OutputFile));
     const RunLock lock(pageFolder, paths::makeAbsoluteNormal(pageFolder.empty() ? "." : pageFolder, options.LastDir));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     if (options.Style == ModernStyle) {
