@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,12 +56,11 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     jobs.reserve(found.foundCount());
     std::vector<std::pair<std::uint64_t, std::uint64_t>> images; // device and inode, sorted
     images.reserve(found.foundCount());
-    std::string relativePath;
     for (std::size_t i = 0; i < found.foundCount(); ++i) {
         const FoundFileInfo info = found.foundInfo(i);
-        relativePath.clear();
-        found.appendRelativePath(i, relativePath);
-        jobs.push_back(ThumbnailJob { found.foundFile(i), thumbnailRelativePath(relativePath) });
+        std::string source = found.foundFile(i);
+        std::string thumbnail = thumbnailRelativePath(std::string_view(source).substr(info.RelOffset));
+        jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail) });
         images.emplace_back(info.Device, info.Inode);
     }
     std::ranges::sort(images);
