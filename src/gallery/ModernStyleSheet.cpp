@@ -37,7 +37,7 @@ bool followsColorScheme(const GalleryOptions& options)
 std::string modernStyleSheet(const GalleryOptions& options, const std::string& backgroundUrl)
 {
     // The same choice of text and link colours as the classic pages make.
-    const bool darkText = static_cast<std::int32_t>(options.Color) >= 8421504;
+    const bool darkText = wantsDarkText(options.Color);
     const bool scheme = followsColorScheme(options);
     const std::string columns = std::to_string(options.Column);
     const std::string gaps = std::to_string(options.Column - 1);

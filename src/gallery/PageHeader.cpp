@@ -37,8 +37,7 @@ void writeTitleLine(PageOutput& page, const GalleryOptions& options)
 void writeBodyTag(PageOutput& page, const GalleryOptions& options)
 {
     page.piece("<BODY " + backgroundAttribute(options) + "BGCOLOR=#" + htmlColorHex(options.Color) + " ");
-    // A plain signed comparison of the whole value, so the blue byte weighs most.
-    if (static_cast<std::int32_t>(options.Color) >= 8421504)
+    if (wantsDarkText(options.Color))
         page.line("TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">");
     else
         page.line("TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">");
