@@ -2,6 +2,7 @@
 #include "gallery/GalleryThumbnails.h"
 
 #include "common/PathRules.h"
+#include "gallery/PageNames.h"
 #include "thumbnails/ThumbnailBatch.h"
 
 #include <algorithm>
@@ -34,8 +35,7 @@ std::string thumbnailFolder(const GalleryOptions& options)
     if (name.empty() || paths::isAbsolute(name))
         throw Error("The thumbnail folder \"" + name
             + "\" must be a folder name relative to the folder of the page. Nothing was written.");
-    const std::string page = paths::makeAbsoluteNormal(options.OutputFile, options.LastDir);
-    const std::string folder = paths::makeAbsoluteNormal(name, paths::parentDir(page));
+    const std::string folder = paths::makeAbsoluteNormal(name, pageFolder(options));
     // Links are resolved too: a folder that leads back to the images by a link is refused alike.
     const std::string realFolder = realPath(folder);
     const std::string realImages = realPath(options.LastDir);

@@ -14,12 +14,6 @@ namespace {
 // Modern pages may be written into a folder that does not exist yet.
 constexpr AtomicFileRules ModernPageFileRules { .CreateFolders = true, .Exchange = true };
 
-std::string pageFolder(const GalleryOptions& options)
-{
-    // The run works in the image directory, so a relative output name is relative to it.
-    return std::string(paths::parentDir(paths::makeAbsoluteNormal(options.OutputFile, options.LastDir)));
-}
-
 std::string folderName(const std::string& dir)
 {
     const std::string_view name = paths::fileName(dir);

@@ -22,6 +22,11 @@ std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& o
     return (total + amount - 1) / amount;
 }
 
+std::string pageFolder(const GalleryOptions& options)
+{
+    return std::string(paths::parentDir(paths::makeAbsoluteNormal(options.OutputFile, options.LastDir)));
+}
+
 PageNames::PageNames(std::string outputFile, const std::string& imageDir)
     : m_outputFile(std::move(outputFile))
     , m_linkBase(

@@ -15,6 +15,10 @@ std::string pageFileName(const std::string& outputName, std::uint64_t k);
 /// The number of pages a run of totalImages writes: one without UseAmount or images.
 std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options);
 
+/// The folder the pages of a run lie in, absolute and lexically normal. The run works in the
+/// image directory, so a relative output name is relative to it.
+std::string pageFolder(const GalleryOptions& options);
+
 /// The names of the pages of one run, all built by pageFileName. Page 0 is written under the
 /// output name as given; when that lies inside the image directory, later pages and every link
 /// use its form relative to the image directory, which is the current directory of the run.
