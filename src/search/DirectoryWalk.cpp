@@ -30,6 +30,33 @@ struct Frame {
     std::vector<std::uint32_t> SkipCandidates; // skipped folders this directory leads to
 };
 
+// The skipped folders a walk starts with: every one but an empty path.
+std::vector<std::uint32_t> skipCandidates(const WalkRequest& request)
+{
+    std::vector<std::uint32_t> candidates;
+    for (std::uint32_t i = 0; i < request.Skipped.size(); ++i)
+        if (!request.Skipped[i].empty())
+            candidates.push_back(i);
+    return candidates;
+}
+
+// Whether the subdirectory name, at depth below the start directory, of a directory that leads
+// to the skipped folders candidates is itself a skipped folder; fills below with the skipped
+// folders that lie further below it.
+bool isSkipped(const WalkRequest& request, const std::vector<std::uint32_t>& candidates, std::size_t depth,
+    std::string_view name, std::vector<std::uint32_t>& below)
+{
+    for (const std::uint32_t i : candidates) {
+        const std::vector<std::string>& parts = request.Skipped[i];
+        if (parts[depth] != name)
+            continue;
+        if (parts.size() == depth + 1)
+            return true;
+        below.push_back(i);
+    }
+    return false;
+}
+
 // Depth-first over an explicit stack, holding only the directory being worked on open: a
 // parent is opened again through ".." (checked to be the same directory) when its next
 // subdirectory is due.
@@ -43,23 +70,14 @@ public:
     }
 
     // The whole tree of the current directory.
-    WalkResult run()
-    {
-        std::vector<std::uint32_t> skip;
-        for (std::uint32_t i = 0; i < m_request.Skipped.size(); ++i)
-            if (!m_request.Skipped[i].empty())
-                skip.push_back(i);
-        return runFrom("", std::move(skip));
-    }
+    WalkResult run() { return runFrom("", skipCandidates(m_request)); }
 
     // The tree of subdirectory name of the current directory, for a walk shared between
     // threads: a failure leaves the current directory alone and keeps the failed directory's
     // parent open instead (see failedParent).
     WalkResult runSubtree(const std::string& name, std::vector<std::uint32_t> skip)
     {
-        m_shared = true;
         m_prefix = name;
-        m_depthOffset = 1;
         return runFrom(name, std::move(skip));
     }
 
@@ -88,7 +106,9 @@ private:
             }
             const std::uint32_t name = top.Subdirs[top.Next++];
             Frame child;
-            if (skipped(top, m_stack.size() - 1 + m_depthOffset, m_result.Names.view(name), child.SkipCandidates))
+            // A subtree's own folder is one level below the start directory.
+            const std::size_t depth = m_stack.size() - (m_prefix.empty() ? 1 : 0);
+            if (isSkipped(m_request, top.SkipCandidates, depth, m_result.Names.view(name), child.SkipCandidates))
                 continue;
             holdLevel(m_stack.size() - 1);
             const std::uint32_t parent = top.Dir;
@@ -117,21 +137,6 @@ private:
         frame.Inode = m_lister.inode();
         frame.Subdirs = m_lister.appendTo(m_result, frame.Dir);
         m_stack.push_back(std::move(frame));
-    }
-
-    // Whether the subdirectory name of top (at depth) is a skipped folder; fills the skipped
-    // folders that lie further below it.
-    bool skipped(const Frame& top, std::size_t depth, std::string_view name, std::vector<std::uint32_t>& below) const
-    {
-        for (const std::uint32_t i : top.SkipCandidates) {
-            const std::vector<std::string>& parts = m_request.Skipped[i];
-            if (parts[depth] != name)
-                continue;
-            if (parts.size() == depth + 1)
-                return true;
-            below.push_back(i);
-        }
-        return false;
     }
 
     // Makes the held directory the one at depth on the stack, climbing from a deeper one.
@@ -182,7 +187,7 @@ private:
     // when known), then reports the failure.
     [[noreturn]] void fail(const char* action, std::uint32_t dir, int error, int parentFd)
     {
-        if (m_shared) {
+        if (!m_prefix.empty()) {
             // Another thread may still be walking: the caller moves once every thread is done.
             if (dir != 0) {
                 const int from = parentFd >= 0 ? parentFd : m_current.fd();
@@ -209,9 +214,9 @@ private:
     std::vector<Frame> m_stack;
     DirHandle m_current;
     std::size_t m_level = 0; ///< depth of the held directory on the stack
-    bool m_shared = false;
-    std::string m_prefix; ///< the subtree's folder below the start directory
-    std::size_t m_depthOffset = 0; ///< depth of the subtree's folder below the start directory
+    /// The subtree's folder, a subdirectory of the start directory, when the walk is shared
+    /// between threads; empty for the whole tree.
+    std::string m_prefix;
     DirHandle m_failedParent;
 };
 
@@ -260,20 +265,11 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
         if (const int error = lister.list(start))
             throw IoError::fromErrno("read directory", displayRoot, error);
         result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
+        const std::vector<std::uint32_t> candidates = skipCandidates(request);
         for (const std::uint32_t name : lister.appendTo(result, 0)) {
             Part part;
             part.Name = result.Names.view(name);
-            bool skipped = false;
-            for (std::uint32_t i = 0; i < request.Skipped.size(); ++i) {
-                const std::vector<std::string>& skip = request.Skipped[i];
-                if (skip.empty() || skip[0] != part.Name)
-                    continue;
-                if (skip.size() == 1)
-                    skipped = true;
-                else
-                    part.Skip.push_back(i);
-            }
-            if (!skipped)
+            if (!isSkipped(request, candidates, 0, part.Name, part.Skip))
                 parts.push_back(std::move(part));
         }
     }
