@@ -4,8 +4,7 @@
 namespace lumigal {
 
 GalleryWriter::GalleryWriter(const GalleryOptions& options, std::int64_t totalImages)
-    : m_options(options)
-    , m_names(options.OutputFile, options.LastDir)
+    : PageChain(options)
     , m_totalImages(totalImages)
     , m_widthText(std::to_string(options.PixelWidth))
     , m_heightText(std::to_string(options.PixelHeight))
@@ -13,12 +12,6 @@ GalleryWriter::GalleryWriter(const GalleryOptions& options, std::int64_t totalIm
     , m_navigationSize(htmlFontSize(options.NavFont.Size))
     , m_urlPrefix(imageUrlPrefix(options))
 {
-}
-
-bool GalleryWriter::pageIsFull() const
-{
-    return static_cast<std::uint64_t>(m_imagesWritten)
-        >= static_cast<std::uint64_t>(m_options.Amount) * (m_pageIndex + 1);
 }
 
 } // namespace lumigal

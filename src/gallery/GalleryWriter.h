@@ -2,12 +2,10 @@
 #pragma once
 
 #include "gallery/CellThumbnail.h"
-#include "gallery/PageNames.h"
-#include "gallery/PageOutput.h"
+#include "gallery/PageChain.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +19,7 @@ namespace lumigal {
 /// each image (endPage and beginPage between two cells when pageIsFull), endGroup, and endPage
 /// at the end. No step calls another. A writer destroyed with a page still open removes that
 /// page's temporary file: pages already ended stay, none is left half-written.
-class GalleryWriter {
+class GalleryWriter : public PageChain {
 public:
     /// totalImages is what the run found; it decides whether a page links to a next one.
     GalleryWriter(const GalleryOptions& options, std::int64_t totalImages);
@@ -42,24 +40,14 @@ public:
     /// Closes the group's row and table when open.
     void endGroup();
 
-    /// True when the current page holds its share of images; only meaningful with UseAmount.
-    bool pageIsFull() const;
-
     /// Closes a table left open by a page break, writes the navigation and the end of the
     /// page, and puts the page in place. Returns its name as pageNames().file gives it.
     const std::string& endPage();
-
-    std::int64_t imagesWritten() const { return m_imagesWritten; }
-    const PageNames& pageNames() const { return m_names; }
-    /// The pages ended so far, in order.
-    const std::vector<std::string>& pages() const { return m_pages; }
 
 private:
     void writeNavigation();
     void writeLink(const std::string& target, bool useText, const std::string& text, const char* arrow);
 
-    const GalleryOptions& m_options;
-    const PageNames m_names;
     const std::int64_t m_totalImages;
     const std::string m_widthText;
     const std::string m_heightText;
@@ -67,13 +55,9 @@ private:
     const std::string m_navigationSize;
     const std::string m_urlPrefix;
 
-    std::unique_ptr<PageOutput> m_page;
-    std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
-    std::int64_t m_imagesWritten = 0;
     std::uint32_t m_columnIndex = 1;
     bool m_tableOpen = false;
     bool m_rowOpen = false;
-    std::vector<std::string> m_pages;
     // Reused from cell to cell, so that a large gallery does not allocate per image.
     std::string m_url;
     std::string m_name;

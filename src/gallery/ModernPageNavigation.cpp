@@ -59,10 +59,7 @@ const std::string& ModernPageWriter::endPage()
         writeNavigation();
     page.line("</body>");
     page.line("</html>");
-    page.commit();
-    m_page.reset();
-    m_pages.push_back(m_names.file(m_pageIndex));
-    return m_pages.back();
+    return commitPage();
 }
 
 } // namespace lumigal

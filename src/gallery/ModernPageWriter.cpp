@@ -50,8 +50,7 @@ std::string readableSize(std::int64_t bytes)
 }
 
 ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages)
-    : m_options(options)
-    , m_names(options.OutputFile, options.LastDir)
+    : PageChain(options)
     , m_pageCount(galleryPageCount(totalImages, options))
     , m_imagePrefix(web::url(paths::relativeDirPrefix(pageFolder(options), options.LastDir)))
     , m_folderName(folderName(options.LastDir))
@@ -59,17 +58,10 @@ ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t t
 {
 }
 
-bool ModernPageWriter::pageIsFull() const
-{
-    return static_cast<std::uint64_t>(m_imagesWritten)
-        >= static_cast<std::uint64_t>(m_options.Amount) * (m_pageIndex + 1);
-}
-
 void ModernPageWriter::beginPage()
 {
-    m_pageIndex = m_pages.size();
     m_cellsOnPage = 0;
-    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), LineEnd::Lf, ModernPageFileRules);
+    openPage(LineEnd::Lf, ModernPageFileRules);
     writeHead();
     m_page->line("<main>");
 }

@@ -2,12 +2,10 @@
 #pragma once
 
 #include "gallery/CellThumbnail.h"
-#include "gallery/PageNames.h"
-#include "gallery/PageOutput.h"
+#include "gallery/PageChain.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +18,7 @@ namespace lumigal {
 /// so that the folder can be published as it is. Its steps and their order are those of
 /// GalleryWriter; groups of images flow on in one grid. Missing folders of the output are
 /// created; a writer destroyed with a page still open removes that page's temporary file.
-class ModernPageWriter {
+class ModernPageWriter : public PageChain {
 public:
     /// totalImages is what the run found; it decides the number of pages.
     ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages);
@@ -34,35 +32,21 @@ public:
     void writeCell(std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail = {});
     void endGroup() { }
 
-    /// True when the current page holds its share of images; only meaningful with UseAmount.
-    bool pageIsFull() const;
-
     /// Closes the grid, writes the navigation and puts the page in place. Returns its name as
     /// pageNames().file gives it.
     const std::string& endPage();
-
-    std::int64_t imagesWritten() const { return m_imagesWritten; }
-    const PageNames& pageNames() const { return m_names; }
-    /// The pages ended so far, in order.
-    const std::vector<std::string>& pages() const { return m_pages; }
 
 private:
     void writeHead();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
 
-    const GalleryOptions& m_options;
-    const PageNames m_names;
     const std::uint64_t m_pageCount;
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
     const std::string m_folderName;
     const std::string m_styleSheet;
 
-    std::unique_ptr<PageOutput> m_page;
-    std::uint64_t m_pageIndex = 0;
-    std::int64_t m_imagesWritten = 0;
     std::int64_t m_cellsOnPage = 0;
-    std::vector<std::string> m_pages;
 };
 
 /// A file size as people read it: "1 byte", "999 bytes", "1.2 KB", "15.0 MB", "120 MB"

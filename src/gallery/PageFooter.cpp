@@ -58,10 +58,7 @@ const std::string& GalleryWriter::endPage()
     page.line("</BODY>");
     page.line(std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->");
     page.line("</HTML>");
-    page.commit();
-    m_page.reset();
-    m_pages.push_back(m_names.file(m_pageIndex));
-    return m_pages.back();
+    return commitPage();
 }
 
 } // namespace lumigal

@@ -71,10 +71,8 @@ void writeDirectoryBlock(PageOutput& page, const GalleryOptions& options)
 
 void GalleryWriter::beginPage()
 {
-    m_pageIndex = m_pages.size();
     m_columnIndex = 1;
-    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex));
-    PageOutput& page = *m_page;
+    PageOutput& page = openPage(LineEnd::CrLf, PageFileRules);
 
     page.line("<HTML>");
     page.line("<HEAD>");

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PageChain.h"
+
+namespace lumigal {
+
+PageChain::PageChain(const GalleryOptions& options)
+    : m_options(options)
+    , m_names(options.OutputFile, options.LastDir)
+{
+}
+
+bool PageChain::pageIsFull() const
+{
+    return static_cast<std::uint64_t>(m_imagesWritten)
+        >= static_cast<std::uint64_t>(m_options.Amount) * (m_pageIndex + 1);
+}
+
+PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
+{
+    m_pageIndex = m_pages.size();
+    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), lineEnd, rules);
+    return *m_page;
+}
+
+const std::string& PageChain::commitPage()
+{
+    m_page->commit();
+    m_page.reset();
+    m_pages.push_back(m_names.file(m_pageIndex));
+    return m_pages.back();
+}
+
+} // namespace lumigal
