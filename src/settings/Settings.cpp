@@ -37,7 +37,7 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
         break;
     case OptionKind::Number:
         option.field<std::int32_t>(options)
-            = option.Range.clamp(ini.readInteger(option.Section, option.Key, option.field<std::int32_t>(defaults)));
+            = ini.readInteger(option.Section, option.Key, option.field<std::int32_t>(defaults));
         break;
     case OptionKind::Color: {
         // Colours stay plain: anything outside 0 to 0xFFFFFF reads as the default.
@@ -110,6 +110,7 @@ StoredSettings loadSettings(
     GalleryOptions& o = settings.Options;
     for (const StoredOption& option : storedOptions())
         readOption(ini, option, o);
+    o.clampNumbers();
 
     // The image directory: the stored one when it can be entered, else the start-up directory.
     const std::string startDir = paths::makeAbsoluteNormal(startupDir, paths::currentDirectory());
