@@ -162,6 +162,21 @@ std::span<const StoredOption> storedOptions()
     return Options;
 }
 
+std::string storedValueText(const StoredOption& option, const GalleryOptions& options)
+{
+    switch (option.Kind) {
+    case OptionKind::Flag:
+        return option.field<bool>(options) ? "1" : "0";
+    case OptionKind::Number:
+        return std::to_string(option.field<std::int32_t>(options));
+    case OptionKind::Color:
+        return std::to_string(option.field<ColorValue>(options));
+    case OptionKind::Text:
+        return option.field<std::string>(options);
+    }
+    return {};
+}
+
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) { return upperAscii(x) == upperAscii(y); });

@@ -54,24 +54,6 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
     }
 }
 
-void writeOption(IniFile& ini, const StoredOption& option, const GalleryOptions& options)
-{
-    switch (option.Kind) {
-    case OptionKind::Flag:
-        ini.writeBool(option.Section, option.Key, option.field<bool>(options));
-        break;
-    case OptionKind::Number:
-        ini.writeInteger(option.Section, option.Key, option.field<std::int32_t>(options));
-        break;
-    case OptionKind::Color:
-        ini.writeInteger(option.Section, option.Key, option.field<ColorValue>(options));
-        break;
-    case OptionKind::Text:
-        ini.write(option.Section, option.Key, option.field<std::string>(options));
-        break;
-    }
-}
-
 } // namespace
 
 std::string defaultSettingsPath()
@@ -135,12 +117,12 @@ void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
     for (const StoredOption& option : storedOptions())
         if (!option.AfterHistory)
-            writeOption(ini, option, settings.Options);
+            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
     for (const StoredOption& option : storedOptions())
         if (option.AfterHistory)
-            writeOption(ini, option, settings.Options);
+            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)
