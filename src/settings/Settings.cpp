@@ -43,8 +43,7 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
         // Colours stay plain: anything outside 0 to 0xFFFFFF reads as the default.
         const ColorValue fallback = option.field<ColorValue>(defaults);
         const std::int32_t color = ini.readInteger(option.Section, option.Key, static_cast<std::int32_t>(fallback));
-        option.field<ColorValue>(options)
-            = color >= 0 && color <= static_cast<std::int32_t>(White) ? static_cast<ColorValue>(color) : fallback;
+        option.field<ColorValue>(options) = isPlainColor(color) ? static_cast<ColorValue>(color) : fallback;
         break;
     }
     case OptionKind::Text:
