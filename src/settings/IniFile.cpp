@@ -22,8 +22,7 @@ std::string folded(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = ini::foldedAscii(c);
     return folded;
 }
 

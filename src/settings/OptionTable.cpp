@@ -150,11 +150,6 @@ const std::array Options {
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::span<const StoredOption> storedOptions()
@@ -179,7 +174,7 @@ std::string storedValueText(const StoredOption& option, const GalleryOptions& op
 
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return ini::foldedAscii(x) == ini::foldedAscii(y); });
 }
 
 const StoredOption* findStoredOption(std::string_view section, std::string_view key)
