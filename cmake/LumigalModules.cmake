@@ -17,7 +17,7 @@ function(lumigal_expose_headers target)
 endfunction()
 
 # lumigal_add_module(<target> SOURCES files... [DEPENDS targets...])
-# One static library of the core, built from the sources of the current folder.
+# One static library (a part of the core, or the CLI's), built from the sources of the current folder.
 function(lumigal_add_module target)
   cmake_parse_arguments(MODULE "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(${target} STATIC ${MODULE_SOURCES})

@@ -34,7 +34,7 @@ void setAction(CliArguments& parsed, CliAction action)
 // getopt_long keeps its state in globals; this gathers what one parse needs and resets them.
 class OptionParser {
 public:
-    explicit OptionParser(const std::vector<CliOption>& options)
+    explicit OptionParser(std::span<const CliOption> options)
         : m_options(options)
     {
         m_shortOptions = ":"; // ':' first: a missing value is told apart from an unknown option
@@ -85,7 +85,7 @@ public:
 
 private:
     static constexpr int FirstLongId = 256;
-    const std::vector<CliOption>& m_options;
+    std::span<const CliOption> m_options;
     std::vector<std::string> m_names;
     std::vector<option> m_long;
     std::string m_shortOptions;
@@ -135,8 +135,7 @@ bool takeOption(CliArguments& parsed, const CliOption& option, const std::string
 
 CliArguments parseCliArguments(const std::vector<std::string>& args)
 {
-    const std::vector<CliOption> options = cliOptions();
-    const OptionParser parser(options);
+    const OptionParser parser(cliOptions());
 
     std::vector<std::string> argvStore;
     argvStore.reserve(args.size() + 1);

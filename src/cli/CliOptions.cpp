@@ -4,7 +4,6 @@
 #include "cli/CliArguments.h"
 #include "settings/OptionTable.h"
 
-#include <algorithm>
 #include <array>
 
 namespace lumigal::cli {
@@ -26,8 +25,6 @@ constexpr std::array ThumbSizeKeys { K { "Thumbnails", "Create", "1" }, K { "Thu
 constexpr std::array StyleKeys { K { "Web", "Style" } };
 constexpr std::array StyleChoices { CliChoice { "classic", "0" }, CliChoice { "modern", "1" } };
 
-// Options whose keys this build does not store yet (thumbnails, page style) are declared here
-// all the same and appear as soon as the keys do.
 const std::array Options {
     CliOption { "output", 'o', "FILE", "write the gallery to FILE (a relative FILE lies in DIRECTORY)", R::Setting,
         OutputKeys, {} },
@@ -58,19 +55,11 @@ const std::array Options {
     CliOption { "version", 0, "", "output version information and exit", R::Version, {}, {} },
 };
 
-bool available(const CliOption& option)
-{
-    return std::ranges::all_of(
-        option.Keys, [](const CliOptionKey& key) { return findStoredOption(key.Section, key.Key) != nullptr; });
-}
-
 } // namespace
 
-std::vector<CliOption> cliOptions()
+std::span<const CliOption> cliOptions()
 {
-    std::vector<CliOption> options;
-    std::ranges::copy_if(Options, std::back_inserter(options), available);
-    return options;
+    return Options;
 }
 
 std::string cliOptionHelp(const CliOption& option)

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumigal::cli {
 
@@ -47,9 +46,8 @@ struct CliOption {
     std::span<const CliChoice> Choices; ///< when the argument is one of these words
 };
 
-/// The options this build offers, in the order --help lists them. An option naming a settings
-/// key that this build does not store is left out.
-std::vector<CliOption> cliOptions();
+/// The options of the command line, in the order --help lists them.
+std::span<const CliOption> cliOptions();
 
 /// "N (1 to 24)"-style help of an option: its text plus the range of a number key it fills.
 std::string cliOptionHelp(const CliOption& option);

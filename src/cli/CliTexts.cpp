@@ -86,18 +86,8 @@ std::string rangeText(const StoredOption& option)
 
 std::string defaultValueText(const StoredOption& option)
 {
-    const GalleryOptions defaults;
-    switch (option.Kind) {
-    case OptionKind::Flag:
-        return option.field<bool>(defaults) ? "1" : "0";
-    case OptionKind::Number:
-        return std::to_string(option.field<std::int32_t>(defaults));
-    case OptionKind::Color:
-        return std::to_string(option.field<ColorValue>(defaults));
-    case OptionKind::Text:
-        return "\"" + option.field<std::string>(defaults) + "\"";
-    }
-    return {};
+    const std::string text = storedValueText(option, GalleryOptions {});
+    return option.Kind == OptionKind::Text ? "\"" + text + "\"" : text;
 }
 
 namespace {

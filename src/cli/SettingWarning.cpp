@@ -17,9 +17,7 @@ namespace {
 // enclosing quotation marks do not count, invalid UTF-8 is one character a byte.
 std::size_t valueChars(std::string_view raw)
 {
-    std::string_view text = ini::trimmed(raw);
-    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
-        text = text.substr(1, text.size() - 2);
+    const std::string_view text = ini::unquoted(raw);
     if (!isValidUtf8(text))
         return text.size();
     return static_cast<std::size_t>(
@@ -40,7 +38,7 @@ std::optional<std::string> problem(const StoredOption& option, const std::string
     if (option.Kind == OptionKind::Number && option.Range.clamp(*number) != *number)
         return "is outside " + std::to_string(option.Range.Min) + " to " + std::to_string(option.Range.Max) + "; using "
             + std::to_string(option.Range.clamp(*number));
-    if (option.Kind == OptionKind::Color && (*number < 0 || *number > static_cast<std::int32_t>(White)))
+    if (option.Kind == OptionKind::Color && !isPlainColor(*number))
         return "is not a colour (0 to " + std::to_string(White) + "); using the default " + defaultValueText(option);
     return std::nullopt;
 }

@@ -182,23 +182,17 @@ std::string encodeHtml(std::string_view utf8)
 }
 
 namespace {
+// The ASCII bytes a link percent-encodes: those a browser would read as syntax ("%", "#", "?",
+// and "\" as "/") and control bytes, which it would drop.
+bool percentEncodedInUrl(unsigned char byte)
+{
+    return byte == '%' || byte == '#' || byte == '?' || byte == '\\' || byte < 0x20 || byte == 0x7F;
+}
+
 bool needsEscape(char c, bool url)
 {
     const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-    case '&':
-    case '<':
-    case '>':
-    case '"':
-        return true;
-    case '%':
-    case '#':
-    case '?':
-    case '\\':
-        return url;
-    default:
-        return byte >= 0x80 || (url && (byte < 0x20 || byte == 0x7F));
-    }
+    return byte >= 0x80 || markupReference(c) != nullptr || (url && percentEncodedInUrl(byte));
 }
 
 void appendPercent(std::string& out, unsigned char byte)
@@ -225,11 +219,9 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
     if (url && atStart)
         for (; i < end && strippedAtEnds(utf8[i]); ++i)
             appendPercent(out, static_cast<unsigned char>(utf8[i]));
-    std::size_t tail = end;
     if (url && atEnd)
-        while (tail > i && strippedAtEnds(utf8[tail - 1]))
-            --tail;
-    end = tail;
+        while (end > i && strippedAtEnds(utf8[end - 1]))
+            --end;
     // One pass does what would otherwise be three: percent-encoding (links only), the four
     // entities, and the conversion to the page's code page. The first two only touch ASCII,
     // which the third leaves alone, so the result is the same.
@@ -265,7 +257,7 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
             i += decoded.Length;
             continue;
         }
-        if (url && (c == '%' || c == '#' || c == '?' || c == '\\' || byte < 0x20 || byte == 0x7F))
+        if (url && percentEncodedInUrl(byte))
             appendPercent(out, byte);
         else if (const char* reference = markupReference(c))
             out += reference;

@@ -12,6 +12,12 @@ using ColorValue = std::uint32_t;
 inline constexpr ColorValue White = 0xFFFFFF;
 inline constexpr ColorValue Black = 0x000000;
 
+/// True for a plain colour, 0 to White; any other stored number is no colour.
+constexpr bool isPlainColor(std::int32_t value)
+{
+    return value >= 0 && value <= static_cast<std::int32_t>(White);
+}
+
 /// One of the three HTML fonts of a gallery page.
 struct FontSpec {
     std::string Name = "Arial";

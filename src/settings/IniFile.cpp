@@ -22,8 +22,7 @@ std::string folded(std::string_view name)
 {
     std::string folded(name);
     for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = ini::foldedAscii(c);
     return folded;
 }
 
@@ -72,45 +71,64 @@ SettingsError unreadable(const std::string& path, const std::string& reason)
     return SettingsError("Cannot read the settings file \"" + path + "\": " + reason);
 }
 
+SettingsError readFailure(const std::string& path, int error)
+{
+    return SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+}
+
+// Closes the descriptor it holds on every way out of the read.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd)
+        : m_fd(fd)
+    {
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    ~OwnedFd() { ::close(m_fd); }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // Reads only a regular file (or what a link leads to) of sane size: opening never waits for a
 // FIFO's writer, and a device such as /dev/zero is not read until memory runs out.
 std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            missing = true;
-            return {};
-        }
-        throw SettingsError(IoError::fromErrno("read the settings file", path, errno).what());
-    }
-    struct stat info { };
-    if (::fstat(fd, &info) != 0) {
+    const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
         const int error = errno;
-        ::close(fd);
-        throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+        missing = error == ENOENT || error == ENOTDIR;
+        if (missing)
+            return {};
+        throw readFailure(path, error);
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
+    const OwnedFd fd(opened);
+    struct stat info { };
+    if (::fstat(fd.get(), &info) != 0) {
+        const int error = errno; // taken before the throw allocates
+        throw readFailure(path, error);
+    }
+    if (!S_ISREG(info.st_mode))
         throw unreadable(path, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
-    }
     const auto tooLarge = [&] {
-        ::close(fd);
-        return unreadable(path, "it is larger than 16 MiB, too large for a settings file");
+        return unreadable(path,
+            "it is larger than " + std::to_string(IniFile::MaxFileSize / (1024 * 1024))
+                + " MiB, too large for a settings file");
     };
     if (static_cast<std::uint64_t>(info.st_size) > IniFile::MaxFileSize)
         throw tooLarge();
     std::string bytes;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int error = errno;
-            ::close(fd);
-            throw SettingsError(IoError::fromErrno("read the settings file", path, error).what());
+            throw readFailure(path, error);
         }
         if (n == 0)
             break;
@@ -118,7 +136,6 @@ std::string readWholeFile(const std::string& path, bool& missing)
         if (bytes.size() > IniFile::MaxFileSize) // it grew while being read
             throw tooLarge();
     }
-    ::close(fd);
     return bytes;
 }
 

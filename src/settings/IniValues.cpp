@@ -63,13 +63,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-std::string textValue(std::string_view raw)
+std::string_view unquoted(std::string_view raw)
 {
     std::string_view text = trimmed(raw);
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
         text.remove_prefix(1);
         text.remove_suffix(1);
     }
+    return text;
+}
+
+std::string textValue(std::string_view raw)
+{
+    const std::string_view text = unquoted(raw);
     if (isValidUtf8(text))
         return std::string(firstChars(text, MaxValueChars));
     // Every byte of Windows-1252 text is one character.

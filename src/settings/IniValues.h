@@ -15,12 +15,22 @@ bool isBlank(char c);
 /// text without blanks at either end.
 std::string_view trimmed(std::string_view text);
 
+/// c with an ASCII capital turned into its small letter, every other byte as it is: sections and
+/// keys match with this folding, never the locale's.
+constexpr char foldedAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 /// The most characters a text value delivers; the rest is cut off.
 inline constexpr std::size_t MaxValueChars = 1023;
 
-/// A raw value as a text: blanks removed at both ends, a pair of enclosing double or single
-/// quotation marks removed, converted from Windows-1252 when it is not valid UTF-8, and cut to
-/// MaxValueChars characters.
+/// A raw value without blanks at both ends and then without a pair of enclosing double or
+/// single quotation marks.
+std::string_view unquoted(std::string_view raw);
+
+/// A raw value as a text: unquoted(), converted from Windows-1252 when it is not valid UTF-8,
+/// and cut to MaxValueChars characters.
 std::string textValue(std::string_view raw);
 
 /// A text value as a number: an optional sign and decimal digits, hexadecimal digits after "$",

@@ -150,11 +150,6 @@ const std::array Options {
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 } // namespace
 
 std::span<const StoredOption> storedOptions()
@@ -162,9 +157,24 @@ std::span<const StoredOption> storedOptions()
     return Options;
 }
 
+std::string storedValueText(const StoredOption& option, const GalleryOptions& options)
+{
+    switch (option.Kind) {
+    case OptionKind::Flag:
+        return option.field<bool>(options) ? "1" : "0";
+    case OptionKind::Number:
+        return std::to_string(option.field<std::int32_t>(options));
+    case OptionKind::Color:
+        return std::to_string(option.field<ColorValue>(options));
+    case OptionKind::Text:
+        return option.field<std::string>(options);
+    }
+    return {};
+}
+
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return ini::foldedAscii(x) == ini::foldedAscii(y); });
 }
 
 const StoredOption* findStoredOption(std::string_view section, std::string_view key)

@@ -58,6 +58,10 @@ struct StoredOption {
 /// default is its value in a default-constructed GalleryOptions.
 std::span<const StoredOption> storedOptions();
 
+/// The text the settings file stores for an option's value in options: "1" or "0" for a flag,
+/// a decimal number for a number or a colour, the text itself for a text.
+std::string storedValueText(const StoredOption& option, const GalleryOptions& options);
+
 /// The option stored under section and key (letter case ignored), or null.
 const StoredOption* findStoredOption(std::string_view section, std::string_view key);
 

@@ -37,37 +37,18 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
         break;
     case OptionKind::Number:
         option.field<std::int32_t>(options)
-            = option.Range.clamp(ini.readInteger(option.Section, option.Key, option.field<std::int32_t>(defaults)));
+            = ini.readInteger(option.Section, option.Key, option.field<std::int32_t>(defaults));
         break;
     case OptionKind::Color: {
         // Colours stay plain: anything outside 0 to 0xFFFFFF reads as the default.
         const ColorValue fallback = option.field<ColorValue>(defaults);
         const std::int32_t color = ini.readInteger(option.Section, option.Key, static_cast<std::int32_t>(fallback));
-        option.field<ColorValue>(options)
-            = color >= 0 && color <= static_cast<std::int32_t>(White) ? static_cast<ColorValue>(color) : fallback;
+        option.field<ColorValue>(options) = isPlainColor(color) ? static_cast<ColorValue>(color) : fallback;
         break;
     }
     case OptionKind::Text:
         option.field<std::string>(options)
             = ini.readString(option.Section, option.Key, option.field<std::string>(defaults));
-        break;
-    }
-}
-
-void writeOption(IniFile& ini, const StoredOption& option, const GalleryOptions& options)
-{
-    switch (option.Kind) {
-    case OptionKind::Flag:
-        ini.writeBool(option.Section, option.Key, option.field<bool>(options));
-        break;
-    case OptionKind::Number:
-        ini.writeInteger(option.Section, option.Key, option.field<std::int32_t>(options));
-        break;
-    case OptionKind::Color:
-        ini.writeInteger(option.Section, option.Key, option.field<ColorValue>(options));
-        break;
-    case OptionKind::Text:
-        ini.write(option.Section, option.Key, option.field<std::string>(options));
         break;
     }
 }
@@ -110,6 +91,7 @@ StoredSettings loadSettings(
     GalleryOptions& o = settings.Options;
     for (const StoredOption& option : storedOptions())
         readOption(ini, option, o);
+    o.clampNumbers();
 
     // The image directory: the stored one when it can be entered, else the start-up directory.
     const std::string startDir = paths::makeAbsoluteNormal(startupDir, paths::currentDirectory());
@@ -134,12 +116,12 @@ void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
     for (const StoredOption& option : storedOptions())
         if (!option.AfterHistory)
-            writeOption(ini, option, settings.Options);
+            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
     for (const StoredOption& option : storedOptions())
         if (option.AfterHistory)
-            writeOption(ini, option, settings.Options);
+            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)

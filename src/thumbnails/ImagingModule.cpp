@@ -8,7 +8,6 @@
 #include <limits.h>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <unistd.h>
 
@@ -33,9 +32,9 @@ template <typename Function> Function symbol(void* handle, const char* name, con
 }
 
 std::once_flag sharedOnce;
-std::optional<ImagingModule> sharedModule;
+// Set once by shared(); atomic so that isShared() may ask from any thread.
+std::atomic<const ImagingModule*> sharedModule = nullptr;
 std::string sharedError;
-std::atomic<bool> sharedLoaded = false;
 
 } // namespace
 
@@ -51,20 +50,21 @@ const ImagingModule& ImagingModule::shared()
 {
     std::call_once(sharedOnce, [] {
         try {
-            sharedModule = load(defaultPath());
-            sharedLoaded = true;
+            static const ImagingModule module = load(defaultPath());
+            sharedModule = &module;
         } catch (const Error& error) {
             sharedError = error.what();
         }
     });
-    if (!sharedModule)
+    const ImagingModule* module = sharedModule;
+    if (!module)
         throw Error(sharedError);
-    return *sharedModule;
+    return *module;
 }
 
 bool ImagingModule::isShared()
 {
-    return sharedLoaded;
+    return sharedModule != nullptr;
 }
 
 ImagingModule ImagingModule::load(const std::string& path)

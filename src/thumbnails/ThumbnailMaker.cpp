@@ -2,21 +2,27 @@
 #include "thumbnails/ThumbnailMaker.h"
 
 #include "common/AtomicFileWriter.h"
-#include "common/PathRules.h"
 #include "thumbnails/ImagingModule.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace lumigal {
 
 namespace {
 
+// ASCII letters only: std::tolower follows the process locale, which the window sets, and in
+// some locales "I" does not lower to "i".
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// end is in lower case.
 bool endsWithNoCase(std::string_view text, std::string_view end)
 {
     return text.size() >= end.size()
         && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+            [](char lower, char c) { return lowerAscii(c) == lower; });
 }
 
 } // namespace
