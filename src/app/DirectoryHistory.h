@@ -4,14 +4,19 @@
 #include "settings/Settings.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <tuple>
 
 namespace lumigal::app {
+
+/// How many directories the history keeps, as the settings file stores them.
+inline constexpr std::size_t HistorySize = std::tuple_size_v<DirHistory>;
 
 /// What the history menu shows when it opens: one caption per entry (an item is visible
 /// exactly when its caption is not empty) and the caption of the last item.
 struct HistoryMenuView {
-    std::array<std::string, 10> EntryCaptions;
+    std::array<std::string, HistorySize> EntryCaptions;
     std::string LastItemCaption;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -91,7 +92,7 @@ public:
     void onNavigationFontClicked();
     void onCaptionFontClicked();
     void onHistoryMenuAboutToShow();
-    void onHistoryEntryChosen(int entryIndex);
+    void onHistoryEntryChosen(std::size_t entryIndex);
     void onClearHistoryClicked();
 
     /// Applies every enabling rule to the current ticks (the end of loading).
@@ -197,7 +198,7 @@ private:
     // "Clear history".
     QMenu* m_historyMenu;
     QAction* m_historyHeading;
-    QAction* m_historyEntries[10];
+    std::array<QAction*, HistorySize> m_historyEntries;
     QAction* m_clearHistoryAction;
 
     /// The search the runs use.

@@ -8,8 +8,8 @@
 #include "app/DriveComboBox.h"
 #include "app/FileNameEdit.h"
 #include "app/SpinEdit.h"
+#include "dialogs/DialogBase.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -215,9 +215,7 @@ void MainWindow::fitWindowFont()
         { m_thumbnailSizeLabel, 74 },
         { m_thumbnailsUnitLabel, 60 },
     };
-    QFont windowFont = QApplication::font();
-    windowFont.setPointSize(8);
-    fitCaptions(*this, windowFont, rooms);
+    fitCaptions(*this, dialogs::DialogBase::dialogFont(), rooms);
     showCount(m_countLabel->text().toLongLong());
 }
 

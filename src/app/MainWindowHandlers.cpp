@@ -74,7 +74,7 @@ void MainWindow::createHistoryMenu()
     m_historyMenu->setSeparatorsCollapsible(false);
     m_historyHeading = m_historyMenu->addAction(QLatin1String(HistoryHeading));
     m_historyMenu->addSeparator();
-    for (int k = 0; k < 10; ++k) {
+    for (std::size_t k = 0; k < HistorySize; ++k) {
         m_historyEntries[k] = m_historyMenu->addAction(QString::number(k + 1));
         connect(m_historyEntries[k], &QAction::triggered, this, guarded([this, k] { onHistoryEntryChosen(k); }));
     }
@@ -277,18 +277,18 @@ void MainWindow::onCaptionFontClicked()
 void MainWindow::onHistoryMenuAboutToShow()
 {
     const HistoryMenuView view = m_history.menuView();
-    for (int k = 0; k < 10; ++k) {
-        const std::string& caption = view.EntryCaptions[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < HistorySize; ++k) {
+        const std::string& caption = view.EntryCaptions[k];
         m_historyEntries[k]->setText(menuCaption(caption));
         m_historyEntries[k]->setVisible(!caption.empty());
     }
     m_clearHistoryAction->setText(QLatin1String(view.LastItemCaption.c_str()));
 }
 
-void MainWindow::onHistoryEntryChosen(int entryIndex)
+void MainWindow::onHistoryEntryChosen(std::size_t entryIndex)
 {
     // A directory that cannot be entered raises its error; the list stays where it was.
-    m_directoryList->setDirectory(dialogs::fromNative(m_history.entries().at(static_cast<std::size_t>(entryIndex))));
+    m_directoryList->setDirectory(dialogs::fromNative(m_history.entries().at(entryIndex)));
 }
 
 void MainWindow::onClearHistoryClicked()

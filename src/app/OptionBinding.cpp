@@ -8,49 +8,66 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <stdexcept>
+#include <string>
+
 namespace lumigal::app {
 namespace {
 
 struct Apply {
     const GalleryOptions& Options;
 
-    void operator()(const Binding<QCheckBox, bool>& row) const { row.Widget->setChecked(row.field(Options)); }
-    void operator()(const Binding<SpinEdit, std::int32_t>& row) const { row.Widget->setValue(row.field(Options)); }
-    void operator()(const ChoiceBinding& row) const { row.Widget->setChecked(Options.*row.Member == row.On); }
-    void operator()(const Binding<QLineEdit, std::string>& row) const
+    void operator()(const Binding<QCheckBox>& row) const { row.Widget->setChecked(row.Option->field<bool>(Options)); }
+    void operator()(const Binding<SpinEdit>& row) const
     {
-        row.Widget->setText(dialogs::fromCoreText(row.field(Options)));
+        row.Widget->setValue(row.Option->field<std::int32_t>(Options));
     }
-    void operator()(const Binding<FileNameEdit, std::string>& row) const
+    void operator()(const ChoiceBinding& row) const
     {
-        row.Widget->setFileName(dialogs::fromNative(row.field(Options)));
+        row.Widget->setChecked(row.Option->field<std::int32_t>(Options) == row.On);
+    }
+    void operator()(const Binding<QLineEdit>& row) const
+    {
+        row.Widget->setText(dialogs::fromCoreText(row.Option->field<std::string>(Options)));
+    }
+    void operator()(const Binding<FileNameEdit>& row) const
+    {
+        row.Widget->setFileName(dialogs::fromNative(row.Option->field<std::string>(Options)));
     }
 };
 
 struct Collect {
     GalleryOptions& Options;
 
-    void operator()(const Binding<QCheckBox, bool>& row) const { row.Field(Options) = row.Widget->isChecked(); }
+    void operator()(const Binding<QCheckBox>& row) const { row.Option->field<bool>(Options) = row.Widget->isChecked(); }
     void operator()(const ChoiceBinding& row) const
     {
-        Options.*row.Member = row.Widget->isChecked() ? row.On : row.Off;
+        row.Option->field<std::int32_t>(Options) = row.Widget->isChecked() ? row.On : row.Off;
     }
-    void operator()(const Binding<SpinEdit, std::int32_t>& row) const
+    void operator()(const Binding<SpinEdit>& row) const
     {
         row.Widget->commit();
-        row.Field(Options) = row.Widget->value();
+        row.Option->field<std::int32_t>(Options) = row.Widget->value();
     }
-    void operator()(const Binding<QLineEdit, std::string>& row) const
+    void operator()(const Binding<QLineEdit>& row) const
     {
-        row.Field(Options) = dialogs::toCoreText(row.Widget->text());
+        row.Option->field<std::string>(Options) = dialogs::toCoreText(row.Widget->text());
     }
-    void operator()(const Binding<FileNameEdit, std::string>& row) const
+    void operator()(const Binding<FileNameEdit>& row) const
     {
-        row.Field(Options) = dialogs::toNative(row.Widget->fileName());
+        row.Option->field<std::string>(Options) = dialogs::toNative(row.Widget->fileName());
     }
 };
 
 } // namespace
+
+const StoredOption* requireStoredOption(std::string_view section, std::string_view key)
+{
+    const StoredOption* option = findStoredOption(section, key);
+    if (!option)
+        throw std::logic_error("no stored option " + std::string(section) + "/" + std::string(key));
+    return option;
+}
 
 void applyOptions(const std::vector<OptionBinding>& table, const GalleryOptions& options)
 {

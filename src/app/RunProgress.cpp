@@ -46,7 +46,6 @@ void RunProgress::imageWritten(qint64 written, qint64 total, const QString& step
     if (!isVisible()) {
         if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)
             return;
-        setMaximum(progressUnits(total));
         show();
     } else if (m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < UpdateIntervalMs && written < total) {
         return;

@@ -5,39 +5,23 @@
 #include "dialogs/QtText.h"
 
 #include <QGroupBox>
+#include <QScopeGuard>
 
 namespace lumigal::dialogs {
-
-namespace {
-// Hides the style group for one opening and shows it again however the opening ends.
-class StyleGroupHidden {
-public:
-    StyleGroupHidden(QGroupBox& group, bool hide)
-        : m_group(group)
-        , m_hidden(hide)
-    {
-        if (m_hidden)
-            m_group.hide();
-    }
-    ~StyleGroupHidden()
-    {
-        if (m_hidden)
-            m_group.show();
-    }
-    StyleGroupHidden(const StyleGroupHidden&) = delete;
-    StyleGroupHidden& operator=(const StyleGroupHidden&) = delete;
-
-private:
-    QGroupBox& m_group;
-    bool m_hidden;
-};
-} // namespace
 
 bool selectFont(FontDialog& dialog, FontSpec& font, FontStyles styles)
 {
     dialog.setListFace(fromCoreText(font.Name)); // the hidden dialog leaves the sample alone
     dialog.setSampleFont(font);
-    const StyleGroupHidden styleGroup(*dialog.styleGroup(), styles == FontStyles::Fixed);
+    // The style group is hidden for this opening only, however the opening ends.
+    QGroupBox* const styleGroup = dialog.styleGroup();
+    const bool hideStyles = styles == FontStyles::Fixed;
+    if (hideStyles)
+        styleGroup->hide();
+    const auto showStyles = qScopeGuard([&] {
+        if (hideStyles)
+            styleGroup->show();
+    });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     font = dialog.sampleFont();

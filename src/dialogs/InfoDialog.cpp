@@ -45,7 +45,7 @@ InfoDialog::InfoDialog(QWidget* parent)
     m_mailButton->setGeometry(300, 68, 75, 25);
     m_websiteButton->setGeometry(300, 98, 75, 25);
 
-    connect(m_okButton, &QPushButton::clicked, this, &InfoDialog::onOkClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_mailButton, &QPushButton::clicked, this, &InfoDialog::onMailClicked);
     connect(m_websiteButton, &QPushButton::clicked, this, &InfoDialog::onWebsiteClicked);
 }
@@ -89,11 +89,6 @@ QStringList InfoDialog::noticeLines()
         QString(),
         QString::fromUtf8(config::ContactMailAddress),
     };
-}
-
-void InfoDialog::onOkClicked()
-{
-    accept();
 }
 
 void InfoDialog::onMailClicked()

@@ -22,8 +22,6 @@ public:
     /// The eleven lines of the notice.
     static QStringList noticeLines();
 
-    /// Closes the dialog.
-    void onOkClicked();
     /// Opens a new mail to the contact address; the dialog stays open.
     void onMailClicked();
     /// Opens the improved edition's web page; the dialog stays open.

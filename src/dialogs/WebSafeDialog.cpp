@@ -42,7 +42,7 @@ WebSafeDialog::WebSafeDialog(QWidget* parent)
     m_cancelButton->setGeometry(479, 40, 75, 25);
 
     connect(m_palettePicture, &PalettePicture::mouseDown, this, &WebSafeDialog::onPaletteMouseDown);
-    connect(m_okButton, &QPushButton::clicked, this, &WebSafeDialog::onOkClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -50,11 +50,6 @@ void WebSafeDialog::onPaletteMouseDown(Qt::MouseButton, int x, int y)
 {
     m_sampleColor = paletteColorAt(x, y);
     showSampleColor();
-}
-
-void WebSafeDialog::onOkClicked()
-{
-    accept();
 }
 
 void WebSafeDialog::showSampleColor()

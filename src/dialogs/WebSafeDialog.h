@@ -22,14 +22,12 @@ class WebSafeDialog : public DialogBase {
 public:
     explicit WebSafeDialog(QWidget* parent = nullptr);
 
-    /// The pick: the colour of the sample text.
+    /// The pick: the colour of the sample text, which the caller takes after "OK".
     ColorValue sampleColor() const { return m_sampleColor; }
 
     /// Mouse-down on the picture at (x, y): the sample takes the colour under the point.
     /// Every button picks alike.
     void onPaletteMouseDown(Qt::MouseButton button, int x, int y);
-    /// "OK": closes the dialog with result OK; the caller then takes sampleColor().
-    void onOkClicked();
 
 private:
     QFrame* const m_bevel;

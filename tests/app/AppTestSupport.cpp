@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "AppTestSupport.h"
 
+#include "ScratchDir.h"
+
 #include "common/PathRules.h"
+#include "dialogs/QtText.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +36,44 @@ QStringList FileLines(const QString& path)
 
 QString CurrentDir()
 {
-    return QFile::decodeName(QByteArray::fromStdString(paths::currentDirectory()));
+    return dialogs::fromNative(paths::currentDirectory());
+}
+
+struct WindowScratch::Folder {
+    lumigal::test::ScratchDir Dir;
+};
+
+WindowScratch::WindowScratch()
+    : m_folder(std::make_unique<Folder>())
+{
+}
+
+WindowScratch::~WindowScratch() = default;
+
+QString WindowScratch::root() const
+{
+    return dialogs::fromNative(m_folder->Dir.root());
+}
+
+QString WindowScratch::path(const QString& relative) const
+{
+    return QDir(root()).filePath(relative);
+}
+
+QString WindowScratch::makeDir(const QString& relative, const QStringList& files) const
+{
+    const QString dir = path(relative);
+    QDir().mkpath(dir);
+    for (const QString& file : files)
+        WriteFile(QDir(dir).filePath(file), "image bytes");
+    return QDir::cleanPath(dir);
+}
+
+QString WindowScratch::enter(const QString& relative) const
+{
+    const QString dir = relative.isEmpty() ? root() : makeDir(relative);
+    QDir::setCurrent(dir);
+    return CurrentDir();
 }
 
 int RunAppTest(QObject& test, int argc, char** argv)

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace lumigal::app::test {
@@ -63,6 +64,34 @@ public:
     QString NextChosenFile;
     /// The answer to the box after a failed save on closing; Cancel when empty.
     std::function<dialogs::SaveFailureChoice()> AnswerAfterFailedSave;
+};
+
+/// A scratch folder for one window test, with the settings file's place config/Lumigal.Ini
+/// below it. The process's current directory is restored when it goes.
+class WindowScratch {
+public:
+    WindowScratch();
+    ~WindowScratch();
+    WindowScratch(const WindowScratch&) = delete;
+    WindowScratch& operator=(const WindowScratch&) = delete;
+
+    /// The folder's absolute path.
+    QString root() const;
+    /// root() + "/" + relative.
+    QString path(const QString& relative) const;
+    /// Where the window's settings file goes: config/Lumigal.Ini below the root.
+    QString settings() const { return path(QStringLiteral("config/Lumigal.Ini")); }
+    /// Creates a folder below the root holding the given files; returns its clean path.
+    QString makeDir(const QString& relative, const QStringList& files = {}) const;
+    /// Creates a folder below the root (the root itself for an empty relative) and makes it
+    /// the current directory; returns it as the window's directory list shows it.
+    QString enter(const QString& relative = {}) const;
+
+private:
+    // The core tests' scratch folder, kept out of this header: its namespace lumigal::test would
+    // make test:: ambiguous in the window tests, which use namespace lumigal and lumigal::app.
+    struct Folder;
+    std::unique_ptr<Folder> m_folder;
 };
 
 /// Writes text into path (creating its directory); fails the test when it cannot.

@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <sstream>
 #include <vector>
@@ -40,9 +39,9 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, clicks);
         test::FakeDesktop desktop;
-        QTemporaryDir root;
-        QDir::setCurrent(root.path());
-        MainWindow form(QDir(root.path()).filePath(QStringLiteral("Lumigal.Ini")));
+        test::WindowScratch scratch;
+        scratch.enter();
+        MainWindow form(scratch.path(QStringLiteral("Lumigal.Ini")));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         auto* view = test::control<QPushButton>(form, "b_datei_anzeigen");

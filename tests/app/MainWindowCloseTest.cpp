@@ -4,9 +4,7 @@
 
 #include "app/MainWindow.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 using namespace lumigal;
 using namespace lumigal::app;
@@ -19,12 +17,12 @@ namespace {
 /// A settings file whose folder is blocked by a plain file, so that every save fails until the
 /// blocker is removed.
 struct BlockedSettings {
-    QTemporaryDir Root;
-    QString Blocker = QDir(Root.path()).filePath(QStringLiteral("blocked"));
+    test::WindowScratch Scratch;
+    QString Blocker = Scratch.path(QStringLiteral("blocked"));
     QString Settings = Blocker + QStringLiteral("/Lumigal.Ini");
     BlockedSettings()
     {
-        QDir::setCurrent(Root.path());
+        Scratch.enter();
         test::WriteFile(Blocker, "a file where the settings folder should be");
     }
 };
@@ -91,9 +89,9 @@ private slots:
     void theEndOfASessionStoresTheSettings()
     {
         test::FakeDesktop desktop;
-        QTemporaryDir root;
-        QDir::setCurrent(root.path());
-        const QString settings = QDir(root.path()).filePath(QStringLiteral("config/Lumigal.Ini"));
+        test::WindowScratch scratch;
+        scratch.enter();
+        const QString settings = scratch.settings();
         MainWindow form(settings);
         form.commitSettingsForSession();
         QCOMPARE(loadSettings(settings.toStdString(), "/"), form.collectSettings());

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 using namespace lumigal;
 using namespace lumigal::app;
@@ -21,22 +20,6 @@ using lumigal::app::test::control;
 namespace {
 
 const QString AppTitle = QStringLiteral("Lumigal -> HTML-File 1.5 free");
-
-/// A scratch folder with an image directory and the settings file's place.
-struct Scratch {
-    QTemporaryDir Root;
-    QString Settings = QDir(Root.path()).filePath(QStringLiteral("config/Lumigal.Ini"));
-
-    /// A directory below the root, made with the given (empty) files.
-    QString MakeDir(const QString& name, const QStringList& files = {})
-    {
-        const QString dir = QDir(Root.path()).filePath(name);
-        QDir().mkpath(dir);
-        for (const QString& file : files)
-            test::WriteFile(QDir(dir).filePath(file), "image bytes");
-        return QDir::cleanPath(dir);
-    }
-};
 
 /// The visible items of the history menu, separators as "-".
 QStringList VisibleMenu(const MainWindow& form)
@@ -63,9 +46,9 @@ private slots:
     void createFileWritesPagesCountAndHistory()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg", "b.gif", "c.png" });
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg", "b.gif", "c.png" });
+        MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
         control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
         control<SpinEdit>(form, "RxSpin_ImagesPerFile")->setValue(2);
@@ -85,9 +68,9 @@ private slots:
     void viewFileOpensTheLastRunsFirstPage()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString dir = scratch.MakeDir(QStringLiteral("pics"), { "a.jpg" });
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg" });
+        MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
@@ -103,9 +86,9 @@ private slots:
     void noImagesShowsTheInfoBox()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString dir = scratch.MakeDir(QStringLiteral("empty"), { "notes.txt" });
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("empty"), { "notes.txt" });
+        MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
@@ -122,9 +105,9 @@ private slots:
     void errorInAHandlerReachesTheErrorBox()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString dir = scratch.MakeDir(QStringLiteral("gone"));
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("gone"));
+        MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
         QVERIFY(QDir(dir).removeRecursively());
 
@@ -144,10 +127,10 @@ private slots:
     void changingTheDirectoryAddsNoHistory()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString parent = scratch.MakeDir(QStringLiteral("parent"));
-        const QString child = scratch.MakeDir(QStringLiteral("parent/child"));
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString parent = scratch.makeDir(QStringLiteral("parent"));
+        const QString child = scratch.makeDir(QStringLiteral("parent/child"));
+        MainWindow form(scratch.settings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(parent);
@@ -191,9 +174,9 @@ private slots:
         QFETCH(QByteArray, historySection);
         QFETCH(QStringList, visible);
         test::FakeDesktop desktop;
-        Scratch scratch;
-        test::WriteFile(scratch.Settings, "[DirHistory]\r\n" + historySection);
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        test::WriteFile(scratch.settings(), "[DirHistory]\r\n" + historySection);
+        MainWindow form(scratch.settings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // A right-click on the list opens the menu.
@@ -211,10 +194,10 @@ private slots:
     void choosingAnEntryGoesThere()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString first = scratch.MakeDir(QStringLiteral("first"));
-        const QString second = scratch.MakeDir(QStringLiteral("second"));
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        const QString first = scratch.makeDir(QStringLiteral("first"));
+        const QString second = scratch.makeDir(QStringLiteral("second"));
+        MainWindow form(scratch.settings());
         for (const QString& dir : { first, second }) {
             control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
             QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
@@ -230,11 +213,11 @@ private slots:
     void choosingAVanishedEntryShowsTheErrorAndStays()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString here = scratch.MakeDir(QStringLiteral("here"));
+        test::WindowScratch scratch;
+        const QString here = scratch.makeDir(QStringLiteral("here"));
         test::WriteFile(
-            scratch.Settings, "[Main]\r\nLastDir=" + here.toUtf8() + "\r\n[DirHistory]\r\n1=/no/such/dir\r\n");
-        MainWindow form(scratch.Settings);
+            scratch.settings(), "[Main]\r\nLastDir=" + here.toUtf8() + "\r\n[DirHistory]\r\n1=/no/such/dir\r\n");
+        MainWindow form(scratch.settings());
         form.onHistoryMenuAboutToShow();
         historyAction(form, 2)->trigger();
         QCOMPARE(desktop.Boxes.size(), 1);
@@ -249,9 +232,9 @@ private slots:
     void clearHistoryEmptiesAllTenEntries()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        test::WriteFile(scratch.Settings, "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
-        MainWindow form(scratch.Settings);
+        test::WindowScratch scratch;
+        test::WriteFile(scratch.settings(), "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
+        MainWindow form(scratch.settings());
         form.onHistoryMenuAboutToShow();
         QCOMPARE(historyAction(form, 13)->text(), QStringLiteral("No history entry"));
         historyAction(form, 13)->trigger();
@@ -263,11 +246,11 @@ private slots:
     void createFileInAKnownDirectoryKeepsItsPlace()
     {
         test::FakeDesktop desktop;
-        Scratch scratch;
-        const QString known = scratch.MakeDir(QStringLiteral("known"));
+        test::WindowScratch scratch;
+        const QString known = scratch.makeDir(QStringLiteral("known"));
         test::WriteFile(
-            scratch.Settings, "[DirHistory]\r\n1=/a\r\n2=/b\r\n3=/c\r\n4=/d\r\n5=" + known.toUtf8() + "\r\n6=/f\r\n");
-        MainWindow form(scratch.Settings);
+            scratch.settings(), "[DirHistory]\r\n1=/a\r\n2=/b\r\n3=/c\r\n4=/d\r\n5=" + known.toUtf8() + "\r\n6=/f\r\n");
+        MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(known);
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);

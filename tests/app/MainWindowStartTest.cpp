@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 using namespace lumigal;
 using namespace lumigal::app;
@@ -56,21 +55,6 @@ void ClickBox(MainWindow& form, const QString& name)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
 }
 
-/// A start-up directory and a settings path of their own for one test.
-struct StartPlace {
-    QTemporaryDir Root;
-    QString Dir;
-    QString Settings;
-    StartPlace()
-    {
-        Dir = QDir(Root.path()).filePath(QStringLiteral("start"));
-        QDir().mkpath(Dir);
-        QDir::setCurrent(Dir);
-        Dir = test::CurrentDir();
-        Settings = QDir(Root.path()).filePath(QStringLiteral("config/Lumigal.Ini"));
-    }
-};
-
 /// Shows the window at its start with a few folders in its list and saves a picture of it
 /// to the screenshot folder, for anyone to look at the layout.
 void writeScreenshot(MainWindow& form, const QString& startDir)
@@ -93,8 +77,9 @@ private slots:
     void windowFrame()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        const QString startDir = place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QCOMPARE(form.size(), QSize(472, 496));
         QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -107,24 +92,25 @@ private slots:
         QVERIFY(control<QLabel>(form, "Label2")->alignment() & Qt::AlignRight);
         QCOMPARE(control<QCheckBox>(form, "Check_PrevText")->text(), QStringLiteral("Turn over \"<<--\""));
 
-        writeScreenshot(form, place.Dir);
+        writeScreenshot(form, startDir);
     }
 
     void startWithoutSettingsFile()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        const QString startDir = place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
 
         GalleryOptions expected; // a first start's values
-        expected.LastDir = place.Dir.toStdString();
+        expected.LastDir = startDir.toStdString();
         QCOMPARE(form.collectOptions(), expected);
         QCOMPARE(form.history().entries(), DirHistory {});
         QCOMPARE(control<QLineEdit>(form, "Edit_pagecaption")->text(), QStringLiteral("Images:"));
         QVERIFY(control<QCheckBox>(form, "Check216")->isChecked());
         QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->text(), QStringLiteral("images.html"));
         QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
-        QCOMPARE(test::CurrentDir(), place.Dir);
+        QCOMPARE(test::CurrentDir(), startDir);
         QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
         QVERIFY(desktop.Boxes.isEmpty());
     }
@@ -132,17 +118,17 @@ private slots:
     void startWithSettingsFile()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        QTemporaryDir images;
-        const QString imageDir = images.path();
-        test::WriteFile(place.Settings,
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        const QString imageDir = place.makeDir(QStringLiteral("images"));
+        test::WriteFile(place.settings(),
             "[Main]\r\nLastDir=" + imageDir.toUtf8() + "\r\nOuputFile=" + imageDir.toUtf8()
                 + "/gallery.html\r\n"
                   "[Pictures]\r\nUseWidth=1\r\nPixelWidth=250\r\nUseAmount=0\r\nAmount=300\r\n"
                   "[Pages]\r\nUsePreviousText=1\r\n"
                   "[Misc]\r\nColumn=30\r\nPageCaption=\r\n"
                   "[DirHistory]\r\n2=/somewhere\r\n");
-        MainWindow form(place.Settings);
+        MainWindow form(place.settings());
 
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), imageDir);
         QCOMPARE(test::CurrentDir(), imageDir);
@@ -164,9 +150,10 @@ private slots:
     void modernPageBoxShowsAndStoresThePageStyle()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        test::WriteFile(place.Settings, "[Web]\r\nStyle=1\r\n");
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        test::WriteFile(place.settings(), "[Web]\r\nStyle=1\r\n");
+        MainWindow form(place.settings());
         auto* box = control<QCheckBox>(form, "check_modern");
         QVERIFY(box->isChecked());
         QCOMPARE(form.collectOptions().Style, lumigal::ModernStyle);
@@ -180,25 +167,27 @@ private slots:
     void startWithVanishedDirectoryStaysInStartDirectory()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        test::WriteFile(place.Settings, "[Main]\r\nLastDir=/no/such/dir\r\n");
-        MainWindow form(place.Settings);
-        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), place.Dir);
+        test::WindowScratch place;
+        const QString startDir = place.enter(QStringLiteral("start"));
+        test::WriteFile(place.settings(), "[Main]\r\nLastDir=/no/such/dir\r\n");
+        MainWindow form(place.settings());
+        QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), startDir);
         QVERIFY(desktop.Boxes.isEmpty());
     }
 
     void unreadableSettingsFileIsReportedAndTheStartValuesShow()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        QDir().mkpath(place.Settings); // a folder where the file should be: it exists but cannot be read
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        const QString startDir = place.enter(QStringLiteral("start"));
+        QDir().mkpath(place.settings()); // a folder where the file should be: it exists but cannot be read
+        MainWindow form(place.settings());
         QCOMPARE(desktop.Boxes.size(), 1);
         QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
         QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QVERIFY2(desktop.Boxes[0].Text.contains(place.Settings), qPrintable(desktop.Boxes[0].Text));
+        QVERIFY2(desktop.Boxes[0].Text.contains(place.settings()), qPrintable(desktop.Boxes[0].Text));
         GalleryOptions expected;
-        expected.LastDir = place.Dir.toStdString();
+        expected.LastDir = startDir.toStdString();
         QCOMPARE(form.collectOptions(), expected);
     }
 
@@ -243,8 +232,9 @@ private slots:
         QFETCH(QStringList, clicks);
         QFETCH(QStringList, enabled);
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const QString& box : clicks)
@@ -255,8 +245,9 @@ private slots:
     void disabledBoxesKeepTheirTicks()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
         control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
         control<QCheckBox>(form, "Check_PrevText")->setChecked(true);
         control<QCheckBox>(form, "Check_NextText")->setChecked(true);
@@ -270,8 +261,9 @@ private slots:
     void keyboardOrder()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         control<QCheckBox>(form, "cb_jpg")->setFocus();
@@ -304,8 +296,9 @@ private slots:
     {
         QFETCH(bool, byExitButton);
         test::FakeDesktop desktop;
-        StartPlace place;
-        MainWindow form(place.Settings);
+        test::WindowScratch place;
+        const QString startDir = place.enter(QStringLiteral("start"));
+        MainWindow form(place.settings());
         form.show();
         if (byExitButton)
             QTest::mouseClick(control<QPushButton>(form, "b_exit"), Qt::LeftButton);
@@ -314,14 +307,14 @@ private slots:
         QVERIFY(!form.isVisible());
         QVERIFY(desktop.Boxes.isEmpty());
 
-        const QStringList lines = test::FileLines(place.Settings);
+        const QStringList lines = test::FileLines(place.settings());
         for (const QString& line :
-            { QStringLiteral("[Main]"), QStringLiteral("OuputFile=images.html"), QStringLiteral("LastDir=") + place.Dir,
+            { QStringLiteral("[Main]"), QStringLiteral("OuputFile=images.html"), QStringLiteral("LastDir=") + startDir,
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
                 QStringLiteral("[DirHistory]"), QStringLiteral("1="), QStringLiteral("10=") })
             QVERIFY2(lines.contains(line), qPrintable(line));
-        QCOMPARE(loadSettings(place.Settings.toStdString(), "/"), form.collectSettings());
-        QFile written(place.Settings);
+        QCOMPARE(loadSettings(place.settings().toStdString(), "/"), form.collectSettings());
+        QFile written(place.settings());
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll().toStdString(), settingsFileText(form.collectSettings()));
     }
@@ -329,8 +322,9 @@ private slots:
     void failedSaveKeepsTheWindowOpenUntilItWorks()
     {
         test::FakeDesktop desktop;
-        StartPlace place;
-        const QString blocker = QDir(place.Root.path()).filePath(QStringLiteral("blocked"));
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        const QString blocker = place.path(QStringLiteral("blocked"));
         test::WriteFile(blocker, "a file where the settings folder should be");
         MainWindow form(blocker + QStringLiteral("/Lumigal.Ini"));
         form.show();

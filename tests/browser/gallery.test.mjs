@@ -9,30 +9,18 @@
 // LUMIGAL_BROWSER_KEEP=1 keeps the scratch folder and names it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-import { IMAGE_FILES, createImageTree, sizeText } from './fixtures.mjs';
+import {
+  CAPTION, CHROMIUM, CHROMIUM_ARGS, IMAGE_FILES, NEXT_TEXT, PREVIOUS_TEXT, checkPrerequisites,
+  createImageTree, generate, makeScratch, removeScratch, sizeText,
+} from './fixtures.mjs';
 import { imageSizeFor } from './images.mjs';
 import { describePage } from './inspect.mjs';
 
-const CLI = process.env.LUMIGAL_CLI;
-const CHROMIUM = process.env.LUMIGAL_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--disable-quic',
-];
-
-const CAPTION = 'Zürich & Co <2024> 5 € Łódź';
-const PREVIOUS_TEXT = '« Zurück & zu <';
-const NEXT_TEXT = 'Weiter ü & € ł »';
 const EXTENSION_ORDER = ['.jpg', '.jpeg', '.gif', '.png'];
-// Page names with characters that must be escaped in a link.
-const pageName = (id) => `Seite ü & € #${id} 100%.html`;
 
 // Output named bare (pages in the image directory, relative links and pictures), by an absolute
 // path outside the image directory (absolute links, file:// pictures) and by an absolute path
@@ -53,12 +41,8 @@ let outsideDir;
 let context;
 
 before(async () => {
-  assert.ok(CLI && fs.existsSync(CLI), `lumigal-cli not found (LUMIGAL_CLI=${CLI})`);
-  assert.ok(
-    fs.existsSync(CHROMIUM),
-    `${CHROMIUM} not found: install Debian's chromium package (tools/dev.sh does)`,
-  );
-  root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumigal-browser-'));
+  checkPrerequisites();
+  root = makeScratch('lumigal-browser-');
   imageDir = createImageTree(root);
   outsideDir = path.join(root, 'Ausgabe ü & #2');
   fs.mkdirSync(outsideDir);
@@ -72,46 +56,13 @@ before(async () => {
 
 after(async () => {
   await context?.close();
-  if (!root) return;
-  if (process.env.LUMIGAL_BROWSER_KEEP === '1') console.log(`scratch kept in ${root}`);
-  else fs.rmSync(root, { recursive: true, force: true });
+  removeScratch(root);
 });
 
 /// Runs the CLI on the image directory; returns the absolute paths of the pages it wrote.
-function generate(gallery) {
+function generateGallery(gallery) {
   const id = `${gallery.output}-${gallery.preview ? 'p' : 'n'}${gallery.columns}`;
-  const name = {
-    bare: pageName(id),
-    outside: path.join(outsideDir, pageName(id)),
-    inside: path.join(imageDir, pageName(id)),
-  }[gallery.output];
-  const settings = [
-    `Main.OuputFile=${name}`,
-    `Pictures.UsePreview=${gallery.preview ? 1 : 0}`,
-    `Misc.Column=${gallery.columns}`,
-    'Pictures.UseAmount=1',
-    `Pictures.Amount=${gallery.amount}`,
-    'Misc.IncludeSubDirs=1',
-    `Misc.PageCaption=${CAPTION}`,
-  ];
-  if (gallery.preview) {
-    // Custom link texts on half of the galleries, the default arrows on the others.
-    settings.push('Pages.UsePreviousText=1', `Pages.TextPreviousImageFile=${PREVIOUS_TEXT}`);
-    settings.push('Pages.UseNextText=1', `Pages.TextNextImageFile=${NEXT_TEXT}`);
-  }
-  const args = ['--settings', path.join(root, 'config', 'none.ini')];
-  for (const s of settings) args.push('--set', s);
-  args.push(imageDir);
-  const stdout = execFileSync(CLI, args, {
-    cwd: root,
-    env: { ...process.env, XDG_CONFIG_HOME: path.join(root, 'config') },
-    encoding: 'utf8',
-  });
-  const lines = stdout.split('\n').filter((l) => l !== '');
-  assert.equal(lines[0], `Count: ${IMAGE_FILES.length}`);
-  const pages = lines.slice(1).map((p) => path.resolve(imageDir, p));
-  assert.equal(pages.length, Math.ceil(IMAGE_FILES.length / gallery.amount), stdout);
-  assert.equal(pages[0], path.resolve(imageDir, name));
+  const pages = generate({ root, imageDir, outsideDir }, gallery, id);
   for (const p of pages) assert.ok(fs.existsSync(p), `page not on disk: ${p}`);
   return pages;
 }
@@ -183,7 +134,7 @@ for (const gallery of GALLERIES) {
     `output ${gallery.output}, ${gallery.preview ? 'with' : 'without'} picture links, ` +
     `${gallery.columns} column(s), ${gallery.amount} per page`;
   test(label, async () => {
-    const pages = generate(gallery);
+    const pages = generateGallery(gallery);
     const page = await context.newPage();
     const failed = [];
     page.on('requestfailed', (r) => failed.push(`${r.url()}: ${r.failure()?.errorText}`));

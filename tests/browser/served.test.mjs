@@ -10,31 +10,21 @@
 // modern-desktop.png, LUMIGAL_BROWSER_KEEP=1 keeps the scratch folder and names it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { HtmlValidate } from 'html-validate';
-import { IMAGE_DIR_NAME, IMAGE_FILES, createImageTree, sizeText } from './fixtures.mjs';
+import {
+  CAPTION, CHROMIUM, CHROMIUM_ARGS, IMAGE_DIR_NAME, IMAGE_FILES, NEXT_TEXT, PREVIOUS_TEXT,
+  checkPrerequisites, createImageTree, generate, makeScratch, removeScratch, sizeText,
+} from './fixtures.mjs';
 import { imageSizeFor } from './images.mjs';
 import { describeModernPage, describePage, overflows } from './inspect.mjs';
 import { startServer } from './server.mjs';
 
-const CLI = process.env.LUMIGAL_CLI;
-const CHROMIUM = process.env.LUMIGAL_CHROMIUM || '/usr/bin/chromium';
 const SCREENSHOT_DIR = path.resolve(process.env.LUMIGAL_SCREENSHOT_DIR || 'screenshots');
-const CHROMIUM_ARGS = [
-  '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-quic',
-];
 const PHONE = { width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 800 };
-
-const CAPTION = 'Zürich & Co <2024> 5 € Łódź';
-const PREVIOUS_TEXT = '« Zurück & zu <';
-const NEXT_TEXT = 'Weiter ü & € ł »';
-const pageName = (id) => `Seite ü & € #${id} 100%.html`;
 
 // The recommended rules, less one the format breaks on purpose: the title is the caption and
 // the folder's name as the user typed them, never shortened.
@@ -71,12 +61,8 @@ let server;
 const charsets = new Map();
 
 before(async () => {
-  assert.ok(CLI && fs.existsSync(CLI), `lumigal-cli not found (LUMIGAL_CLI=${CLI})`);
-  assert.ok(
-    fs.existsSync(CHROMIUM),
-    `${CHROMIUM} not found: install Debian's chromium package (tools/dev.sh does)`,
-  );
-  root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumigal-served-'));
+  checkPrerequisites();
+  root = makeScratch('lumigal-served-');
   imageDir = createImageTree(root);
   outsideDir = path.join(root, 'Ausgabe ü & #2');
   fs.mkdirSync(path.join(root, 'config'));
@@ -96,47 +82,16 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
-  if (!root) return;
-  if (process.env.LUMIGAL_BROWSER_KEEP === '1') console.log(`scratch kept in ${root}`);
-  else fs.rmSync(root, { recursive: true, force: true });
+  removeScratch(root);
 });
 
 /// Runs the CLI on the image directory; returns the absolute paths of the pages it wrote.
-function generate(gallery, id) {
-  const name = {
-    bare: pageName(id),
-    outside: path.join(outsideDir, pageName(id)),
-    inside: path.join(imageDir, pageName(id)),
-  }[gallery.output];
-  const settings = [
+function generateGallery(gallery, id) {
+  const pages = generate({ root, imageDir, outsideDir }, gallery, id, [
     `Web.Style=${gallery.style === 'modern' ? 1 : 0}`,
-    `Main.OuputFile=${name}`,
-    `Pictures.UsePreview=${gallery.preview ? 1 : 0}`,
-    `Misc.Column=${gallery.columns}`,
-    'Pictures.UseAmount=1',
-    `Pictures.Amount=${gallery.amount}`,
-    'Misc.IncludeSubDirs=1',
-    `Misc.PageCaption=${CAPTION}`,
     `Misc.HideImageSize=${gallery.hideSize ? 1 : 0}`,
     ...(gallery.extra || []),
-  ];
-  if (gallery.preview) {
-    settings.push('Pages.UsePreviousText=1', `Pages.TextPreviousImageFile=${PREVIOUS_TEXT}`);
-    settings.push('Pages.UseNextText=1', `Pages.TextNextImageFile=${NEXT_TEXT}`);
-  }
-  const args = ['--settings', path.join(root, 'config', 'none.ini')];
-  for (const s of settings) args.push('--set', s);
-  args.push(imageDir);
-  const stdout = execFileSync(CLI, args, {
-    cwd: root,
-    env: { ...process.env, XDG_CONFIG_HOME: path.join(root, 'config') },
-    encoding: 'utf8',
-  });
-  const lines = stdout.split('\n').filter((l) => l !== '');
-  assert.equal(lines[0], `Count: ${IMAGE_FILES.length}`);
-  const pages = lines.slice(1).map((p) => path.resolve(imageDir, p));
-  assert.equal(pages.length, Math.ceil(IMAGE_FILES.length / gallery.amount), stdout);
-  assert.equal(pages[0], path.resolve(imageDir, name));
+  ]);
   const charset = gallery.style === 'modern' ? 'utf-8' : 'windows-1252';
   for (const p of pages) charsets.set(p, charset);
   return pages;
@@ -248,7 +203,7 @@ GALLERIES.forEach((gallery, n) => {
     `${gallery.preview ? 'with' : 'without'} picture links, ${gallery.columns} column(s), ` +
     `${gallery.amount} per page${gallery.extra ? ', fonts, colour and centring' : ''}`;
   test(label, async () => {
-    const pages = generate(gallery, id);
+    const pages = generateGallery(gallery, id);
     const modern = gallery.style === 'modern';
     if (modern) {
       for (const p of pages) {

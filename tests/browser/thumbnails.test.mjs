@@ -10,15 +10,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
-
-const CLI = process.env.LUMIGAL_CLI;
-const CHROMIUM = process.env.LUMIGAL_CHROMIUM || '/usr/bin/chromium';
-const CHROMIUM_ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+import { CHROMIUM, CHROMIUM_ARGS, CLI, checkPrerequisites, makeScratch, removeScratch } from './fixtures.mjs';
 
 // Names that must be escaped in a src and in a link; sizes and shapes that fit boxes apart.
 const IMAGES = [
@@ -40,8 +35,8 @@ let imageDir;
 let context;
 
 before(async () => {
-  assert.ok(CLI && fs.existsSync(CLI), `lumigal-cli not found (LUMIGAL_CLI=${CLI})`);
-  root = fs.mkdtempSync(path.join(os.tmpdir(), 'lumigal-thumbs-'));
+  checkPrerequisites();
+  root = makeScratch('lumigal-thumbs-');
   imageDir = path.join(root, 'Fotos & Bilder #1 ü');
   for (const image of IMAGES) {
     const file = path.join(imageDir, image.name);
@@ -60,9 +55,7 @@ before(async () => {
 
 after(async () => {
   await context?.close();
-  if (!root) return;
-  if (process.env.LUMIGAL_BROWSER_KEEP === '1') console.log(`scratch kept in ${root}`);
-  else fs.rmSync(root, { recursive: true, force: true });
+  removeScratch(root);
 });
 
 for (const box of BOXES) {

@@ -1,21 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Cli.h"
 
-#include "ScratchDir.h"
+#include "CliFixture.h"
 #include "settings/OptionTable.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <sstream>
 
 namespace lumigal::cli {
 namespace {
-
-namespace fs = std::filesystem;
-using lumigal::test::ScratchDir;
 
 // "$S" in a case stands for the scratch copy of the sample folder, "$D" for the scratch root.
 std::string expand(std::string text, const std::string& samples, const std::string& root)
@@ -27,31 +23,17 @@ std::string expand(std::string text, const std::string& samples, const std::stri
     return text;
 }
 
-class CliFixture {
+// The shared fixture with an empty folder beside the samples; arguments may use "$S" and "$D".
+class CommandLineFixture : public CliFixture {
 protected:
-    CliFixture()
-    {
-        fs::copy(LUMIGAL_SAMPLES_DIR, m_samples, fs::copy_options::recursive);
-        m_dir.makeDir("empty");
-        m_env.WorkingDir = m_dir.root();
-        m_env.DefaultSettingsFile = m_dir.path("config/Lumigal.Ini");
-    }
+    CommandLineFixture() { m_dir.makeDir("empty"); }
 
-    int run(std::vector<std::string> args, std::string& out, std::string& err) const
+    CliResult runExpanded(std::vector<std::string> args) const
     {
         for (std::string& arg : args)
             arg = expand(arg, m_samples, m_dir.root());
-        std::ostringstream outStream;
-        std::ostringstream errStream;
-        const int code = runCli(args, outStream, errStream, m_env);
-        out = outStream.str();
-        err = errStream.str();
-        return code;
+        return run(args);
     }
-
-    ScratchDir m_dir;
-    const std::string m_samples = m_dir.path("samples");
-    CliEnvironment m_env;
 };
 
 struct CommandLineCase {
@@ -67,16 +49,15 @@ void PrintTo(const CommandLineCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class CliCommandLineTest : public CliFixture, public ::testing::TestWithParam<CommandLineCase> { };
+class CliCommandLineTest : public CommandLineFixture, public ::testing::TestWithParam<CommandLineCase> { };
 
 TEST_P(CliCommandLineTest, ExitsAndPrintsAsExpected)
 {
     const CommandLineCase& c = GetParam();
-    std::string out;
-    std::string err;
-    EXPECT_EQ(run(c.Args, out, err), c.Code);
-    EXPECT_EQ(out, expand(c.Out, m_samples, m_dir.root()));
-    EXPECT_EQ(err, expand(c.Err, m_samples, m_dir.root()));
+    const CliResult result = runExpanded(c.Args);
+    EXPECT_EQ(result.Code, c.Code);
+    EXPECT_EQ(result.Out, expand(c.Out, m_samples, m_dir.root()));
+    EXPECT_EQ(result.Err, expand(c.Err, m_samples, m_dir.root()));
 }
 
 const std::string TryHelp = "Try 'lumigal-cli --help' for more information.\n";
@@ -132,19 +113,18 @@ void PrintTo(const NamedOptionCase& c, std::ostream* os)
     *os << c.Name;
 }
 
-class CliNamedOptionTest : public CliFixture, public ::testing::TestWithParam<NamedOptionCase> { };
+class CliNamedOptionTest : public CommandLineFixture, public ::testing::TestWithParam<NamedOptionCase> { };
 
 TEST_P(CliNamedOptionTest, SetsItsSettings)
 {
     std::vector<std::string> args = GetParam().Args;
     args.push_back("--print-settings");
-    std::string out;
-    std::string err;
-    EXPECT_EQ(run(args, out, err), 0) << err;
+    const CliResult result = runExpanded(args);
+    EXPECT_EQ(result.Code, 0) << result.Err;
     StoredSettings expected;
     expected.Options.LastDir = m_dir.root();
     GetParam().Expected(expected.Options);
-    EXPECT_EQ(out, settingsFileText(expected));
+    EXPECT_EQ(result.Out, settingsFileText(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,

@@ -2,6 +2,7 @@
 #include "cli/Cli.h"
 
 #include "BuildConfig.h"
+#include "CliFixture.h"
 #include "ScratchDir.h"
 #include "settings/Settings.h"
 
@@ -16,35 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using lumigal::test::ScratchDir;
 
-struct CliResult {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-// Runs the front end in a scratch directory holding a copy of the sample folder as "samples";
-// the user's settings file is a file of the scratch directory.
-class CliRunTest : public ::testing::Test {
-protected:
-    CliRunTest()
-    {
-        fs::copy(LUMIGAL_SAMPLES_DIR, m_samples, fs::copy_options::recursive);
-        m_env.WorkingDir = m_dir.root();
-        m_env.DefaultSettingsFile = m_dir.path("config/Lumigal.Ini");
-    }
-
-    CliResult run(const std::vector<std::string>& args) const
-    {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int code = runCli(args, out, err, m_env);
-        return { code, out.str(), err.str() };
-    }
-
-    ScratchDir m_dir;
-    const std::string m_samples = m_dir.path("samples");
-    CliEnvironment m_env;
-};
+class CliRunTest : public CliFixture, public ::testing::Test { };
 
 TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
 {
