@@ -185,10 +185,12 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (total == 0)
         return GalleryResult { GalleryOutcome::NoImages, {}, {} };
 
-    // Nothing is written before the pages' folder is there and locked. The lock is held until
-    // the last page is in place, so that a second run cannot mix its pages in.
+    // Nothing is written before every page name is known to be possible and the pages' folder
+    // is there and locked. The lock is held until the last page is in place, so that a second
+    // run cannot mix its pages in.
     const std::string pageDir(paths::parentDir(options.OutputFile));
     const PageNames names(options.OutputFile, options.LastDir);
+    checkPageNames(names, galleryPageCount(total, options), pageDir);
     preparePageFolder(options, pageDir, names.file(0));
     const RunLock lock(pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
