@@ -6,6 +6,7 @@
 #include "cli/CliTexts.h"
 #include "cli/ProgressLine.h"
 #include "cli/SettingWarning.h"
+#include "cli/ShownText.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
@@ -60,7 +61,7 @@ int writeGallery(
     callbacks.PageWritten = [&](const std::string& page) {
         progress.clear();
         if (!quiet)
-            out << page << '\n' << std::flush;
+            out << shownText(page) << '\n' << std::flush;
     };
     const GalleryResult result = createGallery(options, callbacks);
     const GalleryOutcome outcome = result.Outcome;
@@ -68,7 +69,7 @@ int writeGallery(
     // Not a failure: their cells show the images themselves.
     if (!quiet)
         for (const std::string& image : result.Unreadable)
-            err << ProgramName << ": warning: cannot read the image \"" << image
+            err << ProgramName << ": warning: cannot read the image \"" << shownText(image)
                 << "\"; its cell shows the image without a thumbnail\n";
     if (!counted && !quiet)
         out << "Count: 0\n";
@@ -86,7 +87,7 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
     for (const SettingOverride& setting : arguments.Overrides) {
         ini.write(setting.Section, setting.Key, setting.Value);
         if (const auto warning = settingWarning(setting); warning && !arguments.Quiet)
-            err << ProgramName << ": warning: " << *warning << '\n';
+            err << ProgramName << ": warning: " << shownText(*warning) << '\n';
     }
 
     std::optional<std::string> imageDir;
@@ -122,7 +123,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         arguments = parseCliArguments(args);
     } catch (const UsageError& error) {
-        err << ProgramName << ": " << error.what() << "\nTry 'lumigal-cli --help' for more information.\n";
+        err << ProgramName << ": " << shownText(error.what()) << "\nTry 'lumigal-cli --help' for more information.\n";
         return ExitUsage;
     }
 
@@ -137,7 +138,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         else
             code = run(arguments, out, err, env);
     } catch (const std::exception& error) {
-        err << ProgramName << ": " << error.what() << '\n';
+        err << ProgramName << ": " << shownText(error.what()) << '\n';
         return ExitError;
     }
     if (!out.flush()) {

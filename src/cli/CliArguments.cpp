@@ -173,6 +173,10 @@ CliArguments parseCliArguments(const std::vector<std::string>& args)
             throw UsageError("only one DIRECTORY may be given");
         parsed.Directory = argv[static_cast<std::size_t>(i)]; // in the order getopt left them
     }
+    // An empty name would quietly mean the current folder, which a script's unset variable
+    // ("$PICS") should never turn into.
+    if (parsed.Directory && parsed.Directory->empty())
+        throw UsageError("DIRECTORY is empty; give \".\" for the current folder");
     if (parsed.Directory && parsed.Action != CliAction::Run)
         throw UsageError("DIRECTORY cannot be given with --print-settings, --save-settings or --list-settings; "
                          "use --set Main.LastDir=DIR");

@@ -40,8 +40,8 @@ struct CliArguments {
 /// options. Named options (--columns ...) become overrides of their settings keys, in order
 /// with every --set. --help and --version win over everything after them. Throws UsageError
 /// for anything else: unknown or ambiguous options, missing values, a --set that names no
-/// known setting, a second DIRECTORY, a DIRECTORY or a second action beside --print-settings,
-/// --save-settings or --list-settings.
+/// known setting, an empty or a second DIRECTORY, a DIRECTORY or a second action beside
+/// --print-settings, --save-settings or --list-settings.
 CliArguments parseCliArguments(const std::vector<std::string>& args);
 
 } // namespace lumigal::cli

@@ -14,8 +14,12 @@ namespace lumigal {
 RunLock::RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait)
 {
     m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_fd < 0)
-        return;
+    // Skipping the lock here would let a second run in unnoticed; a folder that cannot be
+    // opened is mostly one that cannot be written either, and this names the reason.
+    if (m_fd < 0) {
+        const int error = errno;
+        throw IoError::fromErrno("lock the folder", shownAs, error);
+    }
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)

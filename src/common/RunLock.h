@@ -15,8 +15,10 @@ public:
 
     /// Takes the lock on folder (absolute or relative to the current directory), waiting up to
     /// wait while another process holds it. Throws Error "Another run is writing in "<shownAs>"…"
-    /// when it stays taken. A folder that cannot be opened is not locked: writing into it will
-    /// report the real failure.
+    /// when it stays taken, and IoError "Cannot lock the folder "<shownAs>": <reason>" when the
+    /// folder cannot be opened (missing, not a folder, not readable): a folder is never written
+    /// unlocked for that. Only a file system without flock is written unlocked, as it cannot
+    /// tell.
     RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
     ~RunLock();
     RunLock(const RunLock&) = delete;

@@ -2,6 +2,7 @@
 #include "gallery/CreateGallery.h"
 
 #include "common/AtomicFileWriter.h"
+#include "common/Error.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/GalleryThumbnails.h"
@@ -10,8 +11,11 @@
 #include "gallery/PageNames.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -71,6 +75,28 @@ void checkPageTargets(const PageNames& names, const GalleryOptions& options, con
 
     for (const std::uint64_t k : notFiles)
         AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
+}
+
+// The pages' folder must be there before it is locked and before any thumbnail is made: the
+// modern style makes a missing one, as its pages always could; the classic style never did, so
+// there a missing folder fails the run now, naming the first page as its writing would have.
+void preparePageFolder(const GalleryOptions& options, const std::string& dir, const std::string& firstPage)
+{
+    const std::string path = dir.empty() ? "." : dir;
+    if (options.Style == ModernStyle) {
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        if (error)
+            throw IoError::fromErrno("create the folder", pageFolder(options), error.value());
+        return;
+    }
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        throw IoError::fromErrno("write the page", firstPage, error);
+    }
+    if (!S_ISDIR(info.st_mode))
+        throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
 // Writes every page with either style's writer; both take the same steps. With a thumbnail
@@ -159,9 +185,14 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (total == 0)
         return GalleryResult { GalleryOutcome::NoImages, {}, {} };
 
-    // Held until the last page is in place, so that a second run cannot mix its pages in.
-    const std::string pageFolder(paths::parentDir(options.OutputFile));
-    const RunLock lock(pageFolder, paths::makeAbsoluteNormal(pageFolder.empty() ? "." : pageFolder, options.LastDir));
+    // Nothing is written before every page name is known to be possible and the pages' folder
+    // is there and locked. The lock is held until the last page is in place, so that a second
+    // run cannot mix its pages in.
+    const std::string pageDir(paths::parentDir(options.OutputFile));
+    const PageNames names(options.OutputFile, options.LastDir);
+    checkPageNames(names, galleryPageCount(total, options), pageDir);
+    preparePageFolder(options, pageDir, names.file(0));
+    const RunLock lock(pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     if (options.Style == ModernStyle) {
         ModernPageWriter writer(options, total);

@@ -39,4 +39,11 @@ private:
     std::string m_linkBase;
 };
 
+/// Throws Error naming the first of the pageCount pages whose name can never be created: one
+/// that names no file (it ends in "/"), a file name longer than the file system of folder
+/// takes (NAME_MAX; for a folder still to be made, that of its nearest existing parent), or a
+/// path too long to open. It looks at no page file, so it can run before anything is written
+/// and costs a few names however long the chain.
+void checkPageNames(const PageNames& names, std::uint64_t pageCount, const std::string& folder);
+
 } // namespace lumigal

@@ -246,6 +246,15 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
                 ++i;
                 continue;
             }
+            // A C1 control (U+0080 to U+009F) has no place in the code page, and its "&#N;"
+            // reads as the Windows-1252 character of byte N ("&#128;" is the euro sign): in a
+            // link its UTF-8 bytes are percent-encoded instead, as a browser would send them.
+            if (url && decoded.CodePoint <= 0x9F) {
+                for (std::size_t b = 0; b < decoded.Length; ++b)
+                    appendPercent(out, static_cast<unsigned char>(utf8[i + b]));
+                i += decoded.Length;
+                continue;
+            }
             const int mapped = windows1252Byte(decoded.CodePoint);
             if (mapped >= 0) {
                 out += static_cast<char>(mapped);

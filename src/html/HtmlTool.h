@@ -20,10 +20,10 @@ const char* htmlReference(unsigned char byte);
 std::string escapeName(std::string_view utf8);
 
 /// A whole link target for src, href or BACKGROUND, so that the link finds the file: "%", "#",
-/// "?", "\", control bytes, blanks at either end and bytes that are not valid UTF-8 are
-/// percent-encoded (each as its own byte), then it is escaped like a name. A relative path
-/// whose first segment holds a ":" gets "./" in front, so it is never read as a scheme. A
-/// blank inside the path stays as it is.
+/// "?", "\", control bytes, blanks at either end, bytes that are not valid UTF-8 and the UTF-8
+/// bytes of the C1 controls U+0080 to U+009F are percent-encoded (each as its own byte), then
+/// it is escaped like a name. A relative path whose first segment holds a ":" gets "./" in
+/// front, so it is never read as a scheme. A blank inside the path stays as it is.
 std::string escapeUrl(std::string_view utf8);
 
 /// EscapeName (url false) or EscapeUrl (url true) appended to out.

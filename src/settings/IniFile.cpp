@@ -92,8 +92,28 @@ private:
     int m_fd;
 };
 
-// Reads only a regular file (or what a link leads to) of sane size: opening never waits for a
-// FIFO's writer, and a device such as /dev/zero is not read until memory runs out.
+// A character device is read only to learn whether it is empty, as /dev/null is: "no settings
+// file" in scripts. One that gives bytes (/dev/zero, /dev/urandom) or has none yet (a terminal,
+// which would make the read wait) is refused.
+bool readsAsEmpty(int fd, const std::string& path)
+{
+    char probe = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &probe, 1);
+        if (n == 0)
+            return true;
+        if (n > 0 || errno == EAGAIN)
+            return false;
+        if (errno != EINTR) {
+            const int error = errno;
+            throw readFailure(path, error);
+        }
+    }
+}
+
+// Reads only a regular file (or what a link leads to) of sane size, or an empty device: opening
+// never waits for a FIFO's writer, and a device such as /dev/zero is not read until memory runs
+// out.
 std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
@@ -110,6 +130,11 @@ std::string readWholeFile(const std::string& path, bool& missing)
     if (::fstat(fd.get(), &info) != 0) {
         const int error = errno; // taken before the throw allocates
         throw readFailure(path, error);
+    }
+    if (S_ISCHR(info.st_mode)) {
+        if (readsAsEmpty(fd.get(), path))
+            return {};
+        throw unreadable(path, "it is not a regular file, nor a device that reads as empty such as /dev/null");
     }
     if (!S_ISREG(info.st_mode))
         throw unreadable(path, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");

@@ -28,7 +28,8 @@ public:
     /// The largest settings file load reads.
     static constexpr std::uint64_t MaxFileSize = 16 * 1024 * 1024;
 
-    /// The file at path; a file that does not exist gives an empty document. Only a regular
+    /// The file at path; a file that does not exist gives an empty document, and so does a
+    /// character device that reads as empty at once (/dev/null, or a link to it). Only a regular
     /// file (or a link to one) of at most MaxFileSize bytes is read, without ever waiting on a
     /// FIFO or device; a UTF-16 file is refused. Throws SettingsError naming the file when it
     /// exists but cannot be read.

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCommandLineTest,
             "lumigal-cli: --columns needs a value\n" + TryHelp },
         CommandLineCase { "AValueForANamedFlagIsBadUsage", { "--recursive=1" }, 64, "",
             "lumigal-cli: --recursive takes no value\n" + TryHelp },
+        CommandLineCase { "AnEmptyDirectoryIsBadUsage", { "-r", "" }, 64, "",
+            "lumigal-cli: DIRECTORY is empty; give \".\" for the current folder\n" + TryHelp },
         CommandLineCase { "ListingTakesNoDirectory", { "--list-settings", "$S" }, 64, "",
             "lumigal-cli: DIRECTORY cannot be given with --print-settings, --save-settings or --list-settings; use "
             "--set Main.LastDir=DIR\n"

@@ -178,6 +178,28 @@ TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
     }
 }
 
+// "--settings /dev/null": no settings file, every default. Saving into it stays refused.
+TEST_F(CliRunTest, TheNullDeviceIsASettingsFileWithEveryDefault)
+{
+    m_dir.makeDir("config");
+    m_dir.writeFile("config/Lumigal.Ini", "[Misc]\nColumn=5\n");
+    const CliResult printed = run({ "--settings", "/dev/null", "--print-settings" });
+    StoredSettings expected;
+    expected.Options.LastDir = m_dir.root();
+    EXPECT_EQ(printed.Code, 0) << printed.Err;
+    EXPECT_EQ(printed.Out, settingsFileText(expected));
+    EXPECT_EQ(printed.Err, "");
+
+    const CliResult ran = run({ "--settings=/dev/null", m_samples });
+    EXPECT_EQ(ran.Code, 0) << ran.Err;
+    EXPECT_EQ(ran.Out, "Count: 3\nimages.html\n");
+
+    const CliResult saved = run({ "--settings", "/dev/null", "--save-settings", "/dev/null" });
+    EXPECT_EQ(saved.Code, 2);
+    EXPECT_EQ(
+        saved.Err, "lumigal-cli: Cannot save the settings file \"/dev/null\": it is a device, not a regular file\n");
+}
+
 TEST_F(CliRunTest, OutputThatCannotBeWrittenIsAnError)
 {
     std::ostringstream out;

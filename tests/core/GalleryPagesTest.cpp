@@ -134,6 +134,26 @@ TEST_F(GalleryPages, LinksToOddNamesCannotRunScriptOrMissTheFile)
             + cell("./javascript:void(0).jpg", "javascript:void(0).jpg", "7") + End());
 }
 
+// "&#133;" in a link would be read as "…" (the page's code page has that character at byte
+// 133), so the link would miss the file: a C1 control goes into links as its UTF-8 bytes.
+TEST_F(GalleryPages, LinksToNamesWithC1ControlsFindTheFile)
+{
+    std::filesystem::remove(tree.path("pics/b.jpg"));
+    std::filesystem::remove(tree.path("pics/a.gif"));
+    tree.makeFile("pics/x\xC2\x85y\xC2\x80.jpg", 6);
+    options.UsePreview = true;
+    options.HideImageDir = true;
+    options.UsePageCaption = false;
+    options.BackgroundPattern = "tiles/b\xC2\x9Fg.gif";
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("", "<BODY BACKGROUND=\"tiles/b%C2%9Fg.gif\" BGCOLOR=#FFFFFF " + DarkText)
+            + Lines({ "</CENTER>", "      <A HREF=\"x%C2%85y%C2%80.jpg\">",
+                "      <img src=\"x%C2%85y%C2%80.jpg\" BORDER=\"0\"></A><br>",
+                "      x&#133;y&#128;.jpg&nbsp;&nbsp;6&nbsp;byte<p>" })
+            + End());
+}
+
 TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
 {
     tree.makeFile("pics/c.jpg", 1000);

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Names, EscapeTest,
         EscapeCase { "AbsolutePathWithColon", "/pics/a:b.jpg", "/pics/a:b.jpg", "/pics/a:b.jpg" },
         EscapeCase { "BlanksAtTheEnds", " \ta b.jpg \n", " \ta b.jpg \n", "%20%09a b.jpg%20%0A" },
         EscapeCase { "ControlBytesAndBackslash", "a\x01\x7F\\b.jpg", "a\x01\x7F\\b.jpg", "a%01%7F%5Cb.jpg" },
-        EscapeCase { "BytesThatAreNotUtf8", "caf\xE9\xFF.jpg", "caf\xE9\xFF.jpg", "caf%E9%FF.jpg" }),
+        EscapeCase { "BytesThatAreNotUtf8", "caf\xE9\xFF.jpg", "caf\xE9\xFF.jpg", "caf%E9%FF.jpg" },
+        EscapeCase { "C1ControlsAsTheirUtf8BytesInLinks", "a\xC2\x80\xC2\x85\xC2\x9F\xC2\xA0.jpg",
+            "a&#128;&#133;&#159;\xA0.jpg", "a%C2%80%C2%85%C2%9F\xA0.jpg" }),
     [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
 
 TEST(AppendUrl, APrefixStartsTheLinkAndKeepsItsScheme)

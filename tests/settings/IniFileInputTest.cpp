@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace lumigal {
@@ -46,6 +47,8 @@ const InputCase Inputs[] = {
             return dir.path("zero.ini");
         },
         "it is not a regular file" },
+    { "TheEndlessRandomDevice", [](const ScratchDir&) { return std::string("/dev/urandom"); },
+        "it is not a regular file" },
     { "AFolder", [](const ScratchDir& dir) { return dir.makeDir("folder.ini"); }, "it is a folder, not a file" },
     { "AFileOverSixteenMebibytes", makeHuge, "it is larger than 16 MiB" },
     { "Utf16WithLittleEndianMark",
@@ -78,6 +81,48 @@ TEST_P(IniFileInputTest, RefusesWithoutWaitingAndNamesTheFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, IniFileInputTest, ::testing::ValuesIn(Inputs), [](const auto& info) { return info.param.Name; });
+
+// "--settings /dev/null" is the usual way to say "no settings file": every default.
+struct EmptyInputCase {
+    const char* Name;
+    std::string (*Make)(const ScratchDir& dir); // empty when this system or user cannot make it
+};
+
+void PrintTo(const EmptyInputCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+const EmptyInputCase EmptyInputs[] = {
+    { "TheNullDevice", [](const ScratchDir&) { return std::string("/dev/null"); } },
+    { "ALinkToTheNullDevice",
+        [](const ScratchDir& dir) {
+            dir.makeSymlink("/dev/null", "null.ini");
+            return dir.path("null.ini");
+        } },
+    { "ANullDeviceOfItsOwn",
+        [](const ScratchDir& dir) {
+            const std::string path = dir.path("null-device.ini");
+            return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : std::string();
+        } },
+    { "AnEmptyFile", [](const ScratchDir& dir) { return dir.writeFile("empty.ini", ""); } },
+};
+
+class IniFileEmptyInputTest : public ::testing::TestWithParam<EmptyInputCase> { };
+
+TEST_P(IniFileEmptyInputTest, ReadsAsAnEmptyFile)
+{
+    ScratchDir dir;
+    const std::string path = GetParam().Make(dir);
+    if (path.empty())
+        GTEST_SKIP() << "cannot make the device here";
+    const IniFile ini = IniFile::load(path);
+    EXPECT_EQ(ini.toString(), "");
+    EXPECT_EQ(ini.readText("Main", "LastDir"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, IniFileEmptyInputTest, ::testing::ValuesIn(EmptyInputs), [](const auto& info) { return info.param.Name; });
 
 TEST(IniFileInputTest, CrOnlyFileReadsLineByLine)
 {
