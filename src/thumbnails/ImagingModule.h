@@ -31,7 +31,9 @@ public:
     static bool isShared();
 
     /// Loads the module at path; it is never unloaded. Throws Error naming the path and why it
-    /// cannot be used (missing, not a module, of another version).
+    /// cannot be used (missing, not a regular file, truncated, not a module, of another
+    /// version). The file is checked before the system loader sees it, so that neither a FIFO
+    /// nor a truncated copy can hang or crash the program.
     static ImagingModule load(const std::string& path);
 
     /// Decodes source and encodes its thumbnail as spec and jpeg say. Thread-safe. Throws
