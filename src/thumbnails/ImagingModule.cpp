@@ -110,14 +110,20 @@ ImagingModule ImagingModule::load(const std::string& path)
 
 EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const
 {
-    const LumigalThumbnailRequest request { source.c_str(), spec.MaxWidth, spec.MaxHeight, spec.Quality, jpeg ? 1 : 0 };
+    // The image may have been swapped for a FIFO or a device since the search found it.
+    const RegularFile file(source);
+    if (!file.isOpen())
+        throw ThumbnailError("Cannot read the image \"" + source + "\": " + file.problem());
+    const LumigalThumbnailRequest request { source.c_str(), file.descriptor(), spec.MaxWidth, spec.MaxHeight,
+        spec.Quality, jpeg ? 1 : 0, spec.MaxPixels };
     LumigalThumbnailImage image {};
     char message[512] = {};
     switch (m_make(&request, &image, message, sizeof message)) {
     case LumigalImagingOk:
         break;
     case LumigalImagingUnreadable:
-        throw ThumbnailError("Cannot read the image \"" + source + "\"");
+        throw ThumbnailError(
+            "Cannot read the image \"" + source + "\"" + (*message ? std::string(": ") + message : ""));
     default:
         throw Error(message);
     }

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -48,6 +50,7 @@ struct ObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
 };
 using Image = std::unique_ptr<VipsImage, ObjectUnref>;
+using Source = std::unique_ptr<VipsSource, ObjectUnref>;
 
 // Replaces image by the result of an operation that returned status and out. out is taken by
 // reference: it is read only after the operation, an argument of the same call, has run.
@@ -75,6 +78,17 @@ void copyMessage(const std::string& text, char* message, size_t messageSize)
     message[length] = '\0';
 }
 
+// The size of the image in source from its header alone: no loader decodes a pixel before
+// one is asked for, so a file that claims a huge image costs nothing here. The header of an
+// animated GIF gives its first frame, the only one a thumbnail decodes.
+std::optional<std::pair<int, int>> headerSize(VipsSource* source)
+{
+    const Image header(vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    if (!header)
+        return std::nullopt;
+    return std::pair { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -93,13 +107,30 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
         const int width = request->MaxWidth > 0 ? request->MaxWidth : VIPS_MAX_COORD;
         const int height = request->MaxHeight > 0 ? request->MaxHeight : VIPS_MAX_COORD;
 
-        // Shrink-on-load, EXIF rotation and import of an embedded colour profile happen here;
-        // a truncated file is an error rather than a picture with a grey lower part.
+        const Source source(vips_source_new_from_descriptor(request->Descriptor));
+        if (!source)
+            return unreadable();
+        // Decoders keep a whole progressive JPEG, interlaced PNG or GIF frame in memory, so a
+        // small file that claims a huge image could take gigabytes: its size is checked first.
+        const auto size = headerSize(source.get());
+        if (!size)
+            return unreadable();
+        if (request->MaxPixels > 0 && int64_t(size->first) * size->second > request->MaxPixels) {
+            copyMessage("it has " + std::to_string(size->first) + "x" + std::to_string(size->second)
+                    + " pixels, which exceeds the limit of " + std::to_string(request->MaxPixels)
+                    + " pixels ([Thumbnails] MaxPixels)",
+                message, messageSize);
+            return LumigalImagingUnreadable;
+        }
+
+        // Shrink-on-load and EXIF rotation happen here; a truncated file is an error rather
+        // than a picture with a grey lower part. Reading from a source, libvips hands fail_on
+        // to some loaders (JPEG's among them) only through the option string.
         VipsImage* out = nullptr;
         Image image;
         if (!step(image,
-                vips_thumbnail(request->Source, &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
-                    VIPS_FAIL_ON_TRUNCATED, nullptr),
+                vips_thumbnail_source(source.get(), &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
+                    VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
                 out))
             return unreadable();
 
