@@ -36,9 +36,10 @@ public:
     /// nor a truncated copy can hang or crash the program.
     static ImagingModule load(const std::string& path);
 
-    /// Decodes source and encodes its thumbnail as spec and jpeg say. Thread-safe. Source is
-    /// read only when it is (or a link leads to) a regular file; an image of more than
-    /// spec.MaxPixels pixels is refused from its header. Throws ThumbnailError when source cannot be decoded, its
+    /// Decodes source and encodes its thumbnail as spec and jpeg say: converted to sRGB by its
+    /// embedded colour profile, without any metadata. Thread-safe. Source is read only when it
+    /// is (or a link leads to) a regular file; an image of more than spec.MaxPixels pixels is
+    /// refused from its header. Throws ThumbnailError when source cannot be decoded, its
     /// message saying why where that is known ("Cannot read the image "<path>": <reason>"),
     /// and Error when the library fails.
     EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;

@@ -89,6 +89,21 @@ std::optional<std::pair<int, int>> headerSize(VipsSource* source)
     return std::pair { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
 }
 
+// Takes pixels stored in the colour space of an embedded profile (Adobe RGB, Display P3) to
+// sRGB, which is what a browser assumes of an image without a profile, as thumbnails are.
+// An image without a profile is taken to be sRGB already. A profile the colour library cannot
+// use leaves the pixels as they are: the picture is still worth showing.
+void toSrgbByProfile(Image& image)
+{
+    if (!vips_image_get_typeof(image.get(), VIPS_META_ICC_NAME))
+        return;
+    VipsImage* out = nullptr;
+    if (vips_icc_transform(image.get(), &out, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_RELATIVE, nullptr) == 0)
+        image.reset(out);
+    else
+        vips_error_clear();
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -133,6 +148,7 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
                     VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
                 out))
             return unreadable();
+        toSrgbByProfile(image);
 
         const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
         if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W
