@@ -19,6 +19,11 @@
 
 namespace {
 
+// The library's warnings about damaged files (a libjpeg complaint, "read gave 2 warnings") go
+// nowhere: the program names the images it cannot read itself, once each, and --quiet means
+// quiet. Errors still end in a failed call, which is what counts.
+void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
+
 // Thumbnails of a run are made on all cores by the run's own threads, one image each, so
 // libvips itself works single-threaded; its operation cache is off because a run never asks
 // for the same image twice and a source may change between two runs of one process.
@@ -29,6 +34,10 @@ bool startVips()
 {
     static std::once_flag started;
     std::call_once(started, [] {
+        g_log_set_handler("VIPS",
+            static_cast<GLogLevelFlags>(
+                G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+            dropMessage, nullptr);
         if (VIPS_INIT("lumigal") != 0) {
             startError = vips_error_buffer();
             vips_error_clear();
