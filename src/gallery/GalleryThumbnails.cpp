@@ -67,6 +67,7 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
 
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
+    spec.MaxPixels = options.Thumbnails.MaxPixels;
     if (options.UseWidth || options.UseHeight) {
         spec.MaxWidth = options.UseWidth ? options.PixelWidth : 0;
         spec.MaxHeight = options.UseHeight ? options.PixelHeight : 0;

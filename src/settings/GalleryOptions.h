@@ -43,6 +43,7 @@ inline constexpr NumberRange AmountRange { 1, 255 };
 inline constexpr NumberRange ColumnRange { 1, 24 };
 inline constexpr NumberRange ThumbnailSizeRange { 16, 2048 };
 inline constexpr NumberRange ThumbnailQualityRange { 1, 100 };
+inline constexpr NumberRange ThumbnailMaxPixelsRange { 1000000, 1000000000 };
 
 /// The "[Thumbnails]" options: real, smaller picture files for the page instead of the full
 /// images scaled by the browser. Each field is named after its key.
@@ -54,6 +55,9 @@ struct ThumbnailOptions {
     std::int32_t Quality = 85;
     /// Relative to the folder of the first page.
     std::string Folder = "thumbs";
+    /// Images of more pixels get no thumbnail: decoding one may need its whole size in memory
+    /// on every core at once, and a small file can claim a huge image. About 100 megapixels.
+    std::int32_t MaxPixels = 100000000;
     bool operator==(const ThumbnailOptions&) const = default;
 };
 
@@ -106,7 +110,7 @@ struct GalleryOptions {
     std::int32_t Style = ClassicStyle; ///< which page writer the run uses
 
     /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
-    /// Size and Quality, Style) into it.
+    /// Size, Quality and MaxPixels, Style) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -147,6 +147,8 @@ const std::array Options {
     afterHistory(thumbnailOption<&ThumbnailOptions::Size>("Size", OptionKind::Number, ThumbnailSizeRange)),
     afterHistory(thumbnailOption<&ThumbnailOptions::Quality>("Quality", OptionKind::Number, ThumbnailQualityRange)),
     afterHistory(thumbnailOption<&ThumbnailOptions::Folder>("Folder", OptionKind::Text)),
+    afterHistory(
+        thumbnailOption<&ThumbnailOptions::MaxPixels>("MaxPixels", OptionKind::Number, ThumbnailMaxPixelsRange)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 

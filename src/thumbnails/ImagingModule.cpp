@@ -2,6 +2,8 @@
 #include "thumbnails/ImagingModule.h"
 
 #include "common/PathRules.h"
+#include "thumbnails/ModuleFile.h"
+#include "thumbnails/RegularFile.h"
 
 #include <atomic>
 #include <dlfcn.h>
@@ -29,6 +31,12 @@ template <typename Function> Function symbol(void* handle, const char* name, con
     if (!address)
         throw Error("The imaging module \"" + path + "\" cannot be used: it lacks " + name + ".");
     return reinterpret_cast<Function>(address);
+}
+
+Error cannotLoad(const std::string& path, std::string_view reason)
+{
+    return Error(
+        "Thumbnails need the imaging module \"" + path + "\", which cannot be loaded: " + std::string(reason) + ".");
 }
 
 std::once_flag sharedOnce;
@@ -69,6 +77,16 @@ bool ImagingModule::isShared()
 
 ImagingModule ImagingModule::load(const std::string& path)
 {
+    // The loader would wait on a FIFO for ever and fault on the missing pages of a truncated
+    // copy, so the file is looked at first. It is the program's own file: one swapped between
+    // this look and the load is not guarded against.
+    {
+        const RegularFile file(path);
+        if (!file.isOpen())
+            throw cannotLoad(path, file.error() ? "cannot open shared object file: " + file.problem() : file.problem());
+        if (const auto problem = moduleFileProblem(file))
+            throw cannotLoad(path, *problem);
+    }
     // Local binding keeps the module's libraries out of the program's own symbol lookups.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -77,8 +95,7 @@ ImagingModule ImagingModule::load(const std::string& path)
         std::string_view reason = text ? text : "unknown reason";
         if (reason.starts_with(path + ": "))
             reason.remove_prefix(path.size() + 2);
-        throw Error("Thumbnails need the imaging module \"" + path
-            + "\", which cannot be loaded: " + std::string(reason) + ".");
+        throw cannotLoad(path, reason);
     }
     // The module stays loaded even when refused below: its libraries may not be unloadable.
     const auto version = symbol<LumigalImagingAbiVersionFunction>(handle, LUMIGAL_IMAGING_ABI_VERSION_SYMBOL, path);
@@ -93,14 +110,20 @@ ImagingModule ImagingModule::load(const std::string& path)
 
 EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const
 {
-    const LumigalThumbnailRequest request { source.c_str(), spec.MaxWidth, spec.MaxHeight, spec.Quality, jpeg ? 1 : 0 };
+    // The image may have been swapped for a FIFO or a device since the search found it.
+    const RegularFile file(source);
+    if (!file.isOpen())
+        throw ThumbnailError("Cannot read the image \"" + source + "\": " + file.problem());
+    const LumigalThumbnailRequest request { source.c_str(), file.descriptor(), spec.MaxWidth, spec.MaxHeight,
+        spec.Quality, jpeg ? 1 : 0, spec.MaxPixels };
     LumigalThumbnailImage image {};
     char message[512] = {};
     switch (m_make(&request, &image, message, sizeof message)) {
     case LumigalImagingOk:
         break;
     case LumigalImagingUnreadable:
-        throw ThumbnailError("Cannot read the image \"" + source + "\"");
+        throw ThumbnailError(
+            "Cannot read the image \"" + source + "\"" + (*message ? std::string(": ") + message : ""));
     default:
         throw Error(message);
     }

@@ -31,11 +31,17 @@ public:
     static bool isShared();
 
     /// Loads the module at path; it is never unloaded. Throws Error naming the path and why it
-    /// cannot be used (missing, not a module, of another version).
+    /// cannot be used (missing, not a regular file, truncated, not a module, of another
+    /// version). The file is checked before the system loader sees it, so that neither a FIFO
+    /// nor a truncated copy can hang or crash the program.
     static ImagingModule load(const std::string& path);
 
-    /// Decodes source and encodes its thumbnail as spec and jpeg say. Thread-safe. Throws
-    /// ThumbnailError when source cannot be decoded and Error when the library fails.
+    /// Decodes source and encodes its thumbnail as spec and jpeg say: converted to sRGB by its
+    /// embedded colour profile, without any metadata. Thread-safe. Source is read only when it
+    /// is (or a link leads to) a regular file; an image of more than spec.MaxPixels pixels is
+    /// refused from its header. Throws ThumbnailError when source cannot be decoded, its
+    /// message saying why where that is known ("Cannot read the image "<path>": <reason>"),
+    /// and Error when the library fails.
     EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;
 
     /// Frees what the library keeps for the calling thread.

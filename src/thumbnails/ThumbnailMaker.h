@@ -20,6 +20,11 @@ struct ThumbnailSpec {
     std::int32_t MaxWidth = 200; ///< 0: the width is free
     std::int32_t MaxHeight = 200; ///< 0: the height is free
     std::int32_t Quality = 85; ///< JPEG quality, 1 to 100
+    /// An image of more pixels is unreadable, found from its header before any pixel is
+    /// decoded: decoding keeps up to a whole image in memory, on every core at once. 0: no
+    /// limit. The default is that of the "[Thumbnails]" key "MaxPixels". Not part of key(): a
+    /// thumbnail that was made is the same under any limit.
+    std::int64_t MaxPixels = 100000000;
     /// A short text that differs whenever the thumbnail would differ ("200x200q85").
     std::string key() const;
     bool operator==(const ThumbnailSpec&) const = default;

@@ -26,4 +26,24 @@ grep -q "imaging module \"$dir/alone/lib.*lumigal-imaging.so\", which cannot be 
 [ -e "$dir/pics/images.html" ] && fail "a page was written although no thumbnail could be made"
 "$alone" "$dir/pics" >/dev/null || fail "the program alone cannot make a gallery without thumbnails"
 [ -e "$dir/pics/images.html" ] || fail "the program alone wrote no page"
+
+# A module that is no loadable file is refused with the same message, never loaded: the
+# loader would fault on a truncated copy and wait for ever on a FIFO.
+module=$(dirname "$cli")/../lib/lumigal/lumigal-imaging.so
+placed="$dir/alone/lib/lumigal/lumigal-imaging.so"
+mkdir -p "$dir/alone/lib/lumigal" || exit 1
+refused() { # what the file at the module's place is, and the reason the message must give
+    rm -f "$dir/pics/images.html"
+    timeout 120 "$alone" --thumbnails "$dir/pics" >"$dir/out" 2>"$dir/err"
+    code=$?
+    [ $code -ge 124 ] && fail "with $1 the run hung or crashed (exit status $code)"
+    [ $code -eq 0 ] && fail "with $1 the run succeeded"
+    grep -q "imaging module \"$dir/alone/lib.*lumigal-imaging.so\", which cannot be loaded: $2\.\$" "$dir/err" \
+        || fail "with $1 the message is unclear: $(cat "$dir/err")"
+    [ -e "$dir/pics/images.html" ] && fail "with $1 a page was written"
+    rm -f "$placed"
+}
+head -c 4096 "$module" >"$placed" && refused "a truncated copy" "it is truncated, shorter than its headers say"
+mkfifo "$placed" && refused "a FIFO" "it is not a regular file"
+: >"$placed" && refused "an empty file" "it is empty"
 echo "loaded only for thumbnails"

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Finding and loading the imaging module, and refusing what is not one.
 #include "thumbnails/ImagingModule.h"
+#include "FifoWatchdog.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace lumigal {
 namespace {
@@ -22,7 +25,42 @@ struct RefusedModule {
     const char* Name;
     std::string Path; ///< relative paths lie in a scratch folder
     const char* Reason; ///< the end of the message after the quoted path
+    void (*Make)(const std::string& path) = nullptr; ///< puts the file there
 };
+
+void copyModuleStart(const std::string& path, std::size_t (*length)(std::size_t size))
+{
+    std::ifstream module(LUMIGAL_TEST_IMAGING_MODULE, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(module)), {});
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, length(bytes.size()));
+}
+
+// The headers whole, the code and data they map cut off: loading it would fault on the
+// missing pages.
+void makeModuleCutAfterItsHeaders(const std::string& path)
+{
+    copyModuleStart(path, [](std::size_t) -> std::size_t { return 4096; });
+}
+
+void makeHalfModule(const std::string& path)
+{
+    copyModuleStart(path, [](std::size_t size) { return size / 2; });
+}
+
+void makeFifo(const std::string& path)
+{
+    ::mkfifo(path.c_str(), 0600);
+}
+
+void makeEmptyFile(const std::string& path)
+{
+    std::ofstream { path };
+}
+
+void makeFolder(const std::string& path)
+{
+    std::filesystem::create_directory(path);
+}
 
 class ImagingModuleRefusalTest : public testing::TestWithParam<RefusedModule> { };
 
@@ -32,14 +70,19 @@ TEST_P(ImagingModuleRefusalTest, TheMessageNamesTheFileAndWhy)
     std::ofstream(dir.path("text.so")) << "not a module\n";
     const RefusedModule& refused = GetParam();
     const std::string path = refused.Path.starts_with('/') ? refused.Path : dir.path(refused.Path);
-    try {
-        ImagingModule::load(path);
-        FAIL() << "loaded " << path;
-    } catch (const Error& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
-        EXPECT_NE(message.find(refused.Reason), std::string::npos) << message;
-    }
+    if (refused.Make)
+        refused.Make(path);
+    // A FIFO must not be opened for loading: that would wait for a writer.
+    EXPECT_TRUE(test::endsWithoutWaitingFor(path, [&] {
+        try {
+            ImagingModule::load(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const Error& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+            EXPECT_NE(message.find(refused.Reason), std::string::npos) << message;
+        }
+    })) << "waited for a writer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ImagingModuleRefusalTest,
@@ -47,7 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Modules, ImagingModuleRefusalTest,
         RefusedModule { "AFileThatIsNoLibrary", "text.so", "which cannot be loaded: " },
         RefusedModule { "AModuleOfAnotherVersion", LUMIGAL_TEST_OTHER_VERSION_MODULE, "belongs to another version" },
         RefusedModule {
-            "AModuleWithoutTheFunctions", LUMIGAL_TEST_INCOMPLETE_MODULE, "lacks lumigalImagingMakeThumbnail" }),
+            "AModuleWithoutTheFunctions", LUMIGAL_TEST_INCOMPLETE_MODULE, "lacks lumigalImagingMakeThumbnail" },
+        RefusedModule { "ACopyCutAfterItsHeaders", "cut.so",
+            "which cannot be loaded: it is truncated, shorter than its headers say.", makeModuleCutAfterItsHeaders },
+        RefusedModule { "AHalfCopy", "half.so",
+            "which cannot be loaded: it is truncated, shorter than its headers say.", makeHalfModule },
+        RefusedModule { "AFifo", "fifo.so", "which cannot be loaded: it is not a regular file.", makeFifo },
+        RefusedModule { "AnEmptyFile", "empty.so", "which cannot be loaded: it is empty.", makeEmptyFile },
+        RefusedModule { "AFolder", "folder.so", "which cannot be loaded: it is a folder, not a file.", makeFolder }),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -59,6 +59,33 @@ TEST(OptionTableTest, KeysThatAreNoOptionsAreNotFound)
     EXPECT_EQ(findStoredOption("Pictures", "Column"), nullptr);
 }
 
+TEST(OptionTableTest, ThePixelLimitFollowsTheEstablishedThumbnailKeys)
+{
+    GalleryOptions options;
+    const StoredOption* limit = findStoredOption("Thumbnails", "MaxPixels");
+    ASSERT_NE(limit, nullptr);
+    EXPECT_EQ(limit->Kind, OptionKind::Number);
+    EXPECT_TRUE(limit->AfterHistory);
+    EXPECT_EQ(&limit->field<std::int32_t>(options), &options.Thumbnails.MaxPixels);
+    EXPECT_EQ(storedValueText(*limit, options), "100000000");
+
+    // Settings files written before it read as they did: it is the last key of its section.
+    const auto all = storedOptions();
+    const auto at = limit - all.data();
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(all[at - 1].Key, "Folder");
+    EXPECT_EQ(all[at - 1].Section, "Thumbnails");
+    ASSERT_LT(static_cast<std::size_t>(at + 1), all.size());
+    EXPECT_NE(all[at + 1].Section, "Thumbnails");
+
+    for (const auto& [stored, kept] : { std::pair { 5, 1000000 }, std::pair { 2000000000, 1000000000 },
+             std::pair { 1000000, 1000000 }, std::pair { 250000000, 250000000 } }) {
+        options.Thumbnails.MaxPixels = stored;
+        options.clampNumbers();
+        EXPECT_EQ(options.Thumbnails.MaxPixels, kept) << stored;
+    }
+}
+
 TEST(OptionTableTest, EachKeyIsStoredOnce)
 {
     std::set<std::pair<std::string_view, std::string_view>> keys;

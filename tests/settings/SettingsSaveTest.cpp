@@ -30,7 +30,8 @@ std::string DefaultFileText(const std::string& lastDir)
           "[DirHistory]\n";
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
-    return text + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\n\n[Web]\nStyle=0\n";
+    return text
+        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n";
 }
 
 StoredSettings Defaults(const std::string& lastDir)
@@ -77,7 +78,8 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "FontItalic=0\r\nFontUnderline=0\r\nFontStrikeOut=0\r\nNavFont=Arial\r\nNavFontsize=14\r\nNavFontBold=0\r\n"
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
             + history
-            + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\n\r\n[Web]\r\nStyle=0\r\n");
+            + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\nMaxPixels=100000000\r\n\r\n["
+              "Web]\r\nStyle=0\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)

@@ -13,21 +13,27 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_IMAGING_ABI_VERSION 1
+#define LUMIGAL_IMAGING_ABI_VERSION 2
 
 /// The results of lumigalImagingMakeThumbnail.
 enum LumigalImagingStatus {
     LumigalImagingOk = 0, ///< image holds the encoded thumbnail
-    LumigalImagingUnreadable = 1, ///< the source cannot be decoded
+    LumigalImagingUnreadable = 1, ///< the source cannot be decoded; message may say why
     LumigalImagingFailed = 2 ///< the library itself failed; message says why
 };
 
 struct LumigalThumbnailRequest {
-    const char* Source; ///< the image's path
+    const char* Source; ///< the image's path, for messages
+    /// The image, opened for reading by the caller, who checked that it is a regular file and
+    /// closes it after the call; the module reads it from its start and never from Source.
+    int32_t Descriptor;
     int32_t MaxWidth; ///< 0: the width is free
     int32_t MaxHeight; ///< 0: the height is free
     int32_t Quality; ///< JPEG quality, 1 to 100
     int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
+    /// An image of more pixels (width times height of the frame decoded) is unreadable, found
+    /// from its header before any pixel is decoded; 0: no limit.
+    int64_t MaxPixels;
 };
 
 struct LumigalThumbnailImage {

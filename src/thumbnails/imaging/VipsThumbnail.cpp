@@ -11,11 +11,18 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+
+// The library's warnings about damaged files (a libjpeg complaint, "read gave 2 warnings") go
+// nowhere: the program names the images it cannot read itself, once each, and --quiet means
+// quiet. Errors still end in a failed call, which is what counts.
+void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
 
 // Thumbnails of a run are made on all cores by the run's own threads, one image each, so
 // libvips itself works single-threaded; its operation cache is off because a run never asks
@@ -27,6 +34,10 @@ bool startVips()
 {
     static std::once_flag started;
     std::call_once(started, [] {
+        g_log_set_handler("VIPS",
+            static_cast<GLogLevelFlags>(
+                G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG),
+            dropMessage, nullptr);
         if (VIPS_INIT("lumigal") != 0) {
             startError = vips_error_buffer();
             vips_error_clear();
@@ -48,6 +59,7 @@ struct ObjectUnref {
     void operator()(void* object) const { g_object_unref(object); }
 };
 using Image = std::unique_ptr<VipsImage, ObjectUnref>;
+using Source = std::unique_ptr<VipsSource, ObjectUnref>;
 
 // Replaces image by the result of an operation that returned status and out. out is taken by
 // reference: it is read only after the operation, an argument of the same call, has run.
@@ -75,6 +87,32 @@ void copyMessage(const std::string& text, char* message, size_t messageSize)
     message[length] = '\0';
 }
 
+// The size of the image in source from its header alone: no loader decodes a pixel before
+// one is asked for, so a file that claims a huge image costs nothing here. The header of an
+// animated GIF gives its first frame, the only one a thumbnail decodes.
+std::optional<std::pair<int, int>> headerSize(VipsSource* source)
+{
+    const Image header(vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
+    if (!header)
+        return std::nullopt;
+    return std::pair { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
+}
+
+// Takes pixels stored in the colour space of an embedded profile (Adobe RGB, Display P3) to
+// sRGB, which is what a browser assumes of an image without a profile, as thumbnails are.
+// An image without a profile is taken to be sRGB already. A profile the colour library cannot
+// use leaves the pixels as they are: the picture is still worth showing.
+void toSrgbByProfile(Image& image)
+{
+    if (!vips_image_get_typeof(image.get(), VIPS_META_ICC_NAME))
+        return;
+    VipsImage* out = nullptr;
+    if (vips_icc_transform(image.get(), &out, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_RELATIVE, nullptr) == 0)
+        image.reset(out);
+    else
+        vips_error_clear();
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -93,15 +131,33 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
         const int width = request->MaxWidth > 0 ? request->MaxWidth : VIPS_MAX_COORD;
         const int height = request->MaxHeight > 0 ? request->MaxHeight : VIPS_MAX_COORD;
 
-        // Shrink-on-load, EXIF rotation and import of an embedded colour profile happen here;
-        // a truncated file is an error rather than a picture with a grey lower part.
+        const Source source(vips_source_new_from_descriptor(request->Descriptor));
+        if (!source)
+            return unreadable();
+        // Decoders keep a whole progressive JPEG, interlaced PNG or GIF frame in memory, so a
+        // small file that claims a huge image could take gigabytes: its size is checked first.
+        const auto size = headerSize(source.get());
+        if (!size)
+            return unreadable();
+        if (request->MaxPixels > 0 && int64_t(size->first) * size->second > request->MaxPixels) {
+            copyMessage("it has " + std::to_string(size->first) + "x" + std::to_string(size->second)
+                    + " pixels, which exceeds the limit of " + std::to_string(request->MaxPixels)
+                    + " pixels ([Thumbnails] MaxPixels)",
+                message, messageSize);
+            return LumigalImagingUnreadable;
+        }
+
+        // Shrink-on-load and EXIF rotation happen here; a truncated file is an error rather
+        // than a picture with a grey lower part. Reading from a source, libvips hands fail_on
+        // to some loaders (JPEG's among them) only through the option string.
         VipsImage* out = nullptr;
         Image image;
         if (!step(image,
-                vips_thumbnail(request->Source, &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
-                    VIPS_FAIL_ON_TRUNCATED, nullptr),
+                vips_thumbnail_source(source.get(), &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
+                    VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
                 out))
             return unreadable();
+        toSrgbByProfile(image);
 
         const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
         if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W

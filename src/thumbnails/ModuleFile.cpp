@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/ModuleFile.h"
+
+#include "thumbnails/RegularFile.h"
+
+#include <cstring>
+#include <elf.h>
+#include <link.h>
+#include <unistd.h>
+#include <vector>
+
+namespace lumigal {
+
+namespace {
+
+constexpr std::uint64_t MinModuleSize = 1024;
+constexpr std::uint64_t MaxModuleSize = 256 * 1024 * 1024;
+
+bool readAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, bytes, length, static_cast<off_t>(offset));
+        if (n <= 0)
+            return false;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// True when count entries of entrySize bytes from offset lie inside size, without overflow.
+bool fits(std::uint64_t offset, std::uint64_t count, std::uint64_t entrySize, std::uint64_t size)
+{
+    if (offset > size)
+        return false;
+    return count == 0 || entrySize <= (size - offset) / count;
+}
+
+} // namespace
+
+std::optional<std::string> moduleFileProblem(const RegularFile& file)
+{
+    const std::uint64_t size = file.size();
+    if (size == 0)
+        return "it is empty";
+    if (size < MinModuleSize)
+        return "it is too small to be a module";
+    if (size > MaxModuleSize)
+        return "it is too large to be a module";
+
+    ElfW(Ehdr) header {};
+    if (!readAt(file.descriptor(), &header, sizeof header, 0))
+        return "it cannot be read";
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+        return "it is not a module: it lacks the ELF signature";
+    // The loader explains a module of another machine best; only one of the program's own kind
+    // can be measured here.
+    const unsigned char ownClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+    if (header.e_ident[EI_CLASS] != ownClass || header.e_type != ET_DYN)
+        return "it is not a shared library of this program's kind";
+
+    const std::string truncated = "it is truncated, shorter than its headers say";
+    if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0
+        || !fits(header.e_phoff, header.e_phnum, sizeof(ElfW(Phdr)), size))
+        return truncated;
+    if (header.e_shnum > 0
+        && (header.e_shentsize != sizeof(ElfW(Shdr))
+            || !fits(header.e_shoff, header.e_shnum, header.e_shentsize, size)))
+        return truncated;
+
+    std::vector<ElfW(Phdr)> segments(header.e_phnum);
+    if (!readAt(file.descriptor(), segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
+        return "it cannot be read";
+    for (const ElfW(Phdr) & segment : segments)
+        if (!fits(segment.p_offset, 1, segment.p_filesz, size))
+            return truncated;
+    return std::nullopt;
+}
+
+} // namespace lumigal

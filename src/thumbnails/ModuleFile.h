@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lumigal {
+
+class RegularFile;
+
+/// Why the open file cannot be a loadable module of this machine's kind, or nothing when it
+/// may be handed to the dynamic loader: at least 1 KiB and at most 256 MiB, an ELF shared
+/// object of the program's own class, and long enough for everything its headers place in the
+/// file. The loader maps the file's pages without checking their length, so a truncated copy
+/// would otherwise fault in the middle of loading. Reads through the descriptor only.
+std::optional<std::string> moduleFileProblem(const RegularFile& file);
+
+} // namespace lumigal
