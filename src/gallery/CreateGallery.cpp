@@ -121,7 +121,9 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
         writer.endGroup();
     }
     endPage();
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable) };
+    // made holds the thumbnail folder's lock until here, when the last page is in place.
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
+        std::move(made.LinkedOutside) };
 }
 
 } // namespace
@@ -148,6 +150,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const bool thumbnails = options.Thumbnails.Create;
     const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
     fileFind.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+    fileFind.SkipMarker = thumbnails ? thumbnailFolderMarker() : std::string();
 
     // The image directory is one directory, also when its name holds ";".
     fileFind.setSingleStartDir(options.LastDir);
@@ -157,7 +160,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {} };
 
     // Held until the last page is in place, so that a second run cannot mix its pages in.
     const std::string pageFolder(paths::parentDir(options.OutputFile));
