@@ -71,6 +71,11 @@ int writeGallery(
         for (const std::string& image : result.Unreadable)
             err << ProgramName << ": warning: cannot read the image \"" << shownText(image)
                 << "\"; its cell shows the image without a thumbnail\n";
+    if (!quiet)
+        for (const std::string& image : result.LinkedOutside)
+            err << ProgramName << ": warning: the image \"" << image
+                << "\" links outside the image directory, so it was not read; its cell shows the image without a "
+                   "thumbnail\n";
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {

@@ -2,6 +2,7 @@
 #include "common/AtomicFileWriter.h"
 
 #include "common/Error.h"
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/TempFileRegistry.h"
 
@@ -39,11 +40,12 @@ std::string followLinks(const std::string& given)
     return path.string();
 }
 
-// Why a file at path must not be replaced, or nullptr when it may be (or is missing).
-const char* refusalOf(const std::string& path, const AtomicFileRules& rules)
+// Why a file at path (relative to dirFd) must not be replaced, or nullptr when it may be (or is
+// missing).
+const char* refusalOf(int dirFd, const std::string& path, const AtomicFileRules& rules)
 {
     struct stat info { };
-    if (::lstat(path.c_str(), &info) != 0)
+    if (::fstatat(dirFd, path.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return nullptr; // missing, or a failure the write itself reports
     if (S_ISREG(info.st_mode) || (S_ISLNK(info.st_mode) && !rules.FollowLink))
         return nullptr;
@@ -61,10 +63,10 @@ const char* refusalOf(const std::string& path, const AtomicFileRules& rules)
 }
 
 // Throws the refusal to replace target when the file the rules lead to may not be replaced.
-void refuseUnlessReplaceable(
-    const std::string& target, const std::string& destination, const AtomicFileRules& rules, const std::string& action)
+void refuseUnlessReplaceable(int dirFd, const std::string& target, const std::string& destination,
+    const AtomicFileRules& rules, const std::string& action)
 {
-    if (const char* refusal = refusalOf(destination, rules))
+    if (const char* refusal = refusalOf(dirFd, destination, rules))
         throw IoError(
             "Cannot " + (action.empty() ? std::string("replace") : action) + " \"" + target + "\": " + refusal);
 }
@@ -107,18 +109,41 @@ unsigned currentUmask()
 
 void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
 {
-    refuseUnlessReplaceable(target, rules.FollowLink ? followLinks(target) : target, rules, action);
+    refuseUnlessReplaceable(AT_FDCWD, target, rules.FollowLink ? followLinks(target) : target, rules, action);
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action)
     : m_target(std::move(target))
+    , m_dirFd(AT_FDCWD)
     , m_destination(rules.FollowLink ? followLinks(m_target) : m_target)
     , m_rules(rules)
     , m_action(std::move(action))
 {
-    refuseUnlessReplaceable(m_target, m_destination, m_rules, m_action);
+    prepare(std::string(paths::parentDir(m_destination)));
+}
 
-    const std::string dir(paths::parentDir(m_destination));
+AtomicFileWriter::AtomicFileWriter(
+    const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action)
+    : m_target(folder.pathOf(name))
+    , m_dirFd(folder.fd())
+    , m_shownDir(folder.path())
+    , m_destination(std::move(name))
+    , m_rules(rules)
+    , m_action(std::move(action))
+{
+    m_rules.FollowLink = false;
+    m_rules.CreateFolders = false;
+    if (m_destination.empty() || m_destination == "." || m_destination == ".."
+        || m_destination.find(paths::Separator) != std::string::npos)
+        throw IoError("Cannot " + (m_action.empty() ? std::string("create") : m_action) + " \"" + m_target
+            + "\": it is not a file name");
+    prepare({});
+}
+
+void AtomicFileWriter::prepare(const std::string& dir)
+{
+    refuseUnlessReplaceable(m_dirFd, m_target, m_destination, m_rules, m_action);
+
     // A dangling link names a file that was never there: its folders are not made up.
     if (m_rules.CreateFolders && !dir.empty() && m_destination == m_target) {
         std::error_code error;
@@ -129,7 +154,9 @@ AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& ru
 
     mode_t mode = static_cast<mode_t>(0666 & ~currentUmask());
     struct stat old { };
-    const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner) && ::stat(m_destination.c_str(), &old) == 0;
+    // A path's link is followed for its mode and owner as before; in a folder nothing is.
+    const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner)
+        && ::fstatat(m_dirFd, m_destination.c_str(), &old, m_dirFd == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     if (hasOld && m_rules.KeepMode)
         mode = old.st_mode & 07777;
     createTemporary(dir, mode);
@@ -155,8 +182,8 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         std::string path = dir.empty() ? hidden : paths::joinPath(dir, hidden);
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.
-        m_cleanupSlot = tempfiles::add(path);
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        m_cleanupSlot = tempfiles::add(m_dirFd == AT_FDCWD ? path : paths::joinPath(m_shownDir, hidden));
+        m_fd = ::openat(m_dirFd, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (m_fd >= 0) {
             m_tempPath = std::move(path);
             return;
@@ -167,7 +194,8 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         errno = error;
         if (errno == ENAMETOOLONG) {
             // Shorten the base so that the temporary name fits where the target's name fits.
-            const long limit = ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+            const long limit = m_dirFd != AT_FDCWD ? ::fpathconf(m_dirFd, _PC_NAME_MAX)
+                                                   : ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
             const std::size_t fit = static_cast<std::size_t>(limit > 0 ? limit : 255);
             const std::size_t extra = hidden.size() - base.size();
             if (fit <= extra || base.size() + extra <= fit)
@@ -190,6 +218,14 @@ void AtomicFileWriter::writeFile(
     const std::string& path, std::string_view bytes, const AtomicFileRules& rules, std::string action)
 {
     AtomicFileWriter file(path, rules, std::move(action));
+    file.write(bytes);
+    file.commit();
+}
+
+void AtomicFileWriter::writeFile(const FolderHandle& folder, const std::string& name, std::string_view bytes,
+    const AtomicFileRules& rules, std::string action)
+{
+    AtomicFileWriter file(folder, name, rules, std::move(action));
     file.write(bytes);
     file.commit();
 }
@@ -222,8 +258,10 @@ void AtomicFileWriter::commit()
         fail("write", errno);
     if (!replaceTarget())
         fail("replace", errno);
-    if (m_rules.Durable) {
-        // Make the rename itself durable; a failure here loses nothing that was not already safe.
+    // Make the rename itself durable; a failure here loses nothing that was not already safe.
+    if (m_rules.Durable && m_dirFd != AT_FDCWD) {
+        ::fsync(m_dirFd);
+    } else if (m_rules.Durable) {
         const std::string dir(paths::parentDir(m_destination));
         if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
             ::fsync(dirFd);
@@ -236,13 +274,15 @@ bool AtomicFileWriter::replaceTarget()
 {
 #ifdef RENAME_EXCHANGE
     if (m_rules.Exchange) {
-        if (renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_EXCHANGE) == 0) {
+        if (renameat2(m_dirFd, m_tempPath.c_str(), m_dirFd, m_destination.c_str(), RENAME_EXCHANGE) == 0) {
             struct stat swapped { };
-            if (lstat(m_tempPath.c_str(), &swapped) == 0 && !S_ISREG(swapped.st_mode) && !S_ISLNK(swapped.st_mode)) {
+            if (fstatat(m_dirFd, m_tempPath.c_str(), &swapped, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(swapped.st_mode)
+                && !S_ISLNK(swapped.st_mode)) {
                 // Something else appeared at the target after the check: put it back.
-                if (renameat2(AT_FDCWD, m_tempPath.c_str(), AT_FDCWD, m_destination.c_str(), RENAME_EXCHANGE) != 0) {
+                if (renameat2(m_dirFd, m_tempPath.c_str(), m_dirFd, m_destination.c_str(), RENAME_EXCHANGE) != 0) {
                     const int error = errno;
-                    const std::string movedTo = m_tempPath;
+                    const std::string movedTo
+                        = m_dirFd == AT_FDCWD ? m_tempPath : paths::joinPath(m_shownDir, m_tempPath);
                     forgetTemporary(); // it holds the user's entry now, never to be removed
                     throw IoError("Cannot replace \"" + m_target + "\": it is not a regular file, and it could not be "
                         + "moved back from \"" + movedTo + "\": " + std::strerror(error));
@@ -250,7 +290,7 @@ bool AtomicFileWriter::replaceTarget()
                 errno = S_ISDIR(swapped.st_mode) ? EISDIR : EINVAL;
                 return false;
             }
-            unlink(m_tempPath.c_str());
+            unlinkat(m_dirFd, m_tempPath.c_str(), 0);
             forgetTemporary();
             return true;
         }
@@ -259,7 +299,7 @@ bool AtomicFileWriter::replaceTarget()
             return false;
     }
 #endif
-    if (std::rename(m_tempPath.c_str(), m_destination.c_str()) != 0)
+    if (renameat(m_dirFd, m_tempPath.c_str(), m_dirFd, m_destination.c_str()) != 0)
         return false;
     forgetTemporary();
     return true;
@@ -278,7 +318,7 @@ void AtomicFileWriter::discard() noexcept
         m_fd = -1;
     }
     if (!m_tempPath.empty()) {
-        ::unlink(m_tempPath.c_str());
+        ::unlinkat(m_dirFd, m_tempPath.c_str(), 0);
         forgetTemporary();
     }
 }

@@ -7,6 +7,8 @@
 
 namespace lumigal {
 
+class FolderHandle;
+
 /// How an AtomicFileWriter puts its file in place. Pages and the settings file differ.
 struct AtomicFileRules {
     /// The bytes reach the disk before the rename, and the rename before commit returns.
@@ -45,6 +47,12 @@ class AtomicFileWriter {
 public:
     /// Creates the temporary file for target (absolute or relative to the current directory).
     AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action = {});
+    /// Creates the temporary file for the file name (one component) in folder, which must stay
+    /// open while the writer lives. Nothing is followed: a symbolic link at name is replaced
+    /// itself, as FollowLink false says (FollowLink and CreateFolders do not apply). Messages and
+    /// the signal cleanup name the files by folder.path().
+    AtomicFileWriter(
+        const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action = {});
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -61,19 +69,26 @@ public:
     /// Writes bytes to path in one go.
     static void writeFile(
         const std::string& path, std::string_view bytes, const AtomicFileRules& rules, std::string action = {});
+    /// Writes bytes to the file name in folder in one go.
+    static void writeFile(const FolderHandle& folder, const std::string& name, std::string_view bytes,
+        const AtomicFileRules& rules, std::string action = {});
 
 private:
     [[noreturn]] void fail(const char* step, int error);
+    void prepare(const std::string& dir);
     void createTemporary(const std::string& dir, mode_t mode);
     bool replaceTarget();
     void discard() noexcept;
     void forgetTemporary() noexcept;
 
     std::string m_target; ///< as given: error messages name it
+    /// What the names below are relative to: the current directory, or the folder given.
+    int m_dirFd;
+    std::string m_shownDir; ///< the folder given, as messages name it; empty for a path
     std::string m_destination; ///< the file actually replaced (a link's target when followed)
     AtomicFileRules m_rules;
     std::string m_action;
-    std::string m_tempPath;
+    std::string m_tempPath; ///< relative to m_dirFd
     int m_fd = -1;
     int m_cleanupSlot = -1;
 };

@@ -2,6 +2,7 @@
 #include "common/RunLock.h"
 
 #include "common/Error.h"
+#include "common/FolderHandle.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,6 +21,23 @@ RunLock::RunLock(const std::string& folder, const std::string& shownAs, std::chr
         const int error = errno;
         throw IoError::fromErrno("lock the folder", shownAs, error);
     }
+    take(shownAs, wait);
+}
+
+RunLock::RunLock(const FolderHandle& folder, const std::string& shownAs, std::chrono::milliseconds wait)
+{
+    // A copy of the descriptor shares the open folder, and with it the lock; the lock then
+    // lives as long as this object, whatever becomes of the handle.
+    m_fd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    if (m_fd < 0) {
+        const int error = errno;
+        throw IoError::fromErrno("lock the folder", shownAs, error);
+    }
+    take(shownAs, wait);
+}
+
+void RunLock::take(const std::string& shownAs, std::chrono::milliseconds wait)
+{
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)

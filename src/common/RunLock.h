@@ -6,6 +6,8 @@
 
 namespace lumigal {
 
+class FolderHandle;
+
 /// An advisory lock that keeps two runs from writing pages into one folder at once. It is an
 /// flock on the folder itself, so it leaves no file behind and ends with the process.
 class RunLock {
@@ -20,11 +22,17 @@ public:
     /// unlocked for that. Only a file system without flock is written unlocked, as it cannot
     /// tell.
     RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
+    /// The same on a folder already open. Two opens of one folder exclude each other even in
+    /// one process: a caller that holds a RunLock on that folder through another open takes no
+    /// second one.
+    RunLock(const FolderHandle& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
     ~RunLock();
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
 private:
+    void take(const std::string& shownAs, std::chrono::milliseconds wait);
+
     int m_fd = -1;
 };
 

@@ -147,7 +147,9 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
         writer.endGroup();
     }
     endPage();
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable) };
+    // made holds the thumbnail folder's lock until here, when the last page is in place.
+    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
+        std::move(made.LinkedOutside) };
 }
 
 } // namespace
@@ -174,6 +176,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const bool thumbnails = options.Thumbnails.Create;
     const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
     fileFind.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+    fileFind.SkipMarker = thumbnails ? thumbnailFolderMarker() : std::string();
 
     // The image directory is one directory, also when its name holds ";".
     fileFind.setSingleStartDir(options.LastDir);
@@ -183,7 +186,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {} };
 
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second

@@ -28,6 +28,9 @@ struct GalleryResult {
     std::vector<std::string> Pages;
     /// With thumbnails: the images that cannot be read, so got none and show as themselves.
     std::vector<std::string> Unreadable;
+    /// With thumbnails: the images that are links to files outside the image directory, so got
+    /// none (they are never decoded) and show as themselves.
+    std::vector<std::string> LinkedOutside;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.

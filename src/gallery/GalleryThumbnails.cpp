@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/GalleryThumbnails.h"
 
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "gallery/PageNames.h"
 #include "thumbnails/ThumbnailBatch.h"
+#include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,36 @@ std::string realPath(const std::string& path)
 bool isOrHolds(const std::string& folder, const std::string& dir)
 {
     return folder == dir || paths::isInsideDir(dir, folder);
+}
+
+// Refuses a thumbnail folder at (or below) the name of one of the run's pages: the folder would
+// take the page's place. Every page lies in the pages' folder.
+void refusePageNames(const GalleryOptions& options, const std::string& folder, std::uint64_t pages)
+{
+    const std::string pagesFolder = pageFolder(options);
+    if (!paths::isInsideDir(folder, pagesFolder))
+        return;
+    const std::string below = paths::relativeToDir(folder, pagesFolder);
+    const std::string_view first = std::string_view(below).substr(0, below.find(paths::Separator));
+    const PageNames names(options.OutputFile, options.LastDir);
+    for (std::uint64_t k = 0; k < pages; ++k)
+        if (paths::fileName(names.file(k)) == first)
+            throw Error("The thumbnail folder \"" + folder + "\" would take the place of the page \"" + names.file(k)
+                + "\". Nothing was written; choose another thumbnail folder.");
+}
+
+// Opens the thumbnail folder, creating it. The pages' folder is opened as its path says; the
+// part of Folder below it is opened a name at a time, never through a link. A folder outside
+// the pages' folder ("../thumbs") is reached through its parent the same way.
+FolderHandle openThumbnailFolder(const GalleryOptions& options, const std::string& folder)
+{
+    const std::string pagesFolder = pageFolder(options);
+    if (folder == pagesFolder)
+        return FolderHandle::open(pagesFolder, true);
+    if (paths::isInsideDir(folder, pagesFolder))
+        return FolderHandle::open(pagesFolder, true).subfolder(paths::relativeToDir(folder, pagesFolder), true);
+    const std::string parent(paths::parentDir(folder));
+    return FolderHandle::open(parent, true).subfolder(paths::fileName(folder), true);
 }
 
 } // namespace
@@ -44,12 +77,36 @@ std::string thumbnailFolder(const GalleryOptions& options)
         throw Error("The thumbnail folder \"" + folder
             + "\" is or holds the image directory, so thumbnails could replace images. Nothing was "
               "written; choose another thumbnail folder.");
+    // Thumbnails are never written through a link: one could lead them onto the images. The
+    // pages' folder itself ("."), though, is where the user's own path leads.
+    struct stat own { };
+    if (folder != pageFolder(options) && ::lstat(folder.c_str(), &own) == 0 && !S_ISDIR(own.st_mode))
+        throw Error("The thumbnail folder \"" + folder + "\" "
+            + (S_ISLNK(own.st_mode) ? "is a symbolic link, which thumbnails are never written through"
+                                    : "is not a folder but a file")
+            + ". Nothing was written; choose another thumbnail folder.");
     return folder;
+}
+
+std::string thumbnailFolderMarker()
+{
+    return std::string(ThumbnailIndex::FileName);
 }
 
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::function<void(std::int64_t done, std::int64_t total)>& progress)
 {
+    refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
+    RunThumbnails made;
+    const FolderHandle thumbnails = openThumbnailFolder(options, folder);
+    // Two runs sharing a thumbnail folder would mix their thumbnails' sizes. The pages' folder
+    // is locked already, and a second lock on it, through another open, would wait for the first.
+    struct stat pages { };
+    if (::stat(pageFolder(options).c_str(), &pages) != 0
+        || static_cast<std::uint64_t>(pages.st_dev) != thumbnails.device()
+        || static_cast<std::uint64_t>(pages.st_ino) != thumbnails.inode())
+        made.Lock = std::make_unique<RunLock>(thumbnails, folder);
+
     // The compact search records give each path as it is needed; the run never builds the
     // search's full list of paths.
     std::vector<ThumbnailJob> jobs;
@@ -83,8 +140,12 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     hooks.IsProtected = [&](std::uint64_t device, std::uint64_t inode) {
         return std::ranges::binary_search(images, std::pair { device, inode });
     };
-    ThumbnailBatchResult batch = makeThumbnails(folder, jobs, spec, hooks);
-    return RunThumbnails { std::move(batch.Sizes), std::move(batch.Unreadable) };
+    hooks.ImageFolder = realPath(options.LastDir);
+    ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
+    made.Sizes = std::move(batch.Sizes);
+    made.Unreadable = std::move(batch.Unreadable);
+    made.LinkedOutside = std::move(batch.LinkedOutside);
+    return made;
 }
 
 std::string thumbnailSource(const GalleryOptions& options, std::string_view imageRelativePath)

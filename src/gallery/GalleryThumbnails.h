@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/RunLock.h"
 #include "search/FileFind.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +16,9 @@
 namespace lumigal {
 
 /// The absolute thumbnail folder of a run: Thumbnails.Folder below the folder of the first
-/// page. Throws Error, before anything is written, when Folder is empty or absolute, or when
-/// the folder is the image directory or holds it (a thumbnail could then replace an image).
+/// page. Throws Error, before anything is written, when Folder is empty or absolute, when the
+/// folder is the image directory or holds it (a thumbnail could then replace an image), or when
+/// something other than a folder lies at its name (a symbolic link is refused too).
 std::string thumbnailFolder(const GalleryOptions& options);
 
 /// The thumbnails of a run's images, parallel to the search's found files.
@@ -24,13 +27,24 @@ struct RunThumbnails {
     std::vector<std::optional<ThumbnailSize>> Sizes;
     /// The images that cannot be read, in the order found.
     std::vector<std::string> Unreadable;
+    /// The images not decoded since they link outside the image folder, in the order found.
+    std::vector<std::string> LinkedOutside;
+    /// The run's lock on the thumbnail folder, to be held until the pages that show these
+    /// thumbnails are written; none when the folder is the pages' own (locked already).
+    std::unique_ptr<RunLock> Lock;
 };
 
 /// Makes (or keeps, when up to date) the thumbnail of every image found, in folder, on all
-/// cores; progress is called on the calling thread after each. Throws Error or IoError as
+/// cores; progress is called on the calling thread after each. Before anything is written the
+/// folder may not be (or lie in) one of the run's page names; then it is created (the part of
+/// Folder below the pages' folder never through a link) and locked. Throws Error or IoError as
 /// makeThumbnails does.
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::function<void(std::int64_t done, std::int64_t total)>& progress);
+
+/// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
+/// never searches such a folder for images.
+std::string thumbnailFolderMarker();
 
 /// The page's src of a thumbnail, relative to the page's folder: Folder + "/" + the path of
 /// the image's thumbnail; not yet escaped.

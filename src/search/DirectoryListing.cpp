@@ -46,25 +46,44 @@ DirectoryLister::DirectoryLister(const WalkRequest& request)
     : m_patterns(request.Patterns.begin(), request.Patterns.end())
     , m_recursive(request.Recursive)
     , m_wantSizes(request.WantSizes)
+    , m_skippedFolders(request.Skipped)
+    , m_skipMarker(request.SkipMarker)
 {
+    std::sort(m_skippedFolders.begin(), m_skippedFolders.end());
 }
 
-int DirectoryLister::list(const DirHandle& dir)
+int DirectoryLister::list(const DirHandle& dir, bool mayBeSkipped)
 {
     m_names.clear();
     m_files.clear();
     m_subdirs.clear();
+    m_skipped = false;
     struct stat own { };
     if (fstat(dir.fd(), &own) != 0)
         return errno;
     m_device = static_cast<std::uint64_t>(own.st_dev);
     m_inode = static_cast<std::uint64_t>(own.st_ino);
+    // The folder's own identity is known here anyway, so skipping by identity costs no call.
+    if (mayBeSkipped
+        && std::binary_search(m_skippedFolders.begin(), m_skippedFolders.end(), FolderIdentity { m_device, m_inode })) {
+        m_skipped = true;
+        return 0;
+    }
 
     errno = 0;
     while (const dirent* item = readdir(dir.get())) {
         const char* itemName = item->d_name;
         if (itemName[0] == '.' && (itemName[1] == '\0' || (itemName[1] == '.' && itemName[2] == '\0')))
             continue;
+        // A marker seen on the way: the first byte keeps the test off nearly every name.
+        if (mayBeSkipped && !m_skipMarker.empty() && itemName[0] == m_skipMarker[0] && m_skipMarker == itemName
+            && (item->d_type == DT_REG || item->d_type == DT_UNKNOWN)) {
+            m_names.clear();
+            m_files.clear();
+            m_subdirs.clear();
+            m_skipped = true;
+            return 0;
+        }
         classify(dir.fd(), *item);
         errno = 0;
     }

@@ -45,8 +45,13 @@ class DirectoryLister {
 public:
     explicit DirectoryLister(const WalkRequest& request);
 
-    /// Lists dir (its stream is read to the end). Returns 0 or the system's error number.
-    int list(const DirHandle& dir);
+    /// Lists dir (its stream is read to the end). Returns 0 or the system's error number. When
+    /// mayBeSkipped and dir is one of the request's skipped folders (or holds its marker), the
+    /// listing stops, holds nothing and skipped() is true.
+    int list(const DirHandle& dir, bool mayBeSkipped);
+
+    /// True when the last list() found a folder to skip.
+    bool skipped() const { return m_skipped; }
 
     /// The listed directory's identity.
     std::uint64_t device() const { return m_device; }
@@ -73,6 +78,9 @@ private:
     std::vector<CompiledWildcard> m_patterns;
     bool m_recursive;
     bool m_wantSizes;
+    std::vector<FolderIdentity> m_skippedFolders; ///< sorted
+    std::string m_skipMarker;
+    bool m_skipped = false;
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::string m_names; ///< the kept names, each ending in a NUL

@@ -27,35 +27,7 @@ struct Frame {
     std::uint64_t Inode = 0;
     std::vector<std::uint32_t> Subdirs; // name ids, in listing order
     std::size_t Next = 0;
-    std::vector<std::uint32_t> SkipCandidates; // skipped folders this directory leads to
 };
-
-// The skipped folders a walk starts with: every one but an empty path.
-std::vector<std::uint32_t> skipCandidates(const WalkRequest& request)
-{
-    std::vector<std::uint32_t> candidates;
-    for (std::uint32_t i = 0; i < request.Skipped.size(); ++i)
-        if (!request.Skipped[i].empty())
-            candidates.push_back(i);
-    return candidates;
-}
-
-// Whether the subdirectory name, at depth below the start directory, of a directory that leads
-// to the skipped folders candidates is itself a skipped folder; fills below with the skipped
-// folders that lie further below it.
-bool isSkipped(const WalkRequest& request, const std::vector<std::uint32_t>& candidates, std::size_t depth,
-    std::string_view name, std::vector<std::uint32_t>& below)
-{
-    for (const std::uint32_t i : candidates) {
-        const std::vector<std::string>& parts = request.Skipped[i];
-        if (parts[depth] != name)
-            continue;
-        if (parts.size() == depth + 1)
-            return true;
-        below.push_back(i);
-    }
-    return false;
-}
 
 // Depth-first over an explicit stack, holding only the directory being worked on open: a
 // parent is opened again through ".." (checked to be the same directory) when its next
@@ -70,22 +42,22 @@ public:
     }
 
     // The whole tree of the current directory.
-    WalkResult run() { return runFrom("", skipCandidates(m_request)); }
+    WalkResult run() { return runFrom(""); }
 
     // The tree of subdirectory name of the current directory, for a walk shared between
     // threads: a failure leaves the current directory alone and keeps the failed directory's
-    // parent open instead (see failedParent).
-    WalkResult runSubtree(const std::string& name, std::vector<std::uint32_t> skip)
+    // parent open instead (see failedParent). Empty when that subdirectory is skipped.
+    WalkResult runSubtree(const std::string& name)
     {
         m_prefix = name;
-        return runFrom(name, std::move(skip));
+        return runFrom(name);
     }
 
     // After a failed runSubtree: the failed directory's parent (below the start directory).
     DirHandle& failedParent() { return m_failedParent; }
 
 private:
-    WalkResult runFrom(const std::string& name, std::vector<std::uint32_t> skip)
+    WalkResult runFrom(const std::string& name)
     {
         const int fd = open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int openError = errno;
@@ -94,9 +66,7 @@ private:
             fail(name.empty() ? "read directory" : "enter directory", 0, openError, -1);
         if (const int error = m_current.adopt(fd))
             fail("read directory", 0, error, -1);
-        Frame root;
-        root.SkipCandidates = std::move(skip);
-        enter(std::move(root));
+        enter(Frame(), !name.empty());
 
         while (!m_stack.empty()) {
             Frame& top = m_stack.back();
@@ -106,10 +76,6 @@ private:
             }
             const std::uint32_t name = top.Subdirs[top.Next++];
             Frame child;
-            // A subtree's own folder is one level below the start directory.
-            const std::size_t depth = m_stack.size() - (m_prefix.empty() ? 1 : 0);
-            if (isSkipped(m_request, top.SkipCandidates, depth, m_result.Names.view(name), child.SkipCandidates))
-                continue;
             holdLevel(m_stack.size() - 1);
             const std::uint32_t parent = top.Dir;
             const int fd
@@ -123,16 +89,21 @@ private:
             if (const int error = m_current.adopt(fd))
                 fail("read directory", child.Dir, error, -1);
             ++m_level;
-            enter(std::move(child));
+            enter(std::move(child), true);
         }
         return std::move(m_result);
     }
 
-    // Lists the directory just opened, keeps its files and stacks its subdirectories.
-    void enter(Frame frame)
+    // Lists the directory just opened, keeps its files and stacks its subdirectories; a skipped
+    // one is left out as if it were not there.
+    void enter(Frame frame, bool mayBeSkipped)
     {
-        if (const int error = m_lister.list(m_current))
+        if (const int error = m_lister.list(m_current, mayBeSkipped))
             fail("read directory", frame.Dir, error, -1);
+        if (m_lister.skipped()) {
+            m_result.Dirs.pop_back(); // it holds nothing; the next directory takes its place
+            return;
+        }
         frame.Device = m_lister.device();
         frame.Inode = m_lister.inode();
         frame.Subdirs = m_lister.appendTo(m_result, frame.Dir);
@@ -223,7 +194,6 @@ private:
 // One subdirectory of the start directory, walked whole by one thread.
 struct Part {
     std::string Name;
-    std::vector<std::uint32_t> Skip;
     WalkResult Result;
     std::exception_ptr Error;
     DirHandle FailedParent;
@@ -262,15 +232,13 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
         if (const int error = start.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
             throw IoError::fromErrno("read directory", displayRoot, error);
         DirectoryLister lister(request);
-        if (const int error = lister.list(start))
+        if (const int error = lister.list(start, false))
             throw IoError::fromErrno("read directory", displayRoot, error);
         result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
-        const std::vector<std::uint32_t> candidates = skipCandidates(request);
         for (const std::uint32_t name : lister.appendTo(result, 0)) {
             Part part;
             part.Name = result.Names.view(name);
-            if (!isSkipped(request, candidates, 0, part.Name, part.Skip))
-                parts.push_back(std::move(part));
+            parts.push_back(std::move(part));
         }
     }
 
@@ -283,7 +251,7 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
             Part& part = parts[i];
             SerialWalk walk(request, displayRoot);
             try {
-                part.Result = walk.runSubtree(part.Name, part.Skip);
+                part.Result = walk.runSubtree(part.Name);
             } catch (...) {
                 part.Error = std::current_exception();
                 part.FailedParent = std::move(walk.failedParent());

@@ -3,10 +3,19 @@
 
 #include "search/WalkResult.h"
 
+#include <compare>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace lumigal {
+
+/// A folder's identity: device and inode.
+struct FolderIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    auto operator<=>(const FolderIdentity&) const = default;
+};
 
 /// What a walk looks for.
 struct WalkRequest {
@@ -15,16 +24,20 @@ struct WalkRequest {
     /// false: a file the listing reports as a regular file is not looked up; its Size stays
     /// -1 and its identity is the listing's inode on its folder's device.
     bool WantSizes = true;
-    /// Folders never entered, each as its path components below the start directory.
-    std::vector<std::vector<std::string>> Skipped;
+    /// Folders never entered, by identity: found however they are named, also through a link
+    /// or a mount. The start directory itself is always walked.
+    std::vector<FolderIdentity> Skipped;
+    /// When not empty: a folder that holds a file of this name is not entered (the start
+    /// directory excepted). Free: the name is seen while the folder is listed anyway.
+    std::string SkipMarker;
     /// Threads that list folders: 0 chooses by the cores available (at most two), 1 walks in
     /// the calling thread alone. The result is the same whatever the number.
     unsigned Threads = 0;
 };
 
 /// Walks the current directory (and its subdirectories when recursive), listing each directory
-/// once and keeping the files that match any of the patterns. Hidden directories and links
-/// to directories are not entered. Each thread of the walk holds at most two directories open
+/// once and keeping the files that match any of the patterns. Hidden directories, links to
+/// directories and the skipped folders are not entered. Each thread of the walk holds at most two directories open
 /// at a time and needs no stack per level, so any depth works. Throws IoError, naming the directory below
 /// displayRoot, when a subdirectory cannot be read; the current directory is then that
 /// subdirectory's parent.

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumigal {
@@ -91,14 +92,33 @@ void FileSearch::clearResults()
     m_foundInfos.clear();
 }
 
+namespace {
+
+// The identities of the skipped folders that exist, looked up once per search: a walk then
+// compares the identity it learns of every folder anyway.
+std::vector<FolderIdentity> skippedIdentities(const std::vector<std::string>& skipped)
+{
+    std::vector<FolderIdentity> identities;
+    for (const std::string& dir : skipped) {
+        struct stat info { };
+        if (::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            identities.push_back(
+                FolderIdentity { static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) });
+    }
+    return identities;
+}
+
+} // namespace
+
 void FileSearch::search()
 {
     clearResults();
     m_slices.assign(m_patternList.size(), Slice {});
+    const std::vector<FolderIdentity> skipped = skippedIdentities(m_skipped);
     for (const std::string& startDir : m_startDirList) {
         if (chdir(startDir.c_str()) != 0)
             throw SearchDirectoryError("Cannot enter directory \"" + startDir + "\": " + std::strerror(errno));
-        searchStartDir(startDir);
+        searchStartDir(startDir, skipped);
     }
 }
 
@@ -148,31 +168,7 @@ const std::vector<FoundFileInfo>& FileSearch::foundFileInfos() const
     return m_foundInfos;
 }
 
-namespace {
-
-// The skipped folders that lie below root, each as its path components below it.
-std::vector<std::vector<std::string>> skippedBelow(const std::vector<std::string>& skipped, const std::string& root)
-{
-    std::vector<std::vector<std::string>> below;
-    const std::string normalRoot = paths::makeAbsoluteNormal(root, "/");
-    for (const std::string& dir : skipped) {
-        const std::string normal = paths::makeAbsoluteNormal(dir, "/");
-        if (!paths::isInsideDir(normal, normalRoot))
-            continue;
-        std::vector<std::string> parts;
-        DelimitedList brk;
-        brk.BreakString = "/";
-        brk.BaseString = paths::relativeToDir(normal, normalRoot);
-        brk.split();
-        if (!brk.StringList.empty())
-            below.push_back(std::move(brk.StringList));
-    }
-    return below;
-}
-
-} // namespace
-
-void FileSearch::searchStartDir(const std::string& startDir)
+void FileSearch::searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped)
 {
     if (m_patternList.empty())
         return;
@@ -185,7 +181,8 @@ void FileSearch::searchStartDir(const std::string& startDir)
         request.Recursive = Recursive;
         request.WantSizes = WantSizes;
         request.Threads = WalkThreads;
-        request.Skipped = skippedBelow(m_skipped, root);
+        request.Skipped = skipped;
+        request.SkipMarker = SkipMarker;
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Error.h"
+#include "search/DirectoryWalk.h"
 #include "search/WalkResult.h"
 
 #include <cstdint>
@@ -72,10 +73,15 @@ public:
     /// the calling thread. The result is the same whatever the number.
     unsigned WalkThreads = 0;
 
-    /// Folders the search never enters, as absolute paths, compared with the folders below the
-    /// start directories after lexical normalisation (links are not resolved). Replaces the
-    /// previous list.
+    /// Folders the search never enters, by their identity (device and inode), which each
+    /// search looks up once: a folder is skipped however the walk reaches it, also under another
+    /// name through a link. A path that does not name a folder then skips nothing; a start
+    /// directory itself is always searched. Replaces the previous list.
     void setSkippedDirectories(std::vector<std::string> absolutePaths);
+
+    /// When not empty: folders holding a file of this name are not searched (a start directory
+    /// excepted), wherever they lie.
+    std::string SkipMarker;
 
     MessageLanguage langType() const { return m_langType; }
     /// Also chooses the language of this search's SearchLimitError message.
@@ -126,7 +132,7 @@ private:
         std::uint32_t File;
     };
 
-    void searchStartDir(const std::string& startDir);
+    void searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped);
     void clearResults();
 
     std::vector<std::string> m_patternList;

@@ -12,6 +12,8 @@
 
 namespace lumigal {
 
+class FolderHandle;
+
 /// One image whose thumbnail a batch makes.
 struct ThumbnailJob {
     std::string Source; ///< the image
@@ -24,6 +26,10 @@ struct ThumbnailBatchHooks {
     std::function<void(std::size_t done, std::size_t total)> Progress;
     /// True for a file (by device and inode) that a thumbnail must never replace.
     std::function<bool(std::uint64_t device, std::uint64_t inode)> IsProtected;
+    /// When not empty, the image folder as an absolute path with its links resolved: an image
+    /// reached through a symbolic link whose file lies outside it is not decoded, so that a
+    /// link cannot publish a file its owner could not read.
+    std::string ImageFolder;
 };
 
 struct ThumbnailBatchResult {
@@ -31,15 +37,24 @@ struct ThumbnailBatchResult {
     std::vector<std::optional<ThumbnailSize>> Sizes;
     /// The images that cannot be read, in the order of the jobs.
     std::vector<std::string> Unreadable;
+    /// The images not decoded since they link outside the image folder, in the order of the jobs.
+    std::vector<std::string> LinkedOutside;
     std::size_t Made = 0; ///< thumbnails written (the others were up to date or unreadable)
 };
 
 /// Makes the thumbnails of jobs in folder on all cores. A thumbnail that is not older than its
 /// image and was made with the same spec (the folder's ThumbnailIndex says so) is kept as it
 /// is. An image that cannot be decoded gets no thumbnail and is listed, the batch goes on.
-/// Any other failure (a thumbnail that cannot be written, or that would replace a protected
-/// file) stops the batch and is thrown once every thread has ended; thumbnails finished
-/// before stay, none is left half-written.
+/// Every file and folder below folder is reached without following a link. Before the first
+/// write every target is checked: one that would replace a protected file, a file the index
+/// does not list as made here, or anything that is not a regular file, and a link or non-folder
+/// on the way, fail the batch with nothing written. Any other failure (a thumbnail that cannot
+/// be written) stops the batch and is thrown once every thread has ended; thumbnails finished
+/// before stay, none is left half-written. The index keeps only the thumbnails still there.
+ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
+    const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
+
+/// The same in the folder at a path (created when missing).
 ThumbnailBatchResult makeThumbnails(const std::string& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
 

@@ -2,12 +2,15 @@
 #include "thumbnails/ThumbnailIndex.h"
 
 #include "common/AtomicFileWriter.h"
-#include "common/PathRules.h"
+#include "common/Error.h"
+#include "common/FolderHandle.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumigal {
@@ -16,58 +19,167 @@ namespace {
 
 // One line per thumbnail: spec key, width, height and relative path, separated by tabs. The
 // path comes last so that it may hold tabs itself; a path with a line break is not recorded.
+// A thumbnail made here whose details are lost is written with an unsound key and size, so
+// that it stays known as made here and is made again when needed.
 constexpr char Tab = '\t';
+constexpr std::string_view UnknownFields = "?\t0\t0\t";
 
-bool readNumber(std::string_view text, std::int32_t& value)
+bool readNumber(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && value > 0;
+    return error == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// A number as ThumbnailSpec::key() writes it: digits without a leading zero.
+bool isPlainNumber(std::string_view text, std::int32_t low, std::int32_t high)
+{
+    std::int32_t value = 0;
+    return !text.empty() && text.size() <= 9 && text[0] != '0'
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
+        && readNumber(text, low, high, value);
+}
+
+IoError indexError(const FolderHandle& folder, const std::string& reason)
+{
+    return IoError("Cannot read the thumbnail index \"" + folder.pathOf(ThumbnailIndex::FileName) + "\": " + reason
+        + ". Nothing was written; remove it together with the thumbnails it lists.");
+}
+
+// The index file's bytes: a regular file only, opened without following a link and without
+// waiting for a FIFO's writer, and never more than MaxFileSize bytes of it.
+std::string readIndexFile(const FolderHandle& folder)
+{
+    const std::string name(ThumbnailIndex::FileName);
+    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return {};
+        struct stat info { };
+        if (error == ELOOP && ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(info.st_mode))
+            throw indexError(folder, "it is a symbolic link, which is never followed here");
+        throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), error);
+    }
+    struct Closer {
+        int Fd;
+        ~Closer() { ::close(Fd); }
+    } const closer { fd };
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), errno);
+    if (!S_ISREG(info.st_mode))
+        throw indexError(folder, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
+    const std::string tooLarge = "it is larger than " + std::to_string(ThumbnailIndex::MaxFileSize / (1024 * 1024))
+        + " MiB, more than any thumbnail folder needs";
+    if (static_cast<std::uint64_t>(info.st_size) > ThumbnailIndex::MaxFileSize)
+        throw indexError(folder, tooLarge);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), errno);
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (bytes.size() > ThumbnailIndex::MaxFileSize) // it grew while being read
+            throw indexError(folder, tooLarge);
+    }
 }
 
 } // namespace
 
-ThumbnailIndex ThumbnailIndex::load(const std::string& folder)
+bool ThumbnailIndex::isSoundPath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos
+        || path.find('\n') != std::string_view::npos)
+        return false;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ThumbnailIndex::isSoundSpecKey(std::string_view key)
+{
+    // "<edge>x<edge>q<quality>", an edge being a size or "-" (free).
+    const std::size_t x = key.find('x');
+    const std::size_t q = key.find('q');
+    if (x == std::string_view::npos || q == std::string_view::npos || q < x)
+        return false;
+    const auto isEdge = [](std::string_view edge) { return edge == "-" || isPlainNumber(edge, 1, MaxEdge); };
+    return isEdge(key.substr(0, x)) && isEdge(key.substr(x + 1, q - x - 1)) && isPlainNumber(key.substr(q + 1), 1, 100);
+}
+
+ThumbnailIndex ThumbnailIndex::load(const FolderHandle& folder)
 {
     ThumbnailIndex index;
-    std::ifstream in(paths::joinPath(folder, FileName), std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string bytes = readIndexFile(folder);
+    const std::string_view text(bytes);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         const std::size_t a = line.find(Tab);
-        const std::size_t b = a == std::string::npos ? a : line.find(Tab, a + 1);
-        const std::size_t c = b == std::string::npos ? b : line.find(Tab, b + 1);
-        if (c == std::string::npos)
+        const std::size_t b = a == std::string_view::npos ? a : line.find(Tab, a + 1);
+        const std::size_t c = b == std::string_view::npos ? b : line.find(Tab, b + 1);
+        const std::string_view path = c == std::string_view::npos ? std::string_view() : line.substr(c + 1);
+        if (!isSoundPath(path)) {
+            index.m_changed = true;
             continue;
-        Entry entry { line.substr(0, a), {} };
-        const std::string_view view(line);
-        if (!readNumber(view.substr(a + 1, b - a - 1), entry.Size.Width)
-            || !readNumber(view.substr(b + 1, c - b - 1), entry.Size.Height))
-            continue;
-        index.m_entries[line.substr(c + 1)] = std::move(entry);
+        }
+        Entry entry { std::string(line.substr(0, a)), {} };
+        const bool sound = isSoundSpecKey(entry.SpecKey)
+            && readNumber(line.substr(a + 1, b - a - 1), 1, MaxEdge, entry.Size.Width)
+            && readNumber(line.substr(b + 1, c - b - 1), 1, MaxEdge, entry.Size.Height);
+        auto& slot = index.m_entries[std::string(path)];
+        if (sound)
+            slot = std::move(entry);
+        else
+            slot.reset();
+        index.m_changed = index.m_changed || !sound;
     }
     return index;
+}
+
+bool ThumbnailIndex::lists(const std::string& relativePath) const
+{
+    return m_entries.contains(relativePath);
 }
 
 const ThumbnailIndex::Entry* ThumbnailIndex::find(const std::string& relativePath) const
 {
     const auto found = m_entries.find(relativePath);
-    return found == m_entries.end() ? nullptr : &found->second;
+    return found == m_entries.end() || !found->second ? nullptr : &*found->second;
 }
 
 void ThumbnailIndex::set(const std::string& relativePath, Entry entry)
 {
-    if (relativePath.find('\n') == std::string::npos && entry.SpecKey.find_first_of("\t\n") == std::string::npos)
+    if (isSoundPath(relativePath) && isSoundSpecKey(entry.SpecKey)) {
         m_entries[relativePath] = std::move(entry);
+        m_changed = true;
+    }
 }
 
-void ThumbnailIndex::erase(const std::string& relativePath)
+std::size_t ThumbnailIndex::keepOnly(const std::function<bool(const std::string& relativePath)>& keep)
 {
-    m_entries.erase(relativePath);
+    const std::size_t dropped = std::erase_if(m_entries, [&](const auto& item) { return !keep(item.first); });
+    m_changed = m_changed || dropped > 0;
+    return dropped;
 }
 
-void ThumbnailIndex::save(const std::string& folder) const
+void ThumbnailIndex::save(const FolderHandle& folder) const
 {
     // Sorted, so that an unchanged folder keeps an unchanged index.
-    std::vector<const std::pair<const std::string, Entry>*> sorted;
+    std::vector<const std::pair<const std::string, std::optional<Entry>>*> sorted;
     sorted.reserve(m_entries.size());
     for (const auto& item : m_entries)
         sorted.push_back(&item);
@@ -75,11 +187,14 @@ void ThumbnailIndex::save(const std::string& folder) const
 
     std::string text;
     for (const auto* item : sorted) {
-        const Entry& entry = item->second;
-        text += entry.SpecKey + Tab + std::to_string(entry.Size.Width) + Tab + std::to_string(entry.Size.Height) + Tab
-            + item->first + '\n';
+        if (const std::optional<Entry>& entry = item->second)
+            text += entry->SpecKey + Tab + std::to_string(entry->Size.Width) + Tab + std::to_string(entry->Size.Height)
+                + Tab;
+        else
+            text += UnknownFields;
+        text += item->first + '\n';
     }
-    AtomicFileWriter::writeFile(paths::joinPath(folder, FileName), text, AtomicFileRules { .CreateFolders = true });
+    AtomicFileWriter::writeFile(folder, std::string(FileName), text, AtomicFileRules {});
 }
 
 } // namespace lumigal

@@ -2,13 +2,18 @@
 #include "thumbnails/ThumbnailMaker.h"
 
 #include "common/AtomicFileWriter.h"
+#include "common/FolderHandle.h"
 #include "thumbnails/ImagingModule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace lumigal {
 
 namespace {
+
+constexpr std::string_view GifSuffix = ".gif";
+constexpr std::string_view PngSuffix = ".png";
 
 // ASCII letters only: std::tolower follows the process locale, which the window sets, and in
 // some locales "I" does not lower to "i".
@@ -36,9 +41,27 @@ std::string ThumbnailSpec::key() const
 std::string thumbnailRelativePath(std::string_view imageRelativePath)
 {
     std::string path(imageRelativePath);
-    if (endsWithNoCase(path, ".gif"))
-        path += ".png";
-    return path;
+    if (!endsWithNoCase(path, GifSuffix))
+        return path;
+    const std::size_t nameStart = path.rfind('/') + 1; // 0 when there is no folder
+    if (path.size() - nameStart + PngSuffix.size() <= MaxThumbnailNameLength)
+        return path + std::string(PngSuffix);
+    // FNV-1a: small, and the same in every run and on every machine.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (std::size_t i = nameStart; i < path.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(path[i])) * 0x100000001b3ULL;
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string tail = "~";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        tail += Hex[(hash >> shift) & 0xf];
+    tail += path.substr(path.size() - GifSuffix.size()); // the GIF's own spelling of ".gif"
+    tail += PngSuffix;
+    std::size_t keep = nameStart + MaxThumbnailNameLength - tail.size();
+    // Never a broken character: back up over UTF-8 continuation bytes.
+    while (keep > nameStart && (static_cast<unsigned char>(path[keep]) & 0xc0) == 0x80)
+        --keep;
+    path.resize(keep);
+    return path + tail;
 }
 
 bool isJpegThumbnail(std::string_view path)
@@ -50,6 +73,14 @@ ThumbnailSize makeThumbnail(const std::string& source, const std::string& target
 {
     const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(source, spec, isJpegThumbnail(target));
     AtomicFileWriter::writeFile(target, thumbnail.Bytes, AtomicFileRules { .CreateFolders = true, .Exchange = true });
+    return thumbnail.Size;
+}
+
+ThumbnailSize makeThumbnail(
+    const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec)
+{
+    const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(source, spec, isJpegThumbnail(name));
+    AtomicFileWriter::writeFile(folder, name, thumbnail.Bytes, AtomicFileRules { .Exchange = true });
     return thumbnail.Size;
 }
 

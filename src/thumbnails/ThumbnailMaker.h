@@ -3,11 +3,14 @@
 
 #include "common/Error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lumigal {
+
+class FolderHandle;
 
 /// An image could not be decoded: truncated, damaged or not an image at all.
 class ThumbnailError : public Error {
@@ -36,9 +39,14 @@ struct ThumbnailSize {
     bool operator==(const ThumbnailSize&) const = default;
 };
 
+/// The longest file name a thumbnail gets: the limit of the usual file systems.
+inline constexpr std::size_t MaxThumbnailNameLength = 255;
+
 /// Where the thumbnail of an image lies below the thumbnail folder: at the image's own
 /// relative path, with ".png" appended to a GIF's name so that "a.gif" and "a.png" never
-/// share a thumbnail.
+/// share a thumbnail. A GIF name too long to take ".png" is cut short (at a character's
+/// boundary) and given "~", 16 hex digits of a hash of its whole name, ".gif.png": the same
+/// name on every run, MaxThumbnailNameLength bytes at most.
 std::string thumbnailRelativePath(std::string_view imageRelativePath);
 
 /// True when a thumbnail at this path is written as JPEG (".jpg" or ".jpeg" in any case);
@@ -52,6 +60,11 @@ bool isJpegThumbnail(std::string_view path);
 /// ThumbnailError when source cannot be decoded, IoError when target cannot be written and
 /// Error when the imaging module cannot be loaded (ImagingModule).
 ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec);
+
+/// The same, writing the thumbnail as name (one component) inside folder; nothing is followed
+/// or created there (AtomicFileWriter's folder form).
+ThumbnailSize makeThumbnail(
+    const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec);
 
 } // namespace lumigal
 

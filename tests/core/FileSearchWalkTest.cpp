@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/resource.h>
@@ -171,6 +172,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipTest,
             { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
         SkipCase { "SeveralFolders", { "thumbs", "Sub/thumbs" }, { "a.jpg", "Sub/b.jpg" } }),
     [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.Name); });
+
+// Skipped folders are known by identity, however the walk or the caller names them, and a
+// folder holding the marker is skipped wherever it lies; both walks agree.
+struct IdentityCase {
+    const char* Name;
+    std::function<void(const ScratchDir&)> Arrange;
+    const char* Start; ///< below the scratch folder
+    std::vector<std::string> Skipped; ///< below the scratch folder
+    const char* Marker;
+    std::vector<std::string> Found;
+};
+
+class FileSearchSkipIdentityTest : public testing::TestWithParam<std::tuple<IdentityCase, unsigned>> { };
+
+TEST_P(FileSearchSkipIdentityTest, NeverEntersTheSkippedFolders)
+{
+    const auto& [c, threads] = GetParam();
+    ScratchDir tree;
+    for (const char* name :
+        { "pics/a.jpg", "pics/thumbs/t.jpg", "pics/thumbs/deeper/u.jpg", "pics/Sub/b.jpg", "pics/Sub/thumbs/s.jpg" })
+        tree.makeFile(name);
+    tree.makeSymlink(tree.path("pics"), "alias");
+    c.Arrange(tree);
+    std::vector<std::string> skipped;
+    for (const std::string& dir : c.Skipped)
+        skipped.push_back(tree.path(dir));
+    FileSearch find;
+    find.WalkThreads = threads;
+    find.setSkippedDirectories(skipped);
+    find.SkipMarker = c.Marker;
+    find.setFilePattern("*.jpg");
+    find.setStartDir(tree.path(c.Start));
+    find.search();
+    EXPECT_EQ(relativeFound(find, tree.path(c.Start)), c.Found);
+}
+
+const IdentityCase IdentityCases[] = {
+    { "AFolderNamedThroughALink", [](const ScratchDir&) {}, "pics", { "alias/thumbs" }, "",
+        { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg" } },
+    { "AStartNamedThroughALink", [](const ScratchDir&) {}, "alias", { "pics/Sub/thumbs" }, "",
+        { "a.jpg", "Sub/b.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+    { "TheStartItself", [](const ScratchDir&) {}, "pics", { "pics", "alias" }, "",
+        { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+    { "FoldersHoldingTheMarker",
+        [](const ScratchDir& tree) {
+            tree.makeFile("pics/thumbs/.mark");
+            tree.makeFile("pics/Sub/thumbs/.mark");
+        },
+        "pics", {}, ".mark", { "a.jpg", "Sub/b.jpg" } },
+    { "AStartHoldingTheMarker", [](const ScratchDir& tree) { tree.makeFile("pics/.mark"); }, "pics", {}, ".mark",
+        { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+    { "AMarkerThatIsAFolder", [](const ScratchDir& tree) { tree.makeDir("pics/thumbs/.mark"); }, "pics", {}, ".mark",
+        { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipIdentityTest,
+    testing::Combine(testing::ValuesIn(IdentityCases), testing::Values(1u, 2u)),
+    [](const testing::TestParamInfo<std::tuple<IdentityCase, unsigned>>& info) {
+        return std::string(std::get<0>(info.param).Name)
+            + (std::get<1>(info.param) == 1 ? "_OneThread" : "_TwoThreads");
+    });
 
 TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
 {

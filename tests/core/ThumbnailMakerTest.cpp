@@ -147,5 +147,58 @@ TEST(ThumbnailMakerNameTest, GifThumbnailsGetTheirOwnNameAndOnlyJpegNamesAreJpeg
     EXPECT_EQ((ThumbnailSpec { 100, 0, 85 }).key(), "100x-q85");
 }
 
+// A GIF's thumbnail name takes ".png"; one that would then pass the name limit is cut short
+// with a hash of its whole name instead, the same on every run.
+struct LongNameCase {
+    const char* Name;
+    std::string Folder;
+    std::string Image; ///< its name
+    bool Kept; ///< the thumbnail's name is the image's with ".png"
+};
+
+class ThumbnailMakerLongNameTest : public testing::TestWithParam<LongNameCase> { };
+
+TEST_P(ThumbnailMakerLongNameTest, KeepsEveryNameThatFitsAndShortensTheOthersStably)
+{
+    const LongNameCase& c = GetParam();
+    const std::string path = thumbnailRelativePath(c.Folder + c.Image);
+    ASSERT_EQ(path.rfind(c.Folder, 0), 0u) << path;
+    const std::string name = path.substr(c.Folder.size());
+    if (c.Kept) {
+        EXPECT_EQ(name, c.Image + ".png");
+        return;
+    }
+    EXPECT_LE(name.size(), MaxThumbnailNameLength);
+    EXPECT_GE(name.size(), MaxThumbnailNameLength - 3); // less only to keep a character whole
+    EXPECT_EQ(name.substr(name.size() - 8), c.Image.substr(c.Image.size() - 4) + ".png");
+    EXPECT_EQ(thumbnailRelativePath(c.Folder + c.Image), path);
+    std::string other = c.Image;
+    other[other.size() - 5] ^= 1; // a name alike but for the last character before ".gif"
+    EXPECT_NE(thumbnailRelativePath(c.Folder + other), path);
+    // The kept part ends at a character's end: the multi-byte name keeps whole "é"s after "x".
+    const std::string kept = name.substr(0, name.find('~'));
+    EXPECT_EQ(c.Image.rfind(kept, 0), 0u);
+    if (c.Image[0] == 'x') {
+        EXPECT_EQ(kept.size() % 2, 1u);
+    }
+}
+
+std::string repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ThumbnailMakerLongNameTest,
+    testing::Values(LongNameCase { "Bytes251Fit", "", std::string(247, 'g') + ".gif", true },
+        LongNameCase { "Bytes252", "", std::string(248, 'g') + ".gif", false },
+        LongNameCase { "Bytes255", "", std::string(251, 'g') + ".gif", false },
+        LongNameCase { "Bytes255InAFolder", "sub/dir/", std::string(251, 'g') + ".gif", false },
+        LongNameCase { "UpperCaseExtension", "", std::string(251, 'g') + ".GIF", false },
+        LongNameCase { "CutInsideACharacter", "", "x" + repeated("\xc3\xa9", 124) + ".gif", false }),
+    [](const testing::TestParamInfo<LongNameCase>& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace lumigal
