@@ -121,6 +121,10 @@ void MainWindow::runGallery()
         const GalleryResult result = createGallery(options, callbacks, m_fileSearch);
         outcome = result.Outcome;
         unreadable = result.Unreadable;
+        // Never read on purpose: a link out of the image folder could publish a file that its
+        // owner may not read.
+        for (const std::string& image : result.LinkedOutside)
+            unreadable.push_back(image + " (links outside the image folder)");
         if (!result.Pages.empty())
             m_lastPage = result.Pages.front();
     }
