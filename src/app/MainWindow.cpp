@@ -44,8 +44,8 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    // The thumbnail row and the page style box below the original controls add their height to
-    // the original window.
+    // The thumbnail row and the page style box sit below the classic controls and add their
+    // height to the window.
     setFixedSize(472, 496);
 
     m_fileSearch.setLangType(MessageLanguage::English);

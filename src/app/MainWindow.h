@@ -5,7 +5,7 @@
 #include "app/OptionBinding.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
-#include "search/FileFind.h"
+#include "search/FileSearch.h"
 #include "settings/Settings.h"
 
 #include <QWidget>

@@ -174,7 +174,7 @@ void MainWindow::createOptionGroups()
     m_navigationFontBox = checkBox(m_pagingGroup, "Check_FontHard2", "Change font", 4, 84, 97, 17);
     m_navigationFontButton = button(m_pagingGroup, "Button_Font_anpassen2", "Select", 108, 83, 72, 18, false);
 
-    // Below everything else, so that no original control moves.
+    // Below everything else, so that no classic control moves.
     m_thumbnailsGroup = group(this, "GroupBox_thumbnails", "Thumbnail files", 6, 428, 460, 42);
     m_thumbnailsBox = checkBox(m_thumbnailsGroup, "check_thumbnails", "Create thumbnails", 8, 18, 130, 17);
     m_thumbnailSizeLabel = label(m_thumbnailsGroup, "label_thumbnailSize", "Longest edge", 150, 20, 70, 13);

@@ -103,13 +103,13 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
 // folder, the thumbnails are made (or kept) once the page names have passed their checks.
 template <typename Writer>
 GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
-    const FileSearch& fileFind, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
+    const FileSearch& search, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
 {
-    const auto total = static_cast<std::int64_t>(fileFind.foundCount());
-    checkPageTargets(writer.pageNames(), options, fileFind);
+    const auto total = static_cast<std::int64_t>(search.foundCount());
+    checkPageTargets(writer.pageNames(), options, search);
     RunThumbnails made;
     if (!thumbFolder.empty())
-        made = makeRunThumbnails(options, thumbFolder, fileFind, callbacks.ThumbnailMade);
+        made = makeRunThumbnails(options, thumbFolder, search, callbacks.ThumbnailMade);
     std::string thumbSource;
 
     const auto endPage = [&] {
@@ -124,7 +124,7 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
     for (std::size_t e = 0; e < std::size(Extensions); ++e) {
         if (!(options.*Extensions[e].Ticked))
             continue;
-        const FileSearch::Slice slice = fileFind.patternSlice(patternOfExtension[e]);
+        const FileSearch::Slice slice = search.patternSlice(patternOfExtension[e]);
         if (slice.End > slice.Begin)
             writer.beginGroup();
         for (std::size_t i = slice.Begin; i < slice.End; ++i) {
@@ -133,8 +133,8 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
                 writer.beginPage();
             }
             relativePath.clear();
-            fileFind.appendRelativePath(i, relativePath);
-            const std::int64_t size = fileFind.foundInfo(i).Size;
+            search.appendRelativePath(i, relativePath);
+            const std::int64_t size = search.foundInfo(i).Size;
             std::optional<CellThumbnail> thumbnail;
             if (!made.Sizes.empty() && made.Sizes[i]) {
                 thumbSource = thumbnailSource(options, relativePath);
@@ -154,35 +154,35 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
 
 } // namespace
 
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind)
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search)
 {
-    fileFind.Recursive = options.IncludeSubDirs;
-    fileFind.WantSizes = !options.HideImageSize;
+    search.Recursive = options.IncludeSubDirs;
+    search.WantSizes = !options.HideImageSize;
 
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
 
-    fileFind.setFilePattern(std::string());
+    search.setFilePattern(std::string());
     std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
     std::size_t patterns = 0;
     for (std::size_t e = 0; e < std::size(Extensions); ++e) {
         if (!(options.*Extensions[e].Ticked))
             continue;
-        fileFind.setFilePattern(fileFind.filePattern() + ";" + Extensions[e].Pattern);
+        search.setFilePattern(search.filePattern() + ";" + Extensions[e].Pattern);
         patternOfExtension[e] = patterns++;
     }
 
     // Thumbnails never become images of the next run.
     const bool thumbnails = options.Thumbnails.Create;
     const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
-    fileFind.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
-    fileFind.SkipMarker = thumbnails ? thumbnailFolderMarker() : std::string();
+    search.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+    search.SkipMarker = thumbnails ? thumbnailFolderMarker() : std::string();
 
     // The image directory is one directory, also when its name holds ";".
-    fileFind.setSingleStartDir(options.LastDir);
-    fileFind.search();
+    search.setSingleStartDir(options.LastDir);
+    search.search();
 
-    const auto total = static_cast<std::int64_t>(fileFind.foundCount());
+    const auto total = static_cast<std::int64_t>(search.foundCount());
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
@@ -199,17 +199,17 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     if (options.Style == ModernStyle) {
         ModernPageWriter writer(options, total);
-        return writePages(writer, options, callbacks, fileFind, patternOfExtension, thumbFolder);
+        return writePages(writer, options, callbacks, search, patternOfExtension, thumbFolder);
     }
     GalleryWriter writer(options, total);
-    return writePages(writer, options, callbacks, fileFind, patternOfExtension, thumbFolder);
+    return writePages(writer, options, callbacks, search, patternOfExtension, thumbFolder);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)
 {
-    FileSearch fileFind;
-    fileFind.setLangType(MessageLanguage::English);
-    return createGallery(options, callbacks, fileFind);
+    FileSearch search;
+    search.setLangType(MessageLanguage::English);
+    return createGallery(options, callbacks, search);
 }
 
 } // namespace lumigal

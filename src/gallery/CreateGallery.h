@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "search/FileFind.h"
+#include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
@@ -51,7 +51,7 @@ struct GalleryCallbacks {
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written.
 /// The search object is the caller's so that the window can keep its own instance.
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& fileFind);
+GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search);
 
 /// The same with a fresh search object.
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks = {});

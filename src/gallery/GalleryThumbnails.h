@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/RunLock.h"
-#include "search/FileFind.h"
+#include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 

@@ -2,7 +2,7 @@
 #include "common/PathRules.h"
 #include "gallery/FontMarkup.h"
 #include "gallery/GalleryWriter.h"
-#include "html/HtmlTool.h"
+#include "html/ClassicText.h"
 
 namespace lumigal {
 

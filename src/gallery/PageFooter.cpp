@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/FontMarkup.h"
 #include "gallery/GalleryWriter.h"
-#include "html/HtmlTool.h"
+#include "html/ClassicText.h"
 
 #include "BuildConfig.h"
 

@@ -62,7 +62,7 @@ struct ThumbnailOptions {
 };
 
 /// The values of GalleryOptions::Style.
-inline constexpr std::int32_t ClassicStyle = 0; ///< the established late-1990s page
+inline constexpr std::int32_t ClassicStyle = 0; ///< Windows-1252 tables and font tags, CR LF lines
 inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
 inline constexpr NumberRange StyleRange { ClassicStyle, ModernStyle };
 

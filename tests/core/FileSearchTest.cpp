@@ -2,8 +2,8 @@
 #include "ScratchDir.h"
 
 #include "common/PathRules.h"
-#include "search/BrkApart.h"
-#include "search/FileFind.h"
+#include "search/DelimitedList.h"
+#include "search/FileSearch.h"
 #include "search/Wildcard.h"
 
 #include <filesystem>
@@ -29,7 +29,7 @@ std::vector<std::string> split(const std::string& text, bool allowEmpty)
     return brk.StringList;
 }
 
-TEST(BrkApart, SplitDropsEmptyItemsUnlessAllowed)
+TEST(DelimitedList, SplitDropsEmptyItemsUnlessAllowed)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ(split("a;;b", false), (V { "a", "b" }));
@@ -40,7 +40,7 @@ TEST(BrkApart, SplitDropsEmptyItemsUnlessAllowed)
     EXPECT_EQ(split("", true), (V { "" }));
 }
 
-TEST(BrkApart, JoinKeepsTheFirstItemAndLongSeparators)
+TEST(DelimitedList, JoinKeepsTheFirstItemAndLongSeparators)
 {
     DelimitedList brk;
     brk.BreakString = "--";
@@ -105,7 +105,7 @@ TEST(Wildcard, ListingOrderFoldsCaseAndBreaksTiesByBytes)
     EXPECT_EQ(names, (std::vector<std::string> { "A", "a", "a-b", "a.jpg", "B", "b", "Z", "_x" }));
 }
 
-TEST(FileFind, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
+TEST(FileSearch, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
 {
     FileSearch find;
     find.setFilePattern(";*.jpg");
@@ -120,7 +120,7 @@ TEST(FileFind, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
     EXPECT_EQ(find.startDir(), "/pics;old");
 }
 
-TEST(FileFind, LangTypeChoosesTheMessageOfItsOwnSearch)
+TEST(FileSearch, LangTypeChoosesTheMessageOfItsOwnSearch)
 {
     FileSearch find;
     EXPECT_EQ(find.outOfResourcesMessage(), "Trop de fichiers");
@@ -130,7 +130,7 @@ TEST(FileFind, LangTypeChoosesTheMessageOfItsOwnSearch)
     EXPECT_EQ(other.outOfResourcesMessage(), "Trop de fichiers");
 }
 
-class FileFindTree : public testing::Test {
+class FileSearchTree : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -161,7 +161,7 @@ protected:
     ScratchDir tree;
 };
 
-TEST_F(FileFindTree, WalksPatternByPatternInPreOrder)
+TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
 {
     FileSearch find;
     find.setFilePattern("*.jpg;*.gif");
@@ -181,7 +181,7 @@ TEST_F(FileFindTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(find.foundFiles()[5].substr(find.foundFileInfos()[5].RelOffset), "Sub/d.jpg");
 }
 
-TEST(FileFindListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)
+TEST(FileSearchListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)
 {
     ScratchDir tree;
     for (const char* name : { "img.jpg", "IMG.jpg", "img.JPG", "Img.jpg", "iMg.jpg", "IMG.JPG" })
@@ -196,7 +196,7 @@ TEST(FileFindListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)
     EXPECT_EQ(names, (std::vector<std::string> { "IMG.JPG", "IMG.jpg", "Img.jpg", "iMg.jpg", "img.JPG", "img.jpg" }));
 }
 
-TEST(FileFindListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
+TEST(FileSearchListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
 {
     ScratchDir tree;
     std::string patterns;
@@ -219,7 +219,7 @@ TEST(FileFindListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
     EXPECT_EQ(found, expected);
 }
 
-TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
+TEST_F(FileSearchTree, WithoutRecursionListsOnlyTheStartDirectory)
 {
     FileSearch find;
     find.Recursive = false;
@@ -232,7 +232,7 @@ TEST_F(FileFindTree, WithoutRecursionListsOnlyTheStartDirectory)
             "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg" }));
 }
 
-TEST_F(FileFindTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOnes)
+TEST_F(FileSearchTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOnes)
 {
     tree.makeSymlink(tree.root() + "/Sub", "alias");
     FileSearch find;
@@ -248,7 +248,7 @@ TEST_F(FileFindTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOnes)
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
-TEST_F(FileFindTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchReplacesTheFirst)
+TEST_F(FileSearchTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchReplacesTheFirst)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
@@ -261,7 +261,7 @@ TEST_F(FileFindTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchRepl
     EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
 }
 
-TEST_F(FileFindTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
+TEST_F(FileSearchTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
 {
     FileSearch find;
     find.setStartDir(tree.path("Sub"));
@@ -277,7 +277,7 @@ TEST_F(FileFindTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
     EXPECT_EQ(paths::currentDirectory(), tree.root());
 }
 
-TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
+TEST_F(FileSearchTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
@@ -293,7 +293,7 @@ TEST_F(FileFindTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
-TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
+TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 {
     // Permissions do not stop root, so run out of file descriptors instead: the limit leaves
     // room for the start directory alone.
@@ -332,7 +332,7 @@ TEST_F(FileFindTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
 }
 
-TEST(FileFindRoot, FilesInTheRootHaveASingleSeparator)
+TEST(FileSearchRoot, FilesInTheRootHaveASingleSeparator)
 {
     FileSearch find;
     find.Recursive = false;

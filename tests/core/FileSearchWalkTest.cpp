@@ -3,7 +3,7 @@
 // to leave out, and what it learns about a file without looking it up.
 #include "ScratchDir.h"
 
-#include "search/FileFind.h"
+#include "search/FileSearch.h"
 
 #include <cstdlib>
 #include <fcntl.h>

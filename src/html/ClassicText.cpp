@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "html/HtmlTool.h"
+#include "html/ClassicText.h"
 
 #include "text/Windows1252.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "search/FileFind.h"
+#include "search/FileSearch.h"
 
 #include "common/PathRules.h"
-#include "search/BrkApart.h"
+#include "search/DelimitedList.h"
 #include "search/DirectoryWalk.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "search/BrkApart.h"
+#include "search/DelimitedList.h"
 
 namespace lumigal {
 
