@@ -31,7 +31,7 @@ bool notOlder(const struct stat& file, const struct stat& source)
     return file.st_mtim.tv_nsec >= source.st_mtim.tv_nsec;
 }
 
-// An entry's size can only be one the spec allows: within its box, never more than any edge.
+// An entry's size can only be one its thumbnail settings allow: within the box, never more.
 bool fitsSpec(const ThumbnailSize& size, const ThumbnailSpec& spec)
 {
     const auto fits = [](std::int32_t edge, std::int32_t box) { return box <= 0 || edge <= box; };
