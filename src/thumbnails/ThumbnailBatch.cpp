@@ -165,9 +165,13 @@ private:
             try {
                 work(folders, i);
             } catch (...) {
+                // Jobs are taken in order, so every earlier job has been taken and ends before
+                // the pass does: keeping the earliest failure reports what a serial pass would.
                 const std::lock_guard lock(m_mutex);
-                if (!m_failure)
+                if (!m_failure || i < m_failureJob) {
                     m_failure = std::current_exception();
+                    m_failureJob = i;
+                }
                 m_stop = true;
             }
             const std::lock_guard lock(m_mutex);
@@ -291,6 +295,7 @@ private:
     std::size_t m_done = 0;
     std::size_t m_finished = 0;
     std::exception_ptr m_failure;
+    std::size_t m_failureJob = 0; ///< the job whose failure m_failure holds
 };
 
 } // namespace
