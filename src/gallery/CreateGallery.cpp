@@ -6,9 +6,8 @@
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/GalleryThumbnails.h"
-#include "gallery/GalleryWriter.h"
-#include "gallery/ModernPageWriter.h"
 #include "gallery/PageNames.h"
+#include "gallery/PageWriter.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,10 +98,9 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
         throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
-// Writes every page with either style's writer; both take the same steps. With a thumbnail
-// folder, the thumbnails are made (or kept) once the page names have passed their checks.
-template <typename Writer>
-GalleryResult writePages(Writer& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
+// Writes every page with the style's writer. With a thumbnail folder, the thumbnails are made
+// (or kept) once the page names have passed their checks.
+GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
     const FileSearch& search, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
@@ -135,12 +133,12 @@ GalleryResult writePages(Writer& writer, const GalleryOptions& options, const Ga
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             const std::int64_t size = search.foundInfo(i).Size;
-            std::optional<CellThumbnail> thumbnail;
+            PageCell cell { relativePath, size, {} };
             if (!made.Sizes.empty() && made.Sizes[i]) {
                 thumbSource = thumbnailSource(options, relativePath);
-                thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
+                cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
-            writer.writeCell(relativePath, size, thumbnail);
+            writer.writeCell(cell);
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }
@@ -197,12 +195,8 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     preparePageFolder(options, pageDir, names.file(0));
     const RunLock lock(pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
-    if (options.Style == ModernStyle) {
-        ModernPageWriter writer(options, total);
-        return writePages(writer, options, callbacks, search, patternOfExtension, thumbFolder);
-    }
-    GalleryWriter writer(options, total);
-    return writePages(writer, options, callbacks, search, patternOfExtension, thumbFolder);
+    const std::unique_ptr<PageWriter> writer = makePageWriter(options, total);
+    return writePages(*writer, options, callbacks, search, patternOfExtension, thumbFolder);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

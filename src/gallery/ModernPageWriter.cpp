@@ -105,18 +105,17 @@ void ModernPageWriter::writeHead()
     page.line("</header>");
 }
 
-void ModernPageWriter::writeCell(
-    std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail)
+void ModernPageWriter::writeCell(const PageCell& cell)
 {
     ++m_imagesWritten;
     PageOutput& page = *m_page;
-    const std::string imageUrl = m_imagePrefix + web::url(relativePath);
+    const std::string imageUrl = m_imagePrefix + web::url(cell.RelativePath);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (thumbnail) {
-        width = thumbnail->Size.Width;
-        height = thumbnail->Size.Height;
+    if (cell.Thumbnail) {
+        width = cell.Thumbnail->Size.Width;
+        height = cell.Thumbnail->Size.Height;
     } else if (m_options.UseWidth || m_options.UseHeight) {
         // A box the user sized, with the other side at 4:3 when only one is set; the picture
         // is fitted into it without distortion.
@@ -125,10 +124,10 @@ void ModernPageWriter::writeCell(
     }
 
     page.line("<figure>");
-    const bool link = m_options.UsePreview || thumbnail.has_value();
+    const bool link = m_options.UsePreview || cell.Thumbnail.has_value();
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
-    img += "<img src=\"" + (thumbnail ? web::url(thumbnail->Source) : imageUrl) + "\" alt=\""
-        + web::text(paths::fileName(relativePath)) + "\"";
+    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
+        + web::text(paths::fileName(cell.RelativePath)) + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -144,11 +143,11 @@ void ModernPageWriter::writeCell(
     }
     std::string caption = "<figcaption>";
     if (!m_options.HideImageName)
-        caption += "<span class=\"name\">" + web::text(relativePath) + "</span>";
+        caption += "<span class=\"name\">" + web::text(cell.RelativePath) + "</span>";
     if (!m_options.HideImageName && !m_options.HideImageSize)
         caption += " ";
     if (!m_options.HideImageSize)
-        caption += "<span class=\"size\">" + readableSize(size) + "</span>";
+        caption += "<span class=\"size\">" + readableSize(cell.Size) + "</span>";
     page.line(caption + "</figcaption>");
     page.line("</figure>");
 }

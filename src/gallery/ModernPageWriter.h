@@ -1,40 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/CellThumbnail.h"
 #include "gallery/PageChain.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace lumigal {
 
 /// Writes the pages of one run in the modern style: HTML5 in UTF-8 with LF line ends, a
 /// responsive grid, lazy loading and links relative to the page's own folder (never file://),
-/// so that the folder can be published as it is. Its steps and their order are those of
-/// GalleryWriter; groups of images flow on in one grid. Missing folders of the output are
-/// created; a writer destroyed with a page still open removes that page's temporary file.
-class ModernPageWriter : public PageChain {
+/// so that the folder can be published as it is. Groups of images flow on in one grid. Missing
+/// folders of the output are created. The options must outlive the writer.
+class ModernPageWriter final : public PageChain {
 public:
     /// totalImages is what the run found; it decides the number of pages.
     ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages);
 
-    /// Opens the next page (page 0 on the first call) and writes everything up to the grid.
-    void beginPage();
+    /// Writes everything up to the grid.
+    void beginPage() override;
     /// Groups need no markup of their own.
-    void beginGroup() { }
-    /// One image cell; relativePath is the image's path below the image directory. With a
-    /// thumbnail, the picture is the thumbnail at its own size and links to the image.
-    void writeCell(std::string_view relativePath, std::int64_t size, std::optional<CellThumbnail> thumbnail = {});
-    void endGroup() { }
-
-    /// Closes the grid, writes the navigation and puts the page in place. Returns its name as
-    /// pageNames().file gives it.
-    const std::string& endPage();
+    void beginGroup() override { }
+    /// One figure of the grid; a picture that is a thumbnail always links to its image.
+    void writeCell(const PageCell& cell) override;
+    void endGroup() override { }
+    /// Closes the grid and writes the navigation and the end of the page.
+    const std::string& endPage() override;
 
 private:
     void writeHead();

@@ -3,6 +3,7 @@
 
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
+#include "gallery/PageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
@@ -12,24 +13,18 @@
 
 namespace lumigal {
 
-/// What lasts from page to page in either style's writer: the open page and its index, the
-/// count of images written and the pages ended so far. A writer destroyed with a page still
-/// open removes that page's temporary file: pages already ended stay.
-class PageChain {
+/// What lasts from page to page in a writer of a chain of numbered pages (either style's): the
+/// open page and its index, the count of images written and the pages ended so far. Its open
+/// page is removed with it unless committed, which keeps the promise of PageWriter.
+class PageChain : public PageWriter {
 public:
-    /// True when the current page holds its share of images; only meaningful with UseAmount.
-    bool pageIsFull() const;
-
-    std::int64_t imagesWritten() const { return m_imagesWritten; }
-    const PageNames& pageNames() const { return m_names; }
-    /// The pages ended so far, in order.
-    const std::vector<std::string>& pages() const { return m_pages; }
+    bool pageIsFull() const override;
+    std::int64_t imagesWritten() const override { return m_imagesWritten; }
+    const PageNames& pageNames() const override { return m_names; }
+    const std::vector<std::string>& pages() const override { return m_pages; }
 
 protected:
     explicit PageChain(const GalleryOptions& options);
-    ~PageChain() = default;
-    PageChain(const PageChain&) = delete;
-    PageChain& operator=(const PageChain&) = delete;
 
     /// Opens the temporary file of the next page (page 0 on the first call) and returns it.
     PageOutput& openPage(LineEnd lineEnd, const AtomicFileRules& rules);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/FontMarkup.h"
-#include "gallery/GalleryWriter.h"
+#include "gallery/ClassicPageWriter.h"
 #include "gallery/PageNames.h"
 #include "settings/GalleryOptions.h"
 

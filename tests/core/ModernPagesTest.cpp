@@ -5,6 +5,7 @@
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
 #include "gallery/ModernPageWriter.h"
+#include "gallery/ModernStyleSheet.h"
 #include "html/WebText.h"
 
 #include <gtest/gtest.h>
@@ -25,47 +26,15 @@ std::string Lines(std::initializer_list<std::string> lines)
     return text;
 }
 
-const std::string ColorScheme = ":root{color-scheme:light dark}\n";
-const std::string DarkScheme = "@media (prefers-color-scheme:dark){body{background-color:#121212;color:#EEEEEE}"
-                               "a{color:#9EC5FF}a:visited{color:#C9A8FF}}\n";
+// What stands in a page for its style sheet, which ModernStyleSheetTest checks.
+const std::string SheetMark = "(the style sheet of the page's options)\n";
 
-std::string Grid(int columns)
-{
-    return "main{display:grid;gap:1rem;grid-template-columns:repeat(auto-fill,minmax(min(100%,max(10rem,(100% - "
-        + std::to_string(columns - 1) + "rem) / " + std::to_string(columns) + ")),1fr))}\n";
-}
-
-struct Style {
-    std::string Body = "body{margin:0;padding:1rem;background-color:#FFFFFF;color:#000000;font-family:system-ui,"
-                       "sans-serif;line-height:1.4}\n";
-    std::string Links = "a{color:#000066}\na:visited{color:#666666}\n";
-    std::string Headings;
-    int Columns = 1;
-    std::string Align = "start";
-    std::string ImageMargin;
-    std::string Caption;
-    std::string Navigation;
-    bool Scheme = true;
-};
-
-std::string Sheet(const Style& s)
-{
-    return (s.Scheme ? ColorScheme : "") + s.Body + s.Links + "a:focus-visible{outline:3px solid;outline-offset:3px}\n"
-        + "header{text-align:center}\nh1,h2{margin:.5rem 0;overflow-wrap:anywhere}\n" + s.Headings + Grid(s.Columns)
-        + "figure{margin:0;min-width:0;text-align:" + s.Align + "}\n"
-        + "figure img{display:block;max-width:100%;height:auto;object-fit:contain" + s.ImageMargin + "}\n"
-        + "figure img:not([width]){width:100%;aspect-ratio:4/3}\n"
-        + "figcaption{margin-top:.25rem;overflow-wrap:anywhere}\n" + s.Caption + ".size{white-space:nowrap}\n"
-        + "nav{display:flex;flex-wrap:wrap;justify-content:center;gap:.5rem 1rem;margin:1.5rem 0}\n" + s.Navigation
-        + "nav [aria-current]{font-weight:bold;text-decoration:none}\n" + (s.Scheme ? DarkScheme : "");
-}
-
-std::string Head(const std::string& title, const Style& style, const std::string& header)
+std::string Head(const std::string& title, const std::string& header)
 {
     return Lines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
                "<meta name=\"generator\" content=\"Lumigal\">", "<title>" + title + "</title>", "<style>" })
-        + Sheet(style) + Lines({ "</style>", "</head>", "<body>" }) + header + Lines({ "<main>" });
+        + SheetMark + Lines({ "</style>", "</head>", "<body>" }) + header + Lines({ "<main>" });
 }
 
 std::string Header(const std::string& caption, const std::string& folder)
@@ -113,6 +82,21 @@ protected:
         return result.Pages;
     }
 
+    // A page of the run with its style sheet, which must be the one of the run's options (its
+    // link to the background pattern given), cut down to SheetMark: a change of the sheet then
+    // fails the sheet's own tests and not every page's.
+    std::string readPage(const std::string& relative, const std::string& backgroundUrl = "")
+    {
+        std::string page = tree.read(relative);
+        const std::string sheet = "<style>\n" + modernStyleSheet(options, backgroundUrl) + "</style>\n";
+        const std::size_t at = page.find(sheet);
+        if (at == std::string::npos)
+            ADD_FAILURE() << relative << " lacks the style sheet of its options:\n" << page;
+        else
+            page.replace(at, sheet.size(), "<style>\n" + SheetMark + "</style>\n");
+        return page;
+    }
+
     ScratchDir tree;
     GalleryOptions options;
 };
@@ -120,9 +104,8 @@ protected:
 TEST_F(ModernPages, DefaultOptionsWriteOneResponsivePageWithTheFolderName)
 {
     EXPECT_EQ(generate(), std::vector<std::string> { "images.html" });
-    EXPECT_EQ(tree.read("pics/images.html"),
-        Head("Images: pics", Style {}, Header("Images:", "pics"))
-            + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
+    EXPECT_EQ(readPage("pics/images.html"),
+        Head("Images: pics", Header("Images:", "pics")) + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
             + Figure(Img("a.gif", "a.gif", Lazy), Caption("a.gif", "5 bytes")) + End());
 }
 
@@ -141,23 +124,13 @@ TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
     options.Color = 0x000000;
     ASSERT_EQ(generate().size(), 1u);
 
-    Style style;
-    style.Scheme = false;
-    style.Body = "body{margin:0;padding:1rem;background-color:#000000;color:#FFFFFF;font-family:system-ui,sans-serif;"
-                 "line-height:1.4}\n";
-    style.Links = "a{color:#FFFF99}\na:visited{color:#999999}\n";
-    style.Columns = 2;
-    style.Align = "center";
-    style.ImageMargin = ";margin:0 auto";
-    style.Caption = "figcaption{font-family:\"Ver\\22 dana\\3C \\2F style\\3E \",sans-serif;font-size:8pt;"
-                    "font-weight:bold;font-style:normal;color:#FF0000;}\n";
     const auto cell = [](const std::string& name, const std::string& size, const std::string& lazy) {
         return Figure("<a href=\"" + name + "\">" + Img(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
             Caption(name, size));
     };
-    EXPECT_EQ(tree.read("pics/images.html"),
-        Head("pics", style, "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "")
-            + cell("a.gif", "5 bytes", Lazy) + End());
+    EXPECT_EQ(readPage("pics/images.html"),
+        Head("pics", "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "") + cell("a.gif", "5 bytes", Lazy)
+            + End());
 }
 
 TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
@@ -172,11 +145,8 @@ TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
     options.PixelHeight = 90;
     options.GIF = false;
     ASSERT_EQ(generate().size(), 1u);
-    Style style;
-    style.Headings = "h1,h2{font-family:\"Georgia\",sans-serif;font-size:20pt;font-weight:normal;font-style:italic;"
-                     "text-decoration:underline line-through;}\n";
-    EXPECT_EQ(tree.read("pics/images.html"),
-        Head("pics", style, Lines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
+    EXPECT_EQ(readPage("pics/images.html"),
+        Head("pics", Lines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
             + Figure(Img("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + End());
 }
 
@@ -193,20 +163,17 @@ TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
     options.UsePreview = true;
     ASSERT_EQ(generate(), std::vector<std::string> { tree.path("site/new/index.html") });
 
-    Style style;
-    style.Scheme = false;
-    style.Body += "body{background-image:url(\"\\2E \\2E \\2F \\2E \\2E \\2F pics\\2F tile\\2E png\")}\n";
     const std::string url = "../../pics/sub%20dir/Gr%C3%BC%C3%9Fe%20%26%20%3CFreunde%3E%20100%25%20%231%3F.png";
     const std::string name = "sub dir/Gr\xC3\xBC\xC3\x9F"
                              "e &amp; &lt;Freunde&gt; 100% #1?.png";
     const std::string alt = "Gr\xC3\xBC\xC3\x9F"
                             "e &amp; &lt;Freunde&gt; 100% #1?.png";
-    const std::string page = tree.read("site/new/index.html");
-    EXPECT_EQ(page,
-        Head("Images: pics", style, Header("Images:", "pics"))
+    EXPECT_EQ(readPage("site/new/index.html", "../../pics/tile.png"),
+        Head("Images: pics", Header("Images:", "pics"))
             + Figure("<a href=\"../../pics/tile.png\">" + Img("../../pics/tile.png", "tile.png") + "</a>",
                 Caption("tile.png", "10 bytes"))
             + Figure("<a href=\"" + url + "\">" + Img(url, alt, Lazy) + "</a>", Caption(name, "2.0 KB")) + End());
+    const std::string page = tree.read("site/new/index.html");
     EXPECT_EQ(page.find("file:"), std::string::npos);
     EXPECT_EQ(page.find(tree.path("")), std::string::npos);
 }
@@ -222,8 +189,6 @@ TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
     options.NavFont = FontSpec { .Name = "Arial", .Size = 14 };
     EXPECT_EQ(generate(), (std::vector<std::string> { "images.html", "images_1.html", "images_2.html" }));
 
-    Style style;
-    style.Navigation = "nav a{font-family:\"Arial\",sans-serif;font-size:14pt;font-weight:normal;font-style:normal;}\n";
     const auto navigation = [](const std::string& previous, int current, const std::string& next) {
         std::string nav = "<nav aria-label=\"Pages\">\n" + previous;
         const char* names[] = { "images.html", "images_1.html", "images_2.html" };
@@ -233,15 +198,15 @@ TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
         return nav + next + "</nav>\n";
     };
     const std::string next = "\">Weiter \xE2\x86\x92 &amp; mehr</a>\n";
-    const std::string head = Head("Images: pics", style, Header("Images:", "pics"));
-    EXPECT_EQ(tree.read("pics/images_1.html"),
+    const std::string head = Head("Images: pics", Header("Images:", "pics"));
+    EXPECT_EQ(readPage("pics/images_1.html"),
         head + Figure(Img("c.jpg", "c.jpg"), Caption("c.jpg", "1 byte"))
             + End(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
                 "<a href=\"images_2.html\" rel=\"next" + next)));
-    EXPECT_EQ(tree.read("pics/images.html"),
+    EXPECT_EQ(readPage("pics/images.html"),
         head + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
             + End(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
-    EXPECT_EQ(tree.read("pics/images_2.html"),
+    EXPECT_EQ(readPage("pics/images_2.html"),
         head + Figure(Img("a.gif", "a.gif"), Caption("a.gif", "5 bytes"))
             + End(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
 }

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/ClassicPageWriter.h"
+
+#include "common/PathRules.h"
+#include "gallery/FontMarkup.h"
+#include "html/ClassicText.h"
+
+#include "BuildConfig.h"
+
+namespace lumigal {
+
+namespace {
+
+std::string backgroundAttribute(const GalleryOptions& options)
+{
+    if (options.BackgroundPattern.empty())
+        return {};
+    // A relative name means a file beside the images.
+    const std::string pattern = paths::isAbsolute(options.BackgroundPattern)
+        ? options.BackgroundPattern
+        : paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
+    std::string url;
+    if (paths::isInsideDir(pattern, options.LastDir))
+        appendUrl(url, {}, paths::relativeToDir(pattern, options.LastDir));
+    else
+        appendUrl(url, "file://", pattern);
+    return "BACKGROUND=\"" + url + "\" ";
+}
+
+void writeTitleLine(PageOutput& page, const GalleryOptions& options)
+{
+    std::string title;
+    if (options.UsePageCaption)
+        title = encodeHtml(options.PageCaption);
+    if (!options.HideImageDir)
+        title += " " + encodeHtml(options.LastDir);
+    page.line("  <TITLE>" + title + "</TITLE>");
+}
+
+void writeBodyTag(PageOutput& page, const GalleryOptions& options)
+{
+    page.piece("<BODY " + backgroundAttribute(options) + "BGCOLOR=#" + htmlColorHex(options.Color) + " ");
+    if (wantsDarkText(options.Color))
+        page.line("TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">");
+    else
+        page.line("TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">");
+}
+
+void writeCaptionBlock(PageOutput& page, const GalleryOptions& options)
+{
+    page.line("  <H1>");
+    if (options.UseTitleFont)
+        page.piece(titleFontOpen(options.TitleFont));
+    page.line("    " + encodeHtml(options.PageCaption));
+    if (options.UseTitleFont)
+        page.line(TitleFontClose);
+    page.line("  </H1>");
+}
+
+void writeDirectoryBlock(PageOutput& page, const GalleryOptions& options)
+{
+    page.line("  <H2>");
+    if (options.UseTitleFont)
+        page.line(titleFontOpen(options.TitleFont));
+    page.line("    " + escapeName(options.LastDir));
+    if (options.UseTitleFont)
+        page.line(TitleFontClose);
+    page.line("  </H2>");
+    page.line("  <P>");
+    page.line("    <HR>");
+}
+
+} // namespace
+
+std::string formatSizeText(const std::string& digits)
+{
+    if (digits.size() <= 3)
+        return digits;
+    return digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
+}
+
+std::string imageUrlPrefix(const GalleryOptions& options)
+{
+    if (paths::parentDir(options.OutputFile).empty())
+        return {};
+    return "file://" + paths::joinPath(options.LastDir, "");
+}
+
+ClassicPageWriter::ClassicPageWriter(const GalleryOptions& options, std::int64_t totalImages)
+    : PageChain(options)
+    , m_totalImages(totalImages)
+    , m_widthText(std::to_string(options.PixelWidth))
+    , m_heightText(std::to_string(options.PixelHeight))
+    , m_descriptionSize(htmlFontSize(options.Font.Size))
+    , m_navigationSize(htmlFontSize(options.NavFont.Size))
+    , m_urlPrefix(imageUrlPrefix(options))
+{
+}
+
+void ClassicPageWriter::beginPage()
+{
+    m_columnIndex = 1;
+    PageOutput& page = openPage(LineEnd::CrLf, PageFileRules);
+
+    page.line("<HTML>");
+    page.line("<HEAD>");
+    page.line("  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">");
+    writeTitleLine(page, m_options);
+    page.line("</HEAD>");
+    writeBodyTag(page, m_options);
+    page.line("<p>");
+    page.line("<CENTER>");
+    if (m_options.UsePageCaption)
+        writeCaptionBlock(page, m_options);
+    if (!m_options.HideImageDir)
+        writeDirectoryBlock(page, m_options);
+    if (!m_options.Center)
+        page.line("</CENTER>");
+    if (m_options.Column > 1 && m_pageIndex > 0) {
+        page.line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
+        m_tableOpen = true;
+    }
+}
+
+void ClassicPageWriter::beginGroup()
+{
+    m_columnIndex = 1;
+    if (m_options.Column > 1) {
+        m_page->line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
+        m_tableOpen = true;
+    }
+}
+
+void ClassicPageWriter::writeCell(const PageCell& cell)
+{
+    ++m_imagesWritten;
+    PageOutput& page = *m_page;
+    if (m_options.Column > 1) {
+        if (m_columnIndex == 1) {
+            page.line("  <TR VAlign=bottom>");
+            m_rowOpen = true;
+        }
+        page.line("    <TD>");
+    }
+
+    m_url.clear();
+    appendUrl(m_url, m_urlPrefix, cell.RelativePath);
+    if (m_options.UsePreview) {
+        page.piece("      <A HREF=\"");
+        page.piece(m_url);
+        page.line("\">");
+    }
+    page.piece("      <img src=\"");
+    if (cell.Thumbnail) {
+        // The thumbnail's own size: the browser need not scale it, and the layout is known early.
+        m_thumbUrl.clear();
+        appendEscaped(m_thumbUrl, cell.Thumbnail->Source, true);
+        page.piece(m_thumbUrl);
+        page.piece("\" width=");
+        page.piece(std::to_string(cell.Thumbnail->Size.Width));
+        page.piece(" height=");
+        page.piece(std::to_string(cell.Thumbnail->Size.Height));
+    } else {
+        page.piece(m_url);
+        page.piece("\"");
+        if (m_options.UseWidth) {
+            page.piece(" width=");
+            page.piece(m_widthText);
+        }
+        if (m_options.UseHeight) {
+            page.piece(" height=");
+            page.piece(m_heightText);
+        }
+    }
+    if (m_options.UsePreview)
+        page.piece(" BORDER=\"0\"></A");
+    page.line("><br>");
+
+    const bool shown = !m_options.HideImageName || !m_options.HideImageSize;
+    if (shown && m_options.UseFont)
+        page.piece(descriptionFontOpen(m_options.Font, m_descriptionSize));
+    if (!m_options.HideImageName) {
+        m_name.clear();
+        appendEscaped(m_name, cell.RelativePath, false);
+        page.piece("      ");
+        page.piece(m_name);
+    }
+    if (!m_options.HideImageSize) {
+        page.piece("&nbsp;&nbsp;");
+        page.piece(formatSizeText(std::to_string(cell.Size)));
+        page.piece("&nbsp;byte");
+    }
+    if (shown && m_options.UseFont)
+        page.piece(DescriptionFontClose);
+    page.line("<p>");
+
+    if (m_options.Column > 1) {
+        page.line("    </TD>");
+        ++m_columnIndex;
+        if (m_columnIndex > static_cast<std::uint32_t>(m_options.Column) && m_rowOpen) {
+            m_columnIndex = 1;
+            page.line("  </TR>");
+            m_rowOpen = false;
+        }
+    }
+}
+
+void ClassicPageWriter::endGroup()
+{
+    if (!m_tableOpen)
+        return;
+    if (m_rowOpen) {
+        m_page->line("  </TR>");
+        m_rowOpen = false;
+    }
+    m_page->line("</TABLE>");
+    m_tableOpen = false;
+}
+
+// One navigation link: the custom text (in the navigation font when chosen) or the arrow.
+void ClassicPageWriter::writeLink(const std::string& target, bool useText, const std::string& text, const char* arrow)
+{
+    PageOutput& page = *m_page;
+    const std::string open = "    <A HREF=\"" + escapeUrl(target) + "\">";
+    if (!useText || text.empty()) {
+        page.line(open + "<B>" + arrow + "</B></A>");
+    } else if (m_options.UseNavFont) {
+        page.piece(open);
+        page.piece(navigationFontText(m_options.NavFont, m_navigationSize, text));
+        page.line("</A>");
+    } else {
+        page.line(open + "<B>" + encodeHtml(text) + "</B></A>");
+    }
+}
+
+void ClassicPageWriter::writeNavigation()
+{
+    PageOutput& page = *m_page;
+    const std::uint64_t k = m_pageIndex;
+    page.line("<P>");
+    page.line("<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">");
+    page.line("  <TR>");
+    page.line("    <TD width=\"50%\"><P ALIGN=Right>");
+    if (k > 0)
+        writeLink(m_names.link(k - 1), m_options.UsePreviousText, m_options.TextPreviousImageFile, "&lt;&lt;--");
+    page.line("   </TD>");
+    page.line("    <TD width=\"50%\">");
+    if (pageIsFull() && m_imagesWritten < m_totalImages)
+        writeLink(m_names.link(k + 1), m_options.UseNextText, m_options.TextNextImageFile, "--&gt;&gt;");
+    page.line("   </TD>");
+    page.line("  </TR>");
+    page.line("</TABLE>");
+}
+
+const std::string& ClassicPageWriter::endPage()
+{
+    PageOutput& page = *m_page;
+    if (m_tableOpen && (!m_options.UseAmount || pageIsFull())) {
+        if (m_columnIndex != 1)
+            page.line("</TR>");
+        page.line("</TABLE>");
+        m_tableOpen = false;
+    }
+    if (m_options.UseAmount && m_imagesWritten >= m_options.Amount)
+        writeNavigation();
+    if (m_options.Center)
+        page.line("</CENTER>");
+    page.line("</BODY>");
+    page.line(std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->");
+    page.line("</HTML>");
+    return commitPage();
+}
+
+} // namespace lumigal

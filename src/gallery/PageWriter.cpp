@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PageWriter.h"
+
+#include "gallery/ClassicPageWriter.h"
+#include "gallery/ModernPageWriter.h"
+
+namespace lumigal {
+
+std::unique_ptr<PageWriter> makePageWriter(const GalleryOptions& options, std::int64_t totalImages)
+{
+    if (options.Style == ModernStyle)
+        return std::make_unique<ModernPageWriter>(options, totalImages);
+    return std::make_unique<ClassicPageWriter>(options, totalImages);
+}
+
+} // namespace lumigal

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gallery/PageNames.h"
+#include "settings/GalleryOptions.h"
+#include "thumbnails/ThumbnailMaker.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumigal {
+
+/// The thumbnail a cell shows in place of its image. The view must stay valid while the cell
+/// is written.
+struct CellThumbnail {
+    std::string_view Source; ///< relative to the page's folder, not yet escaped
+    ThumbnailSize Size;
+};
+
+/// What one cell of a page shows. The views must stay valid while the cell is written; the
+/// run reuses their storage from cell to cell, so a writer copies what it keeps. A writer reads
+/// the members it needs, so a new kind of page can add members here without touching the others.
+struct PageCell {
+    std::string_view RelativePath; ///< the image's path below the image directory
+    std::int64_t Size = 0; ///< in bytes
+    /// With a thumbnail, the picture is the thumbnail at its own size and links to the image.
+    std::optional<CellThumbnail> Thumbnail;
+};
+
+/// Writes the pages of one run in one style and owns everything that lasts from page to page.
+/// The run calls its steps in this order: beginPage, then per group of images beginGroup,
+/// writeCell for each image (endPage and beginPage between two cells when pageIsFull), endGroup,
+/// and endPage at the end. No step calls another. A writer destroyed with a page still open
+/// removes that page's temporary file: pages already ended stay, none is left half-written.
+/// Every step that writes throws IoError naming the page when a write fails.
+class PageWriter {
+public:
+    virtual ~PageWriter() = default;
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+
+    /// Opens the next page (page 0 on the first call) and writes everything before the cells.
+    virtual void beginPage() = 0;
+    /// Starts a group of cells (the images of one extension).
+    virtual void beginGroup() = 0;
+    /// Writes one cell.
+    virtual void writeCell(const PageCell& cell) = 0;
+    /// Ends the group started last.
+    virtual void endGroup() = 0;
+    /// Writes the end of the page and puts the page in place. Returns its name as
+    /// pageNames().file gives it.
+    virtual const std::string& endPage() = 0;
+
+    /// True when the current page holds its share of images; only meaningful with UseAmount.
+    virtual bool pageIsFull() const = 0;
+    /// The cells written so far, over all pages.
+    virtual std::int64_t imagesWritten() const = 0;
+    /// The names of the pages this writer writes.
+    virtual const PageNames& pageNames() const = 0;
+    /// The pages ended so far, in order.
+    virtual const std::vector<std::string>& pages() const = 0;
+
+protected:
+    PageWriter() = default;
+};
+
+/// The writer of the style options.Style chooses; totalImages is what the run found. Any style
+/// other than ModernStyle gets the classic writer.
+std::unique_ptr<PageWriter> makePageWriter(const GalleryOptions& options, std::int64_t totalImages);
+
+} // namespace lumigal
