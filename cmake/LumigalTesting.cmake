@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # add_unit_test(NAME name SOURCES files... LIBS libs... [QT])
 # Builds one test executable and registers it with CTest. QT tests run on the offscreen
-# platform so they need no display.
+# platform so they need no display. GoogleTest names carry no parameter values or type names:
+# each parameterised suite names its cases, so the CTest names stay the same from run to run.
 function(add_unit_test)
   cmake_parse_arguments(TEST "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${TEST_NAME} ${TEST_SOURCES})
@@ -11,6 +12,6 @@ function(add_unit_test)
     set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   else()
     include(GoogleTest)
-    gtest_discover_tests(${TEST_NAME} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${TEST_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES)
   endif()
 endfunction()

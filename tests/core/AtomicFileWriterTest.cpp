@@ -180,7 +180,8 @@ TEST_P(AtomicFileWriterLongNameTest, WritesNamesUpToTheFileSystemLimit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, AtomicFileWriterLongNameTest, testing::Values(240, 248, 249, 250, 254, 255));
+INSTANTIATE_TEST_SUITE_P(Lengths, AtomicFileWriterLongNameTest, testing::Values(240, 248, 249, 250, 254, 255),
+    [](const testing::TestParamInfo<std::size_t>& info) { return "Bytes" + std::to_string(info.param); });
 
 // What a save keeps of the file it replaces, from the moment the temporary file exists.
 TEST(AtomicFileWriterMetadata, SettingsKeepModeAndOwnerFromTheStart)

@@ -70,6 +70,7 @@ TEST(Wildcard, MatchesWholeNamesWithoutRegardToAsciiCase)
 }
 
 struct WildcardCase {
+    const char* Label;
     const char* Pattern;
     const char* Name;
     bool Matches;
@@ -87,15 +88,26 @@ TEST_P(WildcardPathsTest, FastAndGeneralPathsAgree)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WildcardPathsTest,
-    testing::Values(WildcardCase { "*.jpg", "Beach.JPG", true }, WildcardCase { "*.JPG", "beach.jpg", true },
-        WildcardCase { "*.jpg", ".jpg", true }, WildcardCase { "*.jpg", "jpg", false },
-        WildcardCase { "*.jpg", "a.jpeg", false }, WildcardCase { "*.jpg", "a.jpg.txt", false },
-        WildcardCase { "*.jpg", "a.jpgjpg", false }, WildcardCase { "*a", "A", true },
-        WildcardCase { "*.\xC3\xA9", "x.\xC3\xA9", true }, WildcardCase { "*.\xC3\xA9", "x.\xC3\x89", false },
-        WildcardCase { "*", "", true }, WildcardCase { "*", "anything", true }, WildcardCase { "*.j?g", "a.JPG", true },
-        WildcardCase { "*.j?g", "a.jpeg", false }, WildcardCase { "a*.jpg", "A1.jpg", true },
-        WildcardCase { "a*.jpg", "b1.jpg", false }, WildcardCase { "**.gif", "x.GIF", true },
-        WildcardCase { "?", "", false }, WildcardCase { "*[1].png", "a[1].PNG", true }));
+    testing::Values(WildcardCase { "ExtensionFoldsCase", "*.jpg", "Beach.JPG", true },
+        WildcardCase { "UpperCasePatternFoldsCase", "*.JPG", "beach.jpg", true },
+        WildcardCase { "EmptyStem", "*.jpg", ".jpg", true },
+        WildcardCase { "ExtensionWithoutItsDot", "*.jpg", "jpg", false },
+        WildcardCase { "LongerExtension", "*.jpg", "a.jpeg", false },
+        WildcardCase { "FurtherExtension", "*.jpg", "a.jpg.txt", false },
+        WildcardCase { "ExtensionRepeatedWithoutADot", "*.jpg", "a.jpgjpg", false },
+        WildcardCase { "LastLetterFoldsCase", "*a", "A", true },
+        WildcardCase { "NonAsciiExtension", "*.\xC3\xA9", "x.\xC3\xA9", true },
+        WildcardCase { "NonAsciiExtensionKeepsCase", "*.\xC3\xA9", "x.\xC3\x89", false },
+        WildcardCase { "StarMatchesNothing", "*", "", true },
+        WildcardCase { "StarMatchesAnything", "*", "anything", true },
+        WildcardCase { "QuestionMarkInTheExtension", "*.j?g", "a.JPG", true },
+        WildcardCase { "QuestionMarkTakesOneCharacter", "*.j?g", "a.jpeg", false },
+        WildcardCase { "PrefixFoldsCase", "a*.jpg", "A1.jpg", true },
+        WildcardCase { "OtherPrefix", "a*.jpg", "b1.jpg", false },
+        WildcardCase { "DoubledStar", "**.gif", "x.GIF", true },
+        WildcardCase { "QuestionMarkNeedsACharacter", "?", "", false },
+        WildcardCase { "BracketsAreLiteral", "*[1].png", "a[1].PNG", true }),
+    [](const testing::TestParamInfo<WildcardCase>& info) { return std::string(info.param.Label); });
 
 TEST(Wildcard, ListingOrderFoldsCaseAndBreaksTiesByBytes)
 {

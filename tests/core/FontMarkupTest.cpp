@@ -83,6 +83,7 @@ TEST(PageNames, PageFileNamesNumberFromTheSecondPage)
 }
 
 struct PageNamesCase {
+    const char* Name;
     const char* outputFile;
     const char* imageDir;
     std::vector<std::string> files; // pages 0, 1, 2
@@ -102,15 +103,20 @@ TEST_P(PageNamesTest, FilesKeepTheOutputNameForPageZeroAndLinksUseTheShortForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PageNamesTest,
-    testing::Values(PageNamesCase { "images.html", "/pics", { "images.html", "images_1.html", "images_2.html" },
-                        { "images.html", "images_1.html", "images_2.html" } },
-        PageNamesCase { "/pics/gallery.htm", "/pics", { "/pics/gallery.htm", "gallery_1.htm", "gallery_2.htm" },
+    testing::Values(
+        PageNamesCase { "ARelativeName", "images.html", "/pics", { "images.html", "images_1.html", "images_2.html" },
+            { "images.html", "images_1.html", "images_2.html" } },
+        PageNamesCase { "InTheImageFolder", "/pics/gallery.htm", "/pics",
+            { "/pics/gallery.htm", "gallery_1.htm", "gallery_2.htm" },
             { "gallery.htm", "gallery_1.htm", "gallery_2.htm" } },
-        PageNamesCase { "/pics/web/g.html", "/pics", { "/pics/web/g.html", "web/g_1.html", "web/g_2.html" },
-            { "g.html", "g_1.html", "g_2.html" } },
-        PageNamesCase { "/pics2/images", "/pics", { "/pics2/images", "/pics2/images_1", "/pics2/images_2" },
+        PageNamesCase { "InASubfolder", "/pics/web/g.html", "/pics",
+            { "/pics/web/g.html", "web/g_1.html", "web/g_2.html" }, { "g.html", "g_1.html", "g_2.html" } },
+        PageNamesCase { "InAFolderWithTheSamePrefix", "/pics2/images", "/pics",
+            { "/pics2/images", "/pics2/images_1", "/pics2/images_2" },
             { "/pics2/images", "/pics2/images_1", "/pics2/images_2" } },
-        PageNamesCase { "/a.html", "/", { "/a.html", "a_1.html", "a_2.html" }, { "a.html", "a_1.html", "a_2.html" } }));
+        PageNamesCase { "WithTheRootAsImageFolder", "/a.html", "/", { "/a.html", "a_1.html", "a_2.html" },
+            { "a.html", "a_1.html", "a_2.html" } }),
+    [](const testing::TestParamInfo<PageNamesCase>& info) { return std::string(info.param.Name); });
 
 TEST(ImageCells, SizeTextHasOneDotBeforeTheLastThreeDigits)
 {

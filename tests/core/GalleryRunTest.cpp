@@ -190,6 +190,7 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 }
 
 struct UmaskCase {
+    const char* Name;
     mode_t mask;
     mode_t pageMode;
 };
@@ -211,7 +212,9 @@ TEST_P(GalleryRunUmaskTest, ReplacesAnExistingPageWithAFileReadableByTheUmask)
 }
 
 INSTANTIATE_TEST_SUITE_P(Masks, GalleryRunUmaskTest,
-    testing::Values(UmaskCase { 022, 0644 }, UmaskCase { 002, 0664 }, UmaskCase { 077, 0600 }));
+    testing::Values(
+        UmaskCase { "Mask022", 022, 0644 }, UmaskCase { "Mask002", 002, 0664 }, UmaskCase { "Mask077", 077, 0600 }),
+    [](const testing::TestParamInfo<UmaskCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
 {

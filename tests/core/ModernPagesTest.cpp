@@ -244,9 +244,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
     testing::Values(SizeCase { 0, "0 bytes" }, SizeCase { 1, "1 byte" }, SizeCase { 1023, "1023 bytes" },
         SizeCase { 1024, "1.0 KB" }, SizeCase { 1536, "1.5 KB" }, SizeCase { 1572864, "1.5 MB" },
         SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
-        SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }));
+        SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }),
+    [](const testing::TestParamInfo<SizeCase>& info) { return "Bytes" + std::to_string(info.param.Bytes); });
 
 struct PrefixCase {
+    const char* Name;
     const char* From;
     const char* To;
     const char* Prefix;
@@ -260,11 +262,16 @@ TEST_P(RelativeDirPrefix, LeadsFromOneFolderToTheOther)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RelativeDirPrefix,
-    testing::Values(PrefixCase { "/pics", "/pics", "" }, PrefixCase { "/pics/web", "/pics", "../" },
-        PrefixCase { "/site", "/pics", "../pics/" }, PrefixCase { "/", "/pics/a", "pics/a/" },
-        PrefixCase { "/pics2", "/pics", "../pics/" }, PrefixCase { "/a/b", "/", "../../" }));
+    testing::Values(PrefixCase { "TheSameFolder", "/pics", "/pics", "" },
+        PrefixCase { "FromASubfolder", "/pics/web", "/pics", "../" },
+        PrefixCase { "FromASibling", "/site", "/pics", "../pics/" },
+        PrefixCase { "FromTheRoot", "/", "/pics/a", "pics/a/" },
+        PrefixCase { "FromAFolderWithTheSamePrefix", "/pics2", "/pics", "../pics/" },
+        PrefixCase { "ToTheRoot", "/a/b", "/", "../../" }),
+    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.Name); });
 
 struct WebTextCase {
+    const char* Name;
     const char* Input;
     const char* Text;
     const char* Url;
@@ -281,12 +288,15 @@ TEST_P(WebText, EscapesForTextUrlsAndCss)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebText,
-    testing::Values(WebTextCase { "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
-        WebTextCase { "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E", "\"\\3C \\27 \\26 \\22 \\3E \"" },
-        WebTextCase { "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
+    testing::Values(
+        WebTextCase { "Punctuation", "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
+        WebTextCase { "MarkupCharacters", "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E",
+            "\"\\3C \\27 \\26 \\22 \\3E \"" },
+        WebTextCase { "NonAsciiText", "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
             "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
         // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
-        WebTextCase { "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
-        WebTextCase { "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }));
+        WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
+        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
+    [](const testing::TestParamInfo<WebTextCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

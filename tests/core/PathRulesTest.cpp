@@ -45,6 +45,7 @@ TEST(PathRules, MakeAbsoluteNormalIsLexical)
 }
 
 struct PiecesCase {
+    const char* Name;
     const char* path;
     bool absolute;
     const char* fileName;
@@ -64,10 +65,12 @@ TEST_P(PathPieces, CutsAtTheLastSeparatorAndTheLastDotOfTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PathPieces,
-    testing::Values(PiecesCase { "images.html", false, "images.html", "", ".html" },
-        PiecesCase { "web/a.b.htm", false, "a.b.htm", "web", ".htm" },
-        PiecesCase { "/home/my.dir/gallery", true, "gallery", "/home/my.dir", "" },
-        PiecesCase { "/a.html", true, "a.html", "/", ".html" }, PiecesCase { "", false, "", "", "" },
-        PiecesCase { "sub/.hidden", false, ".hidden", "sub", ".hidden" }));
+    testing::Values(PiecesCase { "AName", "images.html", false, "images.html", "", ".html" },
+        PiecesCase { "ADottedNameInAFolder", "web/a.b.htm", false, "a.b.htm", "web", ".htm" },
+        PiecesCase { "NoExtensionAfterADottedFolder", "/home/my.dir/gallery", true, "gallery", "/home/my.dir", "" },
+        PiecesCase { "AFileInTheRoot", "/a.html", true, "a.html", "/", ".html" },
+        PiecesCase { "Empty", "", false, "", "", "" },
+        PiecesCase { "AHiddenFile", "sub/.hidden", false, ".hidden", "sub", ".hidden" }),
+    [](const testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
