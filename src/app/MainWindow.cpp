@@ -50,6 +50,8 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
+    // Before loading the controls show the options of a first start.
+    showOptions(GalleryOptions {});
     EnterPressesButtons::install(this);
     connectHandlers();
     restoreSettings();
@@ -98,15 +100,20 @@ void MainWindow::applySettings(const StoredSettings& settings)
     } catch (const Error&) {
         m_directoryList->refresh();
     }
+    showOptions(options);
+    m_history.setEntries(settings.History);
+
+    // Whatever the state before loading, every enabling rule holds from here on.
+    applyEnablingRules();
+}
+
+void MainWindow::showOptions(const GalleryOptions& options)
+{
     applyOptions(optionTable(), options);
     setColor(options.Color);
     m_imageFont = options.Font;
     m_navigationFont = options.NavFont;
     m_captionFont = options.TitleFont;
-    m_history.setEntries(settings.History);
-
-    // Whatever the state before loading, every enabling rule holds from here on.
-    applyEnablingRules();
 }
 
 GalleryOptions MainWindow::collectOptions()
