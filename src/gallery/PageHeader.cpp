@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "BuildConfig.h"
 #include "common/PathRules.h"
 #include "gallery/FontMarkup.h"
 #include "gallery/GalleryWriter.h"
@@ -76,7 +77,8 @@ void GalleryWriter::beginPage()
 
     page.line("<HTML>");
     page.line("<HEAD>");
-    page.line("  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">");
+    page.line(
+        "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V " + encodeHtml(config::EditionNote) + "\">");
     writeTitleLine(page, m_options);
     page.line("</HEAD>");
     writeBodyTag(page, m_options);
