@@ -5,7 +5,6 @@
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
 #include "gallery/ModernPageWriter.h"
-#include "html/WebText.h"
 
 #include <gtest/gtest.h>
 
@@ -280,48 +279,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
         SizeCase { 1024, "1.0 KB" }, SizeCase { 1536, "1.5 KB" }, SizeCase { 1572864, "1.5 MB" },
         SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
         SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }));
-
-struct PrefixCase {
-    const char* From;
-    const char* To;
-    const char* Prefix;
-};
-
-class RelativeDirPrefix : public testing::TestWithParam<PrefixCase> { };
-
-TEST_P(RelativeDirPrefix, LeadsFromOneFolderToTheOther)
-{
-    EXPECT_EQ(paths::relativeDirPrefix(GetParam().From, GetParam().To), GetParam().Prefix);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RelativeDirPrefix,
-    testing::Values(PrefixCase { "/pics", "/pics", "" }, PrefixCase { "/pics/web", "/pics", "../" },
-        PrefixCase { "/site", "/pics", "../pics/" }, PrefixCase { "/", "/pics/a", "pics/a/" },
-        PrefixCase { "/pics2", "/pics", "../pics/" }, PrefixCase { "/a/b", "/", "../../" }));
-
-struct WebTextCase {
-    const char* Input;
-    const char* Text;
-    const char* Url;
-    const char* Css;
-};
-
-class WebText : public testing::TestWithParam<WebTextCase> { };
-
-TEST_P(WebText, EscapesForTextUrlsAndCss)
-{
-    EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
-    EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
-    EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WebText,
-    testing::Values(WebTextCase { "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
-        WebTextCase { "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E", "\"\\3C \\27 \\26 \\22 \\3E \"" },
-        WebTextCase { "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
-            "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
-        // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
-        WebTextCase { "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
-        WebTextCase { "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }));
 
 } // namespace

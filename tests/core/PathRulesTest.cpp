@@ -70,4 +70,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathPieces,
         PiecesCase { "/a.html", true, "a.html", "/", ".html" }, PiecesCase { "", false, "", "", "" },
         PiecesCase { "sub/.hidden", false, ".hidden", "sub", ".hidden" }));
 
+struct PrefixCase {
+    const char* From;
+    const char* To;
+    const char* Prefix;
+};
+
+class PathRulesDirPrefixTest : public testing::TestWithParam<PrefixCase> { };
+
+TEST_P(PathRulesDirPrefixTest, LeadsFromOneFolderToTheOther)
+{
+    EXPECT_EQ(relativeDirPrefix(GetParam().From, GetParam().To), GetParam().Prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathRulesDirPrefixTest,
+    testing::Values(PrefixCase { "/pics", "/pics", "" }, PrefixCase { "/pics/web", "/pics", "../" },
+        PrefixCase { "/site", "/pics", "../pics/" }, PrefixCase { "/", "/pics/a", "pics/a/" },
+        PrefixCase { "/pics2", "/pics", "../pics/" }, PrefixCase { "/a/b", "/", "../../" }));
+
 } // namespace
