@@ -161,20 +161,20 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, shown);
         test::FakeDesktop desktop;
-        desktop.NextChosenFile = chosen;
+        desktop.setNextChosenFile(chosen);
         FileNameEdit edit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
             QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"), 21);
         edit.setFileName(QStringLiteral("images.html"));
         QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
-        QCOMPARE(desktop.FileRequests.size(), 1);
-        QCOMPARE(desktop.FileRequests[0].Kind, dialogs::FileDialogKind::Save);
-        QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
-        QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
+        QCOMPARE(desktop.fileRequests().size(), 1);
+        QCOMPARE(desktop.fileRequests()[0].Kind, dialogs::FileDialogKind::Save);
+        QCOMPARE(desktop.fileRequests()[0].Title, QStringLiteral("Name of HTML-file"));
+        QCOMPARE(desktop.fileRequests()[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
         QCOMPARE(edit.text(), shown);
 
         // The keyboard opens the same dialog.
         QTest::keyClick(&edit, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(desktop.FileRequests.size(), 2);
+        QCOMPARE(desktop.fileRequests().size(), 2);
     }
 
     void browsableRoots()
@@ -242,10 +242,10 @@ private slots:
         FailingObject failing;
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&failing, &event);
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("Cannot create \"/pics/images.html\": Permission denied"));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QCOMPARE(desktop.boxes()[0].Text, QStringLiteral("Cannot create \"/pics/images.html\": Permission denied"));
     }
 
     void boxTextBreaksLinesAtCarriageReturns()

@@ -16,7 +16,7 @@ using lumigal::test::ScratchDir;
 namespace {
 
 // Lines as a modern page holds them, each ended by LF.
-std::string Lines(std::initializer_list<std::string> lines)
+std::string lfLines(std::initializer_list<std::string> lines)
 {
     std::string text;
     for (const std::string& line : lines)
@@ -28,7 +28,7 @@ const std::string ColorScheme = ":root{color-scheme:light dark}\n";
 const std::string DarkScheme = "@media (prefers-color-scheme:dark){body{background-color:#121212;color:#EEEEEE}"
                                "a{color:#9EC5FF}a:visited{color:#C9A8FF}}\n";
 
-std::string Grid(int columns)
+std::string gridRule(int columns)
 {
     return "main{display:grid;gap:1rem;grid-template-columns:repeat(auto-fill,minmax(min(100%,max(10rem,(100% - "
         + std::to_string(columns - 1) + "rem) / " + std::to_string(columns) + ")),1fr))}\n";
@@ -47,10 +47,10 @@ struct Style {
     bool Scheme = true;
 };
 
-std::string Sheet(const Style& s)
+std::string styleSheet(const Style& s)
 {
     return (s.Scheme ? ColorScheme : "") + s.Body + s.Links + "a:focus-visible{outline:3px solid;outline-offset:3px}\n"
-        + "header{text-align:center}\nh1,h2{margin:.5rem 0;overflow-wrap:anywhere}\n" + s.Headings + Grid(s.Columns)
+        + "header{text-align:center}\nh1,h2{margin:.5rem 0;overflow-wrap:anywhere}\n" + s.Headings + gridRule(s.Columns)
         + "figure{margin:0;min-width:0;text-align:" + s.Align + "}\n"
         + "figure img{display:block;max-width:100%;height:auto;object-fit:contain" + s.ImageMargin + "}\n"
         + "figure img:not([width]){width:100%;aspect-ratio:4/3}\n"
@@ -59,40 +59,40 @@ std::string Sheet(const Style& s)
         + "nav [aria-current]{font-weight:bold;text-decoration:none}\n" + (s.Scheme ? DarkScheme : "");
 }
 
-std::string Head(const std::string& title, const Style& style, const std::string& header)
+std::string modernHead(const std::string& title, const Style& style, const std::string& header)
 {
-    return Lines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+    return lfLines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
                "<meta name=\"generator\" content=\"Lumigal\">", "<title>" + title + "</title>", "<style>" })
-        + Sheet(style) + Lines({ "</style>", "</head>", "<body>" }) + header + Lines({ "<main>" });
+        + styleSheet(style) + lfLines({ "</style>", "</head>", "<body>" }) + header + lfLines({ "<main>" });
 }
 
-std::string Header(const std::string& caption, const std::string& folder)
+std::string modernHeader(const std::string& caption, const std::string& folder)
 {
-    return Lines({ "<header>", "<h1>" + caption + "</h1>", "<h2>" + folder + "</h2>", "<hr>", "</header>" });
+    return lfLines({ "<header>", "<h1>" + caption + "</h1>", "<h2>" + folder + "</h2>", "<hr>", "</header>" });
 }
 
 const std::string Lazy = " loading=\"lazy\" decoding=\"async\"";
 
-std::string Figure(const std::string& img, const std::string& caption)
+std::string figureOf(const std::string& img, const std::string& caption)
 {
-    return Lines({ "<figure>", img }) + (caption.empty() ? "" : Lines({ "<figcaption>" + caption + "</figcaption>" }))
-        + Lines({ "</figure>" });
+    return lfLines({ "<figure>", img })
+        + (caption.empty() ? "" : lfLines({ "<figcaption>" + caption + "</figcaption>" })) + lfLines({ "</figure>" });
 }
 
-std::string Img(const std::string& src, const std::string& alt, const std::string& more = "")
+std::string imgTag(const std::string& src, const std::string& alt, const std::string& more = "")
 {
     return "<img src=\"" + src + "\" alt=\"" + alt + "\"" + more + ">";
 }
 
-std::string Caption(const std::string& name, const std::string& size)
+std::string captionOf(const std::string& name, const std::string& size)
 {
     return "<span class=\"name\">" + name + "</span> <span class=\"size\">" + size + "</span>";
 }
 
-std::string End(const std::string& navigation = "")
+std::string modernEnd(const std::string& navigation = "")
 {
-    return Lines({ "</main>" }) + navigation + Lines({ "</body>", "</html>" });
+    return lfLines({ "</main>" }) + navigation + lfLines({ "</body>", "</html>" });
 }
 
 class ModernPages : public testing::Test {
@@ -120,9 +120,9 @@ TEST_F(ModernPages, DefaultOptionsWriteOneResponsivePageWithTheFolderName)
 {
     EXPECT_EQ(generate(), std::vector<std::string> { "images.html" });
     EXPECT_EQ(tree.read("pics/images.html"),
-        Head("Images: pics", Style {}, Header("Images:", "pics"))
-            + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
-            + Figure(Img("a.gif", "a.gif", Lazy), Caption("a.gif", "5 bytes")) + End());
+        modernHead("Images: pics", Style {}, modernHeader("Images:", "pics"))
+            + figureOf(imgTag("b.jpg", "b.jpg"), captionOf("b.jpg", "1.2 KB"))
+            + figureOf(imgTag("a.gif", "a.gif", Lazy), captionOf("a.gif", "5 bytes")) + modernEnd());
 }
 
 TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
@@ -151,12 +151,13 @@ TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
     style.Caption = "figcaption{font-family:\"Ver\\22 dana\\3C \\2F style\\3E \",sans-serif;font-size:8pt;"
                     "font-weight:bold;font-style:normal;color:#FF0000;}\n";
     const auto cell = [](const std::string& name, const std::string& size, const std::string& lazy) {
-        return Figure("<a href=\"" + name + "\">" + Img(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
-            Caption(name, size));
+        return figureOf(
+            "<a href=\"" + name + "\">" + imgTag(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
+            captionOf(name, size));
     };
     EXPECT_EQ(tree.read("pics/images.html"),
-        Head("pics", style, "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "")
-            + cell("a.gif", "5 bytes", Lazy) + End());
+        modernHead("pics", style, "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "")
+            + cell("a.gif", "5 bytes", Lazy) + modernEnd());
 }
 
 TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
@@ -175,8 +176,8 @@ TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
     style.Headings = "h1,h2{font-family:\"Georgia\",sans-serif;font-size:20pt;font-weight:normal;font-style:italic;"
                      "text-decoration:underline line-through;}\n";
     EXPECT_EQ(tree.read("pics/images.html"),
-        Head("pics", style, Lines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
-            + Figure(Img("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + End());
+        modernHead("pics", style, lfLines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
+            + figureOf(imgTag("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + modernEnd());
 }
 
 TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
@@ -202,10 +203,11 @@ TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
                             "e &amp; &lt;Freunde&gt; 100% #1?.png";
     const std::string page = tree.read("site/new/index.html");
     EXPECT_EQ(page,
-        Head("Images: pics", style, Header("Images:", "pics"))
-            + Figure("<a href=\"../../pics/tile.png\">" + Img("../../pics/tile.png", "tile.png") + "</a>",
-                Caption("tile.png", "10 bytes"))
-            + Figure("<a href=\"" + url + "\">" + Img(url, alt, Lazy) + "</a>", Caption(name, "2.0 KB")) + End());
+        modernHead("Images: pics", style, modernHeader("Images:", "pics"))
+            + figureOf("<a href=\"../../pics/tile.png\">" + imgTag("../../pics/tile.png", "tile.png") + "</a>",
+                captionOf("tile.png", "10 bytes"))
+            + figureOf("<a href=\"" + url + "\">" + imgTag(url, alt, Lazy) + "</a>", captionOf(name, "2.0 KB"))
+            + modernEnd());
     EXPECT_EQ(page.find("file:"), std::string::npos);
     EXPECT_EQ(page.find(tree.path("")), std::string::npos);
 }
@@ -232,17 +234,17 @@ TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
         return nav + next + "</nav>\n";
     };
     const std::string next = "\">Weiter \xE2\x86\x92 &amp; mehr</a>\n";
-    const std::string head = Head("Images: pics", style, Header("Images:", "pics"));
+    const std::string head = modernHead("Images: pics", style, modernHeader("Images:", "pics"));
     EXPECT_EQ(tree.read("pics/images_1.html"),
-        head + Figure(Img("c.jpg", "c.jpg"), Caption("c.jpg", "1 byte"))
-            + End(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
+        head + figureOf(imgTag("c.jpg", "c.jpg"), captionOf("c.jpg", "1 byte"))
+            + modernEnd(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
                 "<a href=\"images_2.html\" rel=\"next" + next)));
     EXPECT_EQ(tree.read("pics/images.html"),
-        head + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
-            + End(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
+        head + figureOf(imgTag("b.jpg", "b.jpg"), captionOf("b.jpg", "1.2 KB"))
+            + modernEnd(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
     EXPECT_EQ(tree.read("pics/images_2.html"),
-        head + Figure(Img("a.gif", "a.gif"), Caption("a.gif", "5 bytes"))
-            + End(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
+        head + figureOf(imgTag("a.gif", "a.gif"), captionOf("a.gif", "5 bytes"))
+            + modernEnd(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
 }
 
 TEST_F(ModernPages, LongChainsShowNearbyPageNumbersOnly)
