@@ -34,9 +34,11 @@ endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lumigal-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lumigal-cli)
+# The release in the desktop metadata is the project version.
+set(LUMIGAL_METAINFO_FILE ${PROJECT_BINARY_DIR}/packaging/org.example.Lumigal.metainfo.xml)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/org.example.Lumigal.metainfo.xml.in ${LUMIGAL_METAINFO_FILE} @ONLY)
 if(LUMIGAL_BUILD_GUI)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.Lumigal.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${LUMIGAL_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumigal RENAME copyright)
 

@@ -50,6 +50,8 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
+    // Before loading the controls show the options of a first start.
+    showOptions(GalleryOptions {});
     EnterPressesButtons::install(this);
     connectHandlers();
     restoreSettings();
@@ -98,15 +100,20 @@ void MainWindow::applySettings(const StoredSettings& settings)
     } catch (const Error&) {
         m_directoryList->refresh();
     }
+    showOptions(options);
+    m_history.setEntries(settings.History);
+
+    // Whatever the state before loading, every enabling rule holds from here on.
+    applyEnablingRules();
+}
+
+void MainWindow::showOptions(const GalleryOptions& options)
+{
     applyOptions(optionTable(), options);
     setColor(options.Color);
     m_imageFont = options.Font;
     m_navigationFont = options.NavFont;
     m_captionFont = options.TitleFont;
-    m_history.setEntries(settings.History);
-
-    // Whatever the state before loading, every enabling rule holds from here on.
-    applyEnablingRules();
 }
 
 GalleryOptions MainWindow::collectOptions()
@@ -124,40 +131,41 @@ GalleryOptions MainWindow::collectOptions()
 
 std::vector<OptionBinding> MainWindow::optionTable() const
 {
+    using O = GalleryOptions;
     // One row per option shown by a control of its own.
     return {
-        bindOption(m_outputEdit, "Main", "OuputFile"),
-        bindOption(m_patternEdit, "Main", "Backgroundpattern"),
-        bindOption(m_jpgBox, "Pictures", "JPG"),
-        bindOption(m_jpegBox, "Pictures", "JPEG"),
-        bindOption(m_gifBox, "Pictures", "GIF"),
-        bindOption(m_pngBox, "Pictures", "PNG"),
-        bindOption(m_webSafeBox, "Color", "WebSafe"),
-        bindOption(m_widthBox, "Pictures", "UseWidth"),
-        bindOption(m_heightBox, "Pictures", "UseHeight"),
-        bindOption(m_widthSpin, "Pictures", "PixelWidth"),
-        bindOption(m_heightSpin, "Pictures", "PixelHeight"),
-        bindOption(m_pagingBox, "Pictures", "UseAmount"),
-        bindOption(m_amountSpin, "Pictures", "Amount"),
-        bindOption(m_centerBox, "Pictures", "Center"),
-        bindOption(m_previousTextBox, "Pages", "UsePreviousText"),
-        bindOption(m_nextTextBox, "Pages", "UseNextText"),
-        bindOption(m_previousTextEdit, "Pages", "TextPreviousImageFile"),
-        bindOption(m_nextTextEdit, "Pages", "TextNextImageFile"),
-        bindOption(m_columnsSpin, "Misc", "Column"),
-        bindOption(m_subdirsBox, "Misc", "IncludeSubDirs"),
-        bindOption(m_previewBox, "Pictures", "UsePreview"),
-        bindOption(m_hideNameBox, "Misc", "HideImageName"),
-        bindOption(m_hideSizeBox, "Misc", "HideImageSize"),
-        bindOption(m_hideDirBox, "Misc", "HideImageDir"),
-        bindOption(m_pageCaptionEdit, "Misc", "PageCaption"),
-        bindOption(m_pageCaptionBox, "Misc", "UsePageCaption"),
-        bindOption(m_imageFontBox, "Fonts", "UseFont"),
-        bindOption(m_navigationFontBox, "Fonts", "UseNavFont"),
-        bindOption(m_captionFontBox, "Fonts", "UseTitleFont"),
-        bindOption(m_thumbnailsBox, "Thumbnails", "Create"),
-        bindOption(m_thumbnailSizeSpin, "Thumbnails", "Size"),
-        bindOption(m_modernBox, "Web", "Style", ClassicStyle, ModernStyle),
+        bindOption(m_outputEdit, &O::OutputFile),
+        bindOption(m_patternEdit, &O::BackgroundPattern),
+        bindOption(m_jpgBox, &O::JPG),
+        bindOption(m_jpegBox, &O::JPEG),
+        bindOption(m_gifBox, &O::GIF),
+        bindOption(m_pngBox, &O::PNG),
+        bindOption(m_webSafeBox, &O::WebSafe),
+        bindOption(m_widthBox, &O::UseWidth),
+        bindOption(m_heightBox, &O::UseHeight),
+        bindOption(m_widthSpin, &O::PixelWidth),
+        bindOption(m_heightSpin, &O::PixelHeight),
+        bindOption(m_pagingBox, &O::UseAmount),
+        bindOption(m_amountSpin, &O::Amount),
+        bindOption(m_centerBox, &O::Center),
+        bindOption(m_previousTextBox, &O::UsePreviousText),
+        bindOption(m_nextTextBox, &O::UseNextText),
+        bindOption(m_previousTextEdit, &O::TextPreviousImageFile),
+        bindOption(m_nextTextEdit, &O::TextNextImageFile),
+        bindOption(m_columnsSpin, &O::Column),
+        bindOption(m_subdirsBox, &O::IncludeSubDirs),
+        bindOption(m_previewBox, &O::UsePreview),
+        bindOption(m_hideNameBox, &O::HideImageName),
+        bindOption(m_hideSizeBox, &O::HideImageSize),
+        bindOption(m_hideDirBox, &O::HideImageDir),
+        bindOption(m_pageCaptionEdit, &O::PageCaption),
+        bindOption(m_pageCaptionBox, &O::UsePageCaption),
+        bindOption(m_imageFontBox, &O::UseFont),
+        bindOption(m_navigationFontBox, &O::UseNavFont),
+        bindOption(m_captionFontBox, &O::UseTitleFont),
+        bindOption(m_thumbnailsBox, &O::Thumbnails, &ThumbnailOptions::Create),
+        bindOption(m_thumbnailSizeSpin, &O::Thumbnails, &ThumbnailOptions::Size),
+        bindChoice(m_modernBox, &O::Style, ClassicStyle, ModernStyle),
     };
 }
 

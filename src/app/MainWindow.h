@@ -107,6 +107,8 @@ protected:
 private:
     /// The controls and the GalleryOptions members they show.
     std::vector<OptionBinding> optionTable() const;
+    /// Shows options in the controls and the font holders, without the directory (LastDir).
+    void showOptions(const GalleryOptions& options);
     /// Names the images a run could not make thumbnails of.
     void showUnreadable(const std::vector<std::string>& images);
     void createControls();

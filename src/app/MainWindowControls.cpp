@@ -36,12 +36,9 @@ QGroupBox* group(QWidget* parent, const char* name, const char* caption, int lef
     return place(new QGroupBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height,
-    bool checked = false)
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
 {
-    auto* box = place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
-    box->setChecked(checked);
-    return box;
+    return place(new QCheckBox(QString::fromUtf8(caption), parent), name, left, top, width, height);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height,
@@ -58,18 +55,18 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int left, 
     return place(new QLabel(QString::fromUtf8(caption), parent), name, left, top, width, height);
 }
 
-QLineEdit* textEdit(
-    QWidget* parent, const char* name, const char* text, int left, int top, int width, int height, bool enabled = true)
+QLineEdit* textEdit(QWidget* parent, const char* name, int left, int top, int width, int height, bool enabled = true)
 {
-    auto* edit = place(new QLineEdit(QString::fromUtf8(text), parent), name, left, top, width, height);
+    auto* edit = place(new QLineEdit(parent), name, left, top, width, height);
     edit->setEnabled(enabled);
     return edit;
 }
 
-SpinEdit* spin(QWidget* parent, const char* name, int min, int max, int step, int value, int left, int top, int width,
-    int height, bool enabled)
+// The value comes with the other start values (MainWindow::showOptions).
+SpinEdit* spin(QWidget* parent, const char* name, NumberRange range, int step, int left, int top, int width, int height,
+    bool enabled)
 {
-    auto* spin = place(new SpinEdit(min, max, step, value, parent), name, left, top, width, height);
+    auto* spin = place(new SpinEdit(range.Min, range.Max, step, range.Min, parent), name, left, top, width, height);
     spin->setEnabled(enabled);
     return spin;
 }
@@ -89,16 +86,15 @@ void MainWindow::createControls()
 void MainWindow::createTopLevel()
 {
     m_extensionsGroup = group(this, "GroupBox1", "Fileextensions", 6, 4, 79, 82);
-    m_jpgBox = checkBox(m_extensionsGroup, "cb_jpg", "*.JPG", 4, 16, 60, 16, true);
-    m_jpegBox = checkBox(m_extensionsGroup, "cb_jpeg", "*.JPEG", 4, 32, 60, 16, true);
-    m_gifBox = checkBox(m_extensionsGroup, "cb_gif", "*.GIF", 4, 48, 60, 16, true);
-    m_pngBox = checkBox(m_extensionsGroup, "cb_png", "*.PNG", 4, 64, 60, 16, true);
+    m_jpgBox = checkBox(m_extensionsGroup, "cb_jpg", "*.JPG", 4, 16, 60, 16);
+    m_jpegBox = checkBox(m_extensionsGroup, "cb_jpeg", "*.JPEG", 4, 32, 60, 16);
+    m_gifBox = checkBox(m_extensionsGroup, "cb_gif", "*.GIF", 4, 48, 60, 16);
+    m_pngBox = checkBox(m_extensionsGroup, "cb_png", "*.PNG", 4, 64, 60, 16);
 
     m_outputGroup = group(this, "GroupBox2", "Outputfile", 90, 4, 178, 40);
     m_outputEdit = place(new FileNameEdit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
                              QLatin1String(HtmlFilter), 21, m_outputGroup),
         "FilenameEdit1", 8, 16, 165, 19);
-    m_outputEdit->setFileName(QStringLiteral("images.html"));
 
     m_patternGroup = group(this, "GroupBox3", "Backgroundpattern", 90, 49, 178, 40);
     m_patternEdit = place(new FileNameEdit(dialogs::FileDialogKind::Open, QStringLiteral("Name of backgroundpattern"),
@@ -133,7 +129,7 @@ void MainWindow::createOptionGroups()
     m_optionsGroup = group(this, "Optionen", "Options", 270, 4, 196, 421);
 
     m_arrangeGroup = group(m_optionsGroup, "GroupBox7", "Arrange", 5, 14, 88, 56);
-    m_columnsSpin = spin(m_arrangeGroup, "sp_spalten", ColumnRange.Min, ColumnRange.Max, 1, 1, 3, 14, 40, 21, true);
+    m_columnsSpin = spin(m_arrangeGroup, "sp_spalten", ColumnRange, 1, 3, 14, 40, 21, true);
     m_columnsLabel = label(m_arrangeGroup, "Label6", "Columns", 44, 16, 40, 13);
     m_centerBox = checkBox(m_arrangeGroup, "CheckBox_center", "Center", 4, 36, 70, 17);
 
@@ -143,16 +139,16 @@ void MainWindow::createOptionGroups()
 
     m_sizeGroup = group(m_optionsGroup, "GroupBox5", "Adjust size / Thumbnails", 5, 74, 186, 83);
     m_widthBox = checkBox(m_sizeGroup, "check_width", "Adjust width", 4, 19, 92, 17);
-    m_widthSpin = spin(m_sizeGroup, "rxSpin_width", PixelRange.Min, PixelRange.Max, 10, 100, 102, 15, 51, 21, false);
+    m_widthSpin = spin(m_sizeGroup, "rxSpin_width", PixelRange, 10, 102, 15, 51, 21, false);
     m_widthUnitLabel = label(m_sizeGroup, "Label4", "Pixels", 155, 19, 27, 13);
     m_heightBox = checkBox(m_sizeGroup, "check_height", "Adjust height", 4, 40, 92, 17);
-    m_heightSpin = spin(m_sizeGroup, "RxSpin_height", PixelRange.Min, PixelRange.Max, 10, 100, 102, 36, 51, 21, false);
+    m_heightSpin = spin(m_sizeGroup, "RxSpin_height", PixelRange, 10, 102, 36, 51, 21, false);
     m_heightUnitLabel = label(m_sizeGroup, "label5", "Pixels", 155, 40, 27, 13);
     m_previewBox = checkBox(m_sizeGroup, "check_preview", "Use link to original image", 4, 60, 169, 17);
 
     m_captionGroup = group(m_optionsGroup, "GroupBox9", "Caption of page", 5, 160, 186, 75);
-    m_pageCaptionBox = checkBox(m_captionGroup, "Cb_pageCaption", "Caption", 4, 18, 65, 17, true);
-    m_pageCaptionEdit = textEdit(m_captionGroup, "Edit_pagecaption", "Nice images", 80, 14, 101, 21);
+    m_pageCaptionBox = checkBox(m_captionGroup, "Cb_pageCaption", "Caption", 4, 18, 65, 17);
+    m_pageCaptionEdit = textEdit(m_captionGroup, "Edit_pagecaption", 80, 14, 101, 21);
     m_hideDirBox = checkBox(m_captionGroup, "Check_hidedir", "Hide image directoryname", 4, 36, 172, 17);
     m_captionFontBox = checkBox(m_captionGroup, "Check_FontHard3", "Change font", 4, 56, 97, 17);
     m_captionFontButton = button(m_captionGroup, "Button_Font_anpassen3", "Select", 108, 53, 72, 18, false);
@@ -165,12 +161,11 @@ void MainWindow::createOptionGroups()
 
     m_pagingGroup = group(m_optionsGroup, "GroupBox_morethanoneside", "Multipage presentment", 5, 310, 186, 105);
     m_pagingBox = checkBox(m_pagingGroup, "check_ImagesPerFile", "Images per page", 4, 16, 97, 17);
-    m_amountSpin
-        = spin(m_pagingGroup, "RxSpin_ImagesPerFile", AmountRange.Min, AmountRange.Max, 1, 12, 128, 12, 53, 21, false);
+    m_amountSpin = spin(m_pagingGroup, "RxSpin_ImagesPerFile", AmountRange, 1, 128, 12, 53, 21, false);
     m_previousTextBox = checkBox(m_pagingGroup, "Check_PrevText", "Turn over \"<<--\"", 4, 40, 93, 17);
-    m_previousTextEdit = textEdit(m_pagingGroup, "Edit_prevText", "Previous page", 104, 36, 77, 21, false);
+    m_previousTextEdit = textEdit(m_pagingGroup, "Edit_prevText", 104, 36, 77, 21, false);
     m_nextTextBox = checkBox(m_pagingGroup, "Check_NextText", "Turn over \"-->>\"", 4, 64, 93, 17);
-    m_nextTextEdit = textEdit(m_pagingGroup, "Edit_nextText", "Next page", 104, 60, 77, 21, false);
+    m_nextTextEdit = textEdit(m_pagingGroup, "Edit_nextText", 104, 60, 77, 21, false);
     m_navigationFontBox = checkBox(m_pagingGroup, "Check_FontHard2", "Change font", 4, 84, 97, 17);
     m_navigationFontButton = button(m_pagingGroup, "Button_Font_anpassen2", "Select", 108, 83, 72, 18, false);
 
@@ -178,8 +173,7 @@ void MainWindow::createOptionGroups()
     m_thumbnailsGroup = group(this, "GroupBox_thumbnails", "Thumbnail files", 6, 428, 460, 42);
     m_thumbnailsBox = checkBox(m_thumbnailsGroup, "check_thumbnails", "Create thumbnails", 8, 18, 130, 17);
     m_thumbnailSizeLabel = label(m_thumbnailsGroup, "label_thumbnailSize", "Longest edge", 150, 20, 70, 13);
-    m_thumbnailSizeSpin = spin(m_thumbnailsGroup, "spin_thumbnailSize", ThumbnailSizeRange.Min, ThumbnailSizeRange.Max,
-        10, 200, 226, 15, 57, 21, false);
+    m_thumbnailSizeSpin = spin(m_thumbnailsGroup, "spin_thumbnailSize", ThumbnailSizeRange, 10, 226, 15, 57, 21, false);
     m_thumbnailsUnitLabel = label(m_thumbnailsGroup, "label_thumbnailPixels", "Pixels", 288, 20, 40, 13);
 }
 

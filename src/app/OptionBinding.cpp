@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include <stdexcept>
 #include <string>
 
 namespace lumigal::app {
@@ -60,14 +59,6 @@ struct Collect {
 };
 
 } // namespace
-
-const StoredOption* requireStoredOption(std::string_view section, std::string_view key)
-{
-    const StoredOption* option = findStoredOption(section, key);
-    if (!option)
-        throw std::logic_error("no stored option " + std::string(section) + "/" + std::string(key));
-    return option;
-}
 
 void applyOptions(const std::vector<OptionBinding>& table, const GalleryOptions& options)
 {

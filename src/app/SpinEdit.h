@@ -10,7 +10,7 @@ namespace lumigal::app {
 int spinValueFromText(const QString& text, int min, int max);
 
 /// A spin box for a number option: right-aligned, with range and step. Any text of digits,
-/// signs and blanks may be typed; when the box loses the focus (or Commit is called) the text
+/// signs and blanks may be typed; when the box loses the focus (or commit() is called) the text
 /// becomes spinValueFromText() of it.
 class SpinEdit : public QSpinBox {
     Q_OBJECT

@@ -80,9 +80,9 @@ int writeGallery(
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {
         err << messageLines(NoImagesText) << '\n';
-        return ExitNoImages;
+        return ExitNoImages.Code;
     }
-    return ExitPagesWritten;
+    return ExitPagesWritten.Code;
 }
 
 int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, const CliEnvironment& env)
@@ -106,10 +106,10 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
     switch (arguments.Action) {
     case CliAction::PrintSettings:
         out << settingsFileText(settings);
-        return ExitPagesWritten;
+        return ExitPagesWritten.Code;
     case CliAction::SaveSettings:
         saveSettings(arguments.SaveTarget, settings);
-        return ExitPagesWritten;
+        return ExitPagesWritten.Code;
     default:
         return writeGallery(settings.Options, arguments.Quiet, out, err, env);
     }
@@ -129,10 +129,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         arguments = parseCliArguments(args);
     } catch (const UsageError& error) {
         err << ProgramName << ": " << shownText(error.what()) << "\nTry 'lumigal-cli --help' for more information.\n";
-        return ExitUsage;
+        return ExitUsage.Code;
     }
 
-    int code = ExitPagesWritten;
+    int code = ExitPagesWritten.Code;
     try {
         if (arguments.Action == CliAction::Help)
             out << helpText();
@@ -144,11 +144,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             code = run(arguments, out, err, env);
     } catch (const std::exception& error) {
         err << ProgramName << ": " << shownText(error.what()) << '\n';
-        return ExitError;
+        return ExitError.Code;
     }
     if (!out.flush()) {
         err << ProgramName << ": cannot write the output\n";
-        return ExitError;
+        return ExitError.Code;
     }
     return code;
 }

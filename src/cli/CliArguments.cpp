@@ -96,9 +96,11 @@ bool takeOption(CliArguments& parsed, const CliOption& option, const std::string
 {
     switch (option.Role) {
     case CliOptionRole::Setting:
-        for (const CliOptionKey& key : option.Keys)
+        for (const CliOptionKey& key : option.Keys) {
+            const StoredOption& stored = key.Option();
             parsed.Overrides.push_back(
-                { std::string(key.Section), std::string(key.Key), cliOptionValue(option, key, value) });
+                { std::string(stored.Section), std::string(stored.Key), cliOptionValue(option, key, value) });
+        }
         break;
     case CliOptionRole::SettingsFile:
         if (parsed.SettingsFile)

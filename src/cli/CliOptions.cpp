@@ -12,18 +12,20 @@ namespace {
 
 using R = CliOptionRole;
 using K = CliOptionKey;
+using O = GalleryOptions;
 
-constexpr std::array OutputKeys { K { "Main", "OuputFile" } };
-constexpr std::array RecursiveKeys { K { "Misc", "IncludeSubDirs", "1" } };
-constexpr std::array ColumnKeys { K { "Misc", "Column" } };
-constexpr std::array PerPageKeys { K { "Pictures", "UseAmount", "1" }, K { "Pictures", "Amount" } };
-constexpr std::array WidthKeys { K { "Pictures", "UseWidth", "1" }, K { "Pictures", "PixelWidth" } };
-constexpr std::array HeightKeys { K { "Pictures", "UseHeight", "1" }, K { "Pictures", "PixelHeight" } };
-constexpr std::array LinkKeys { K { "Pictures", "UsePreview", "1" } };
-constexpr std::array ThumbnailKeys { K { "Thumbnails", "Create", "1" } };
-constexpr std::array ThumbSizeKeys { K { "Thumbnails", "Create", "1" }, K { "Thumbnails", "Size" } };
-constexpr std::array StyleKeys { K { "Web", "Style" } };
-constexpr std::array StyleChoices { CliChoice { "classic", "0" }, CliChoice { "modern", "1" } };
+constexpr std::array OutputKeys { K { storedOptionOf<&O::OutputFile> } };
+constexpr std::array RecursiveKeys { K { storedOptionOf<&O::IncludeSubDirs>, "1" } };
+constexpr std::array ColumnKeys { K { storedOptionOf<&O::Column> } };
+constexpr std::array PerPageKeys { K { storedOptionOf<&O::UseAmount>, "1" }, K { storedOptionOf<&O::Amount> } };
+constexpr std::array WidthKeys { K { storedOptionOf<&O::UseWidth>, "1" }, K { storedOptionOf<&O::PixelWidth> } };
+constexpr std::array HeightKeys { K { storedOptionOf<&O::UseHeight>, "1" }, K { storedOptionOf<&O::PixelHeight> } };
+constexpr std::array LinkKeys { K { storedOptionOf<&O::UsePreview>, "1" } };
+constexpr std::array ThumbnailKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
+constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
+    K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
+constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
+constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
 
 const std::array Options {
     CliOption { "output", 'o', "FILE", "write the gallery to FILE (a relative FILE lies in DIRECTORY)", R::Setting,
@@ -66,10 +68,9 @@ std::string cliOptionHelp(const CliOption& option)
 {
     std::string help(option.Help);
     for (const CliOptionKey& key : option.Keys) {
-        const StoredOption* stored = findStoredOption(key.Section, key.Key);
-        if (key.Value == CliOptionKey::ArgumentValue && option.Choices.empty() && stored
-            && stored->Kind == OptionKind::Number)
-            help += " (" + std::to_string(stored->Range.Min) + " to " + std::to_string(stored->Range.Max) + ")";
+        const StoredOption& stored = key.Option();
+        if (key.Value == CliOptionKey::ArgumentValue && option.Choices.empty() && stored.Kind == OptionKind::Number)
+            help += " (" + std::to_string(stored.Range.Min) + " to " + std::to_string(stored.Range.Max) + ")";
     }
     return help;
 }
@@ -82,7 +83,7 @@ std::string cliOptionValue(const CliOption& option, const CliOptionKey& key, con
         return argument;
     for (const CliChoice& choice : option.Choices)
         if (choice.Word == argument)
-            return std::string(choice.Value);
+            return std::to_string(choice.Value);
     std::string words;
     for (const CliChoice& choice : option.Choices)
         words += (words.empty() ? "" : ", ") + std::string(choice.Word);

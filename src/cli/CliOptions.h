@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "settings/OptionTable.h"
+
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,19 +23,20 @@ enum class CliOptionRole {
     Version,
 };
 
-/// One settings key a named option fills. Value is the text stored; ArgumentValue means the
-/// option's argument (after translating a choice word, see CliOption::Choices).
+/// One settings key a named option fills, named by the member of GalleryOptions it stores
+/// (storedOptionOf<&GalleryOptions::Column>), so that its section and key are those of the
+/// option table. Value is the text stored; ArgumentValue means the option's argument (after
+/// translating a choice word, see CliOption::Choices).
 struct CliOptionKey {
-    std::string_view Section;
-    std::string_view Key;
+    StoredOptionRef Option;
     std::string_view Value = ArgumentValue;
     static constexpr std::string_view ArgumentValue = "";
 };
 
-/// A word an option accepts and the settings value it stands for.
+/// A word an option accepts and the number it stores.
 struct CliChoice {
     std::string_view Word;
-    std::string_view Value;
+    std::int32_t Value;
 };
 
 /// One option of the command line: the parser, --help and the man page are made from these.

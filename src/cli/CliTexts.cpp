@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CliTexts.h"
 
+#include "cli/Cli.h"
 #include "cli/CliOptions.h"
 #include "settings/GalleryOptions.h"
 #include "settings/OptionTable.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr std::size_t LineWidth = 79;
 constexpr std::size_t HelpColumn = 30;
+constexpr std::size_t ExitCodeWidth = 3; // the codes are right-aligned in this many columns
 
 // text broken into lines of at most LineWidth characters, each after indent blanks; the first
 // line goes on after whatever the caller already wrote up to column first.
@@ -128,11 +130,12 @@ std::string helpText()
             "(~/.config/Lumigal.Ini when XDG_CONFIG_HOME is not set), which lumigal-cli only\n"
             "reads, never writes.\n"
             "\n"
-            "Exit status:\n"
-            "  0  pages written (or settings printed, saved or listed)\n"
-            "  1  no images found\n"
-            "  2  error\n"
-            " 64  bad usage\n";
+            "Exit status:\n";
+    for (const ExitStatus& status : ExitStatuses) {
+        const std::string code = std::to_string(status.Code) + (status.PlusSignal ? "+N" : "");
+        text += std::string(code.size() < ExitCodeWidth ? ExitCodeWidth - code.size() : 0, ' ') + code + "  "
+            + std::string(status.Meaning) + '\n';
+    }
     return text;
 }
 

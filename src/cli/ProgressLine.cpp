@@ -32,7 +32,7 @@ void ProgressLine::update(std::int64_t written, std::int64_t total, std::string_
     const Clock::time_point now = m_now();
     if (now - m_start < Delay)
         return;
-    // Also after Clear: a run of many small pages must not redraw the line for each one.
+    // Also after clear(): a run of many small pages must not redraw the line for each one.
     if (m_drawn && now - m_lastDrawn < RedrawInterval && written != total)
         return;
     m_drawn = true;

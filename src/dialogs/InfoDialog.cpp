@@ -25,7 +25,8 @@ void openLink(const QString& link)
 } // namespace
 
 InfoDialog::InfoDialog(QWidget* parent)
-    : DialogBase(parent, QStringLiteral("Lumigal -> HTML-File V1.5"), QSize(384, 176))
+    : DialogBase(
+        parent, QStringLiteral("Lumigal -> HTML-File V") + QString::fromUtf8(config::ShortVersion), QSize(384, 176))
     , m_bevel(named(new QFrame(this), "Bevel1"))
     , m_notice(named(new QPlainTextEdit(this), "Memo1"))
     , m_okButton(named(new QPushButton(QStringLiteral("OK"), this), "OKBtn"))

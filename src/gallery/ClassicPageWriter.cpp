@@ -104,7 +104,8 @@ void ClassicPageWriter::beginPage()
 
     page.line("<HTML>");
     page.line("<HEAD>");
-    page.line("  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">");
+    page.line(
+        "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V " + encodeHtml(config::EditionNote) + "\">");
     writeTitleLine(page, m_options);
     page.line("</HEAD>");
     writeBodyTag(page, m_options);

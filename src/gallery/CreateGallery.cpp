@@ -154,8 +154,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search)
 {
-    search.Recursive = options.IncludeSubDirs;
-    search.WantSizes = !options.HideImageSize;
+    search.setRecursive(options.IncludeSubDirs);
+    search.setWantSizes(!options.HideImageSize);
 
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
@@ -174,7 +174,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const bool thumbnails = options.Thumbnails.Create;
     const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
     search.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
-    search.SkipMarker = thumbnails ? thumbnailFolderMarker() : std::string();
+    search.setSkipMarker(thumbnails ? thumbnailFolderMarker() : std::string());
 
     // The image directory is one directory, also when its name holds ";".
     search.setSingleStartDir(options.LastDir);

@@ -26,7 +26,7 @@ std::string escapeName(std::string_view utf8);
 /// front, so it is never read as a scheme. A blank inside the path stays as it is.
 std::string escapeUrl(std::string_view utf8);
 
-/// EscapeName (url false) or EscapeUrl (url true) appended to out.
+/// escapeName (url false) or escapeUrl (url true) of utf8, appended to out.
 void appendEscaped(std::string& out, std::string_view utf8, bool url);
 
 /// The link prefix + path appended to out, escaped as one link by escapeUrl's rules. The prefix

@@ -18,20 +18,20 @@ constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::Pattern
 
 std::vector<std::string> splitList(const std::string& value)
 {
-    DelimitedList brk;
-    brk.BreakString = ";";
-    brk.BaseString = value;
-    brk.split();
-    return std::move(brk.StringList);
+    DelimitedList list;
+    list.setSeparator(";");
+    list.setText(value);
+    list.split();
+    return list.items();
 }
 
 std::string joinList(const std::vector<std::string>& items)
 {
-    DelimitedList brk;
-    brk.BreakString = ";";
-    brk.StringList = items;
-    brk.join();
-    return brk.BaseString;
+    DelimitedList list;
+    list.setSeparator(";");
+    list.setItems(items);
+    list.join();
+    return list.text();
 }
 } // namespace
 
@@ -178,11 +178,11 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
 
     try {
         WalkRequest request;
-        request.Recursive = Recursive;
-        request.WantSizes = WantSizes;
-        request.Threads = WalkThreads;
+        request.Recursive = m_recursive;
+        request.WantSizes = m_wantSizes;
+        request.Threads = m_walkThreads;
         request.Skipped = skipped;
-        request.SkipMarker = SkipMarker;
+        request.SkipMarker = m_skipMarker;
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);

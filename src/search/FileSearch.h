@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumigal {
@@ -62,16 +63,20 @@ public:
     /// One start directory, taken whole even when its name holds ";".
     void setSingleStartDir(const std::string& dir);
 
-    bool Recursive = true;
+    /// Whether the subdirectories of the start directories are searched too; true at first.
+    bool recursive() const { return m_recursive; }
+    void setRecursive(bool recursive) { m_recursive = recursive; }
 
     /// false: the sizes of files that their folder's listing reports as regular files are
     /// not looked up (FoundFileInfo::Size is -1 then), which saves one system call per file;
-    /// their identity is the listing's inode on their folder's device.
-    bool WantSizes = true;
+    /// their identity is the listing's inode on their folder's device. true at first.
+    bool wantSizes() const { return m_wantSizes; }
+    void setWantSizes(bool wantSizes) { m_wantSizes = wantSizes; }
 
-    /// Threads that walk a tree: 0 chooses by the cores available (at most two), 1 walks in
-    /// the calling thread. The result is the same whatever the number.
-    unsigned WalkThreads = 0;
+    /// Threads that walk a tree: 0 (at first) chooses by the cores available (at most two), 1
+    /// walks in the calling thread. The result is the same whatever the number.
+    unsigned walkThreads() const { return m_walkThreads; }
+    void setWalkThreads(unsigned threads) { m_walkThreads = threads; }
 
     /// Folders the search never enters, by their identity (device and inode), which each
     /// search looks up once: a folder is skipped however the walk reaches it, also under another
@@ -80,19 +85,21 @@ public:
     void setSkippedDirectories(std::vector<std::string> absolutePaths);
 
     /// When not empty: folders holding a file of this name are not searched (a start directory
-    /// excepted), wherever they lie.
-    std::string SkipMarker;
+    /// excepted), wherever they lie. Empty at first.
+    const std::string& skipMarker() const { return m_skipMarker; }
+    void setSkipMarker(std::string marker) { m_skipMarker = std::move(marker); }
 
     MessageLanguage langType() const { return m_langType; }
     /// Also chooses the language of this search's SearchLimitError message.
     void setLangType(MessageLanguage langType);
-    /// "Too much files" or "Trop de fichiers", as this search's LangType chooses.
+    /// "Too much files" or "Trop de fichiers", as this search's langType() chooses.
     std::string outOfResourcesMessage() const;
 
     const std::vector<std::string>& patternList() const { return m_patternList; }
     const std::vector<std::string>& startDirList() const { return m_startDirList; }
 
-    /// Refills FoundFiles. Throws SearchDirectoryError, SearchLimitError or IoError.
+    /// Searches anew, replacing the files found before. Throws SearchDirectoryError,
+    /// SearchLimitError or IoError.
     void search();
 
     /// The number of files found.
@@ -107,16 +114,16 @@ public:
     /// Every found path, built on first use: a large search is cheaper through foundCount,
     /// foundInfo and appendRelativePath, which build nothing.
     const std::vector<std::string>& foundFiles() const;
-    /// Parallel to FoundFiles, built on first use.
+    /// Parallel to foundFiles(), built on first use.
     const std::vector<FoundFileInfo>& foundFileInfos() const;
 
-    /// Index range [first, second) of FoundFiles found for pattern number i of PatternList,
+    /// Index range [Begin, End) of the found files found for pattern number i of patternList(),
     /// summed over all start directories when there is exactly one.
     struct Slice {
         std::size_t Begin = 0;
         std::size_t End = 0;
     };
-    /// Valid after a Search with a single start directory.
+    /// Valid after a search() with a single start directory.
     Slice patternSlice(std::size_t patternIndex) const;
 
 private:
@@ -138,6 +145,10 @@ private:
     std::vector<std::string> m_patternList;
     std::vector<std::string> m_startDirList;
     std::vector<std::string> m_skipped;
+    bool m_recursive = true;
+    bool m_wantSizes = true;
+    unsigned m_walkThreads = 0;
+    std::string m_skipMarker;
     MessageLanguage m_langType = MessageLanguage::French;
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied
     std::vector<Found> m_found;

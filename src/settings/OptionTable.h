@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -64,6 +65,56 @@ std::string storedValueText(const StoredOption& option, const GalleryOptions& op
 
 /// The option stored under section and key (letter case ignored), or null.
 const StoredOption* findStoredOption(std::string_view section, std::string_view key);
+
+/// The option that fills field, a member of options or a part of one of its groups, or null.
+/// T must be a type an option edits (bool, std::int32_t, ColorValue or std::string), else the
+/// call does not compile.
+template <typename T> const StoredOption* findStoredField(const GalleryOptions& options, const T& field)
+{
+    // A member is known by its place in one object: two rows never share a place and a type.
+    for (const StoredOption& option : storedOptions())
+        if (std::holds_alternative<OptionMember<T>>(option.Member) && &option.field<T>(options) == &field)
+            return &option;
+    return nullptr;
+}
+
+/// The option that fills a member of GalleryOptions (`&GalleryOptions::Column`), or null.
+template <typename T> const StoredOption* findStoredOption(T GalleryOptions::*member)
+{
+    const GalleryOptions probe;
+    return findStoredField(probe, probe.*member);
+}
+
+/// The option that fills a part of a group member of GalleryOptions
+/// (`&GalleryOptions::Thumbnails, &ThumbnailOptions::Size`), or null.
+template <typename Group, typename T> const StoredOption* findStoredOption(Group GalleryOptions::*group, T Group::*part)
+{
+    const GalleryOptions probe;
+    return findStoredField(probe, (probe.*group).*part);
+}
+
+/// The option that fills the member named by path (as for findStoredOption). Throws
+/// std::logic_error when no option fills it: the code that names a member relies on its row,
+/// so a wrong name must stop the program the first time it is used, in every test.
+template <typename... Path> const StoredOption& storedOption(Path... path)
+{
+    if (const StoredOption* option = findStoredOption(path...))
+        return *option;
+    throw std::logic_error("a member of GalleryOptions that no stored option fills is bound to a control or a "
+                           "command-line option");
+}
+
+/// The stored option of a member known at compile time, as storedOption gives it
+/// (`storedOptionOf<&GalleryOptions::Column>`): a plain function, so that constant tables can
+/// name options by member and look them up when they are used.
+template <auto... Path> const StoredOption& storedOptionOf()
+{
+    static const StoredOption& option = storedOption(Path...);
+    return option;
+}
+
+/// A function that hands out one stored option, such as storedOptionOf<...>.
+using StoredOptionRef = const StoredOption& (*)();
 
 /// The key that is read but never written: while it reads false, the description font's face
 /// is not taken from the file.

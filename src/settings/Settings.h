@@ -48,7 +48,7 @@ void saveSettings(const std::string& path, const StoredSettings& settings);
 /// Writes every key of the settings into the document, in the order of the file.
 void storeSettings(IniFile& ini, const StoredSettings& settings);
 
-/// The file SaveSettings writes from the settings into an empty file.
+/// The file saveSettings writes from the settings into an empty file.
 std::string settingsFileText(const StoredSettings& settings);
 
 /// True for a section and key the program reads (letter case ignored), "Thumb" /

@@ -13,7 +13,7 @@
 
 namespace lumigal::app::test {
 
-void WriteFile(const QString& path, const QByteArray& text)
+void writeFile(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -21,7 +21,7 @@ void WriteFile(const QString& path, const QByteArray& text)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-QStringList FileLines(const QString& path)
+QStringList fileLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -34,7 +34,7 @@ QStringList FileLines(const QString& path)
     return lines;
 }
 
-QString CurrentDir()
+QString currentDir()
 {
     return dialogs::fromNative(paths::currentDirectory());
 }
@@ -65,7 +65,7 @@ QString WindowScratch::makeDir(const QString& relative, const QStringList& files
     const QString dir = path(relative);
     QDir().mkpath(dir);
     for (const QString& file : files)
-        WriteFile(QDir(dir).filePath(file), "image bytes");
+        writeFile(QDir(dir).filePath(file), "image bytes");
     return QDir::cleanPath(dir);
 }
 
@@ -73,10 +73,10 @@ QString WindowScratch::enter(const QString& relative) const
 {
     const QString dir = relative.isEmpty() ? root() : makeDir(relative);
     QDir::setCurrent(dir);
-    return CurrentDir();
+    return currentDir();
 }
 
-int RunAppTest(QObject& test, int argc, char** argv)
+int runAppTest(QObject& test, int argc, char** argv)
 {
     QTemporaryDir configHome;
     if (!configHome.isValid())

@@ -13,10 +13,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace lumigal::app::test {
 
-/// A desktop that shows nothing and records every request; file dialogs answer NextChosenFile.
+/// A desktop that shows nothing and records every request; file dialogs answer what
+/// setNextChosenFile set.
 class FakeDesktop final : public dialogs::Desktop {
 public:
     struct Box {
@@ -35,35 +37,49 @@ public:
 
     void showError(QWidget*, const QString& title, const QString& text) override
     {
-        Boxes.append({ QStringLiteral("error"), title, text });
+        m_boxes.append({ QStringLiteral("error"), title, text });
     }
     dialogs::SaveFailureChoice askAfterFailedSave(QWidget*, const QString& title, const QString& text) override
     {
-        Boxes.append({ QStringLiteral("error"), title, text });
-        return AnswerAfterFailedSave ? AnswerAfterFailedSave() : dialogs::SaveFailureChoice::Cancel;
+        m_boxes.append({ QStringLiteral("error"), title, text });
+        return m_answerAfterFailedSave ? m_answerAfterFailedSave() : dialogs::SaveFailureChoice::Cancel;
     }
     void showInfo(QWidget*, const QString& title, const QString& text) override
     {
-        Boxes.append({ QStringLiteral("info"), title, text });
+        m_boxes.append({ QStringLiteral("info"), title, text });
     }
     bool openUrl(const QUrl& url) override
     {
-        OpenedUrls.append(url);
+        m_openedUrls.append(url);
         return false;
     }
     QString chooseFile(
         QWidget*, dialogs::FileDialogKind kind, const QString& title, const QString& filter, const QString&) override
     {
-        FileRequests.append({ kind, title, filter });
-        return NextChosenFile;
+        m_fileRequests.append({ kind, title, filter });
+        return m_nextChosenFile;
     }
 
-    QList<Box> Boxes;
-    QList<QUrl> OpenedUrls;
-    QList<FileRequest> FileRequests;
-    QString NextChosenFile;
+    /// Every message box shown, in order.
+    const QList<Box>& boxes() const { return m_boxes; }
+    /// Every address the program asked to open, in order.
+    const QList<QUrl>& openedUrls() const { return m_openedUrls; }
+    /// Every file dialog the program asked for, in order.
+    const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
+    /// What the next file dialogs hand back; empty (cancelled) at first.
+    void setNextChosenFile(const QString& file) { m_nextChosenFile = file; }
     /// The answer to the box after a failed save on closing; Cancel when empty.
-    std::function<dialogs::SaveFailureChoice()> AnswerAfterFailedSave;
+    void setAnswerAfterFailedSave(std::function<dialogs::SaveFailureChoice()> answer)
+    {
+        m_answerAfterFailedSave = std::move(answer);
+    }
+
+private:
+    QList<Box> m_boxes;
+    QList<QUrl> m_openedUrls;
+    QList<FileRequest> m_fileRequests;
+    QString m_nextChosenFile;
+    std::function<dialogs::SaveFailureChoice()> m_answerAfterFailedSave;
 };
 
 /// A scratch folder for one window test, with the settings file's place config/Lumigal.Ini
@@ -95,17 +111,17 @@ private:
 };
 
 /// Writes text into path (creating its directory); fails the test when it cannot.
-void WriteFile(const QString& path, const QByteArray& text);
+void writeFile(const QString& path, const QByteArray& text);
 
 /// Every line of the file at path, whatever its line ends.
-QStringList FileLines(const QString& path);
+QStringList fileLines(const QString& path);
 
 /// The process's current directory, as the window's directory list would show it.
-QString CurrentDir();
+QString currentDir();
 
 /// Runs the test object with the application object of the program. XDG_CONFIG_HOME points
 /// at a fresh temporary directory first, so no test ever reads or writes the user's settings.
-int RunAppTest(QObject& test, int argc, char** argv);
+int runAppTest(QObject& test, int argc, char** argv);
 
 } // namespace lumigal::app::test
 
@@ -125,5 +141,5 @@ template <> inline char* toString(const lumigal::DirHistory& history)
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
         TestClass test;                                                                                                \
-        return lumigal::app::test::RunAppTest(test, argc, argv);                                                       \
+        return lumigal::app::test::runAppTest(test, argc, argv);                                                       \
     }

@@ -1,19 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The window's building blocks on their own: spin boxes, file-name edits, the drive box's
-// roots, the placement rule and the application's error box.
+// roots, the placement rule, the application's error box and the bindings of options to controls.
 #include "AppTestSupport.h"
 
 #include "app/DriveComboBox.h"
 #include "app/FileNameEdit.h"
+#include "app/OptionBinding.h"
 #include "app/RunProgress.h"
 #include "app/SpinEdit.h"
 #include "app/WindowPlacement.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <vector>
 
 using namespace lumigal;
 using namespace lumigal::app;
@@ -158,20 +161,20 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(QString, shown);
         test::FakeDesktop desktop;
-        desktop.NextChosenFile = chosen;
+        desktop.setNextChosenFile(chosen);
         FileNameEdit edit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
             QStringLiteral("HTML-files (*.htm;*.html)|*.htm;*.html|All Files (*.*)|*.*"), 21);
         edit.setFileName(QStringLiteral("images.html"));
         QTest::mouseClick(edit.browseButton(), Qt::LeftButton);
-        QCOMPARE(desktop.FileRequests.size(), 1);
-        QCOMPARE(desktop.FileRequests[0].Kind, dialogs::FileDialogKind::Save);
-        QCOMPARE(desktop.FileRequests[0].Title, QStringLiteral("Name of HTML-file"));
-        QCOMPARE(desktop.FileRequests[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
+        QCOMPARE(desktop.fileRequests().size(), 1);
+        QCOMPARE(desktop.fileRequests()[0].Kind, dialogs::FileDialogKind::Save);
+        QCOMPARE(desktop.fileRequests()[0].Title, QStringLiteral("Name of HTML-file"));
+        QCOMPARE(desktop.fileRequests()[0].Filter, QStringLiteral("HTML-files (*.htm *.html);;All Files (*)"));
         QCOMPARE(edit.text(), shown);
 
         // The keyboard opens the same dialog.
         QTest::keyClick(&edit, Qt::Key_Down, Qt::AltModifier);
-        QCOMPARE(desktop.FileRequests.size(), 2);
+        QCOMPARE(desktop.fileRequests().size(), 2);
     }
 
     void browsableRoots()
@@ -239,10 +242,10 @@ private slots:
         FailingObject failing;
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&failing, &event);
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("Cannot create \"/pics/images.html\": Permission denied"));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QCOMPARE(desktop.boxes()[0].Text, QStringLiteral("Cannot create \"/pics/images.html\": Permission denied"));
     }
 
     void boxTextBreaksLinesAtCarriageReturns()
@@ -266,6 +269,45 @@ private slots:
         QCOMPARE(progress.value(), 40);
         progress.finish();
         QVERIFY(!progress.isVisible());
+    }
+
+    void bindingShowsAndTakesBackItsMember()
+    {
+        using O = GalleryOptions;
+        QCheckBox thumbnails;
+        SpinEdit size(ThumbnailSizeRange.Min, ThumbnailSizeRange.Max, 10, ThumbnailSizeRange.Min);
+        QCheckBox modern;
+        const std::vector<OptionBinding> table { bindOption(&thumbnails, &O::Thumbnails, &ThumbnailOptions::Create),
+            bindOption(&size, &O::Thumbnails, &ThumbnailOptions::Size),
+            bindChoice(&modern, &O::Style, ClassicStyle, ModernStyle) };
+        GalleryOptions shown;
+        shown.Thumbnails.Create = true;
+        shown.Thumbnails.Size = 320;
+        shown.Style = ModernStyle;
+        applyOptions(table, shown);
+        QVERIFY(thumbnails.isChecked());
+        QCOMPARE(size.value(), 320);
+        QVERIFY(modern.isChecked());
+
+        thumbnails.setChecked(false);
+        modern.setChecked(false);
+        GalleryOptions read = shown;
+        readOptions(table, read);
+        QCOMPARE(read.Thumbnails.Create, false);
+        QCOMPARE(read.Thumbnails.Size, 320);
+        QCOMPARE(read.Style, ClassicStyle);
+    }
+
+    void bindingToAMemberThatNoOptionStoresStops()
+    {
+        QCheckBox box;
+        bool refused = false;
+        try {
+            bindOption(&box, &GalleryOptions::TitleFont, &FontSpec::Bold); // the title font keeps no style
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+        QVERIFY(refused);
     }
 };
 

@@ -13,7 +13,7 @@ using lumigal::app::DirectoryHistory;
 
 namespace {
 
-DirHistory History(std::vector<std::string> entries)
+DirHistory historyOf(std::vector<std::string> entries)
 {
     DirHistory history;
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -21,7 +21,7 @@ DirHistory History(std::vector<std::string> entries)
     return history;
 }
 
-std::vector<std::string> Dirs(int count, const char* stem)
+std::vector<std::string> numberedDirs(int count, const char* stem)
 {
     std::vector<std::string> dirs;
     for (int i = 1; i <= count; ++i)
@@ -44,21 +44,21 @@ private slots:
         QTest::addColumn<DirHistory>("after");
 
         QTest::newRow("a first directory goes to place 1")
-            << DirHistory {} << std::vector<std::string> { "/pics" } << History({ "/pics" });
+            << DirHistory {} << std::vector<std::string> { "/pics" } << historyOf({ "/pics" });
         QTest::newRow("a new directory goes on top and shifts the others down")
-            << History({ "/b", "/a" }) << std::vector<std::string> { "/c" } << History({ "/c", "/b", "/a" });
+            << historyOf({ "/b", "/a" }) << std::vector<std::string> { "/c" } << historyOf({ "/c", "/b", "/a" });
         QTest::newRow("eleven directories leave the last ten, the first one dropped")
-            << DirHistory {} << Dirs(11, "/d")
-            << History({ "/d11", "/d10", "/d9", "/d8", "/d7", "/d6", "/d5", "/d4", "/d3", "/d2" });
+            << DirHistory {} << numberedDirs(11, "/d")
+            << historyOf({ "/d11", "/d10", "/d9", "/d8", "/d7", "/d6", "/d5", "/d4", "/d3", "/d2" });
         QTest::newRow("a directory at place 5 stays at place 5")
-            << History({ "/1", "/2", "/3", "/4", "/5", "/6" }) << std::vector<std::string> { "/5" }
-            << History({ "/1", "/2", "/3", "/4", "/5", "/6" });
+            << historyOf({ "/1", "/2", "/3", "/4", "/5", "/6" }) << std::vector<std::string> { "/5" }
+            << historyOf({ "/1", "/2", "/3", "/4", "/5", "/6" });
         QTest::newRow("the same new directory twice is added once")
-            << History({ "/a" }) << std::vector<std::string> { "/b", "/b" } << History({ "/b", "/a" });
+            << historyOf({ "/a" }) << std::vector<std::string> { "/b", "/b" } << historyOf({ "/b", "/a" });
         QTest::newRow("letter case counts")
-            << History({ "/Pics" }) << std::vector<std::string> { "/pics" } << History({ "/pics", "/Pics" });
+            << historyOf({ "/Pics" }) << std::vector<std::string> { "/pics" } << historyOf({ "/pics", "/Pics" });
         QTest::newRow("empty entries move down with the shift")
-            << History({ "", "/two" }) << std::vector<std::string> { "/new" } << History({ "/new", "", "/two" });
+            << historyOf({ "", "/two" }) << std::vector<std::string> { "/new" } << historyOf({ "/new", "", "/two" });
     }
 
     void recordDirectory()
@@ -80,9 +80,9 @@ private slots:
 
         QTest::newRow("an empty history offers no entry") << DirHistory {} << QStringLiteral("No history entry");
         QTest::newRow("a history with entries can be cleared")
-            << History({ "/a", "/b" }) << QStringLiteral("Clear history");
+            << historyOf({ "/a", "/b" }) << QStringLiteral("Clear history");
         QTest::newRow("an empty first entry reads as no history even with a second one")
-            << History({ "", "/b" }) << QStringLiteral("No history entry");
+            << historyOf({ "", "/b" }) << QStringLiteral("No history entry");
     }
 
     void menuView()
@@ -99,7 +99,7 @@ private slots:
     void clearEmptiesEveryEntry()
     {
         DirectoryHistory history;
-        history.setEntries(History({ "", "/b", "/c" }));
+        history.setEntries(historyOf({ "", "/b", "/c" }));
         history.clear();
         QCOMPARE(history.entries(), DirHistory {});
     }

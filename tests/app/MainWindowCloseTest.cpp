@@ -23,7 +23,7 @@ struct BlockedSettings {
     BlockedSettings()
     {
         Scratch.enter();
-        test::WriteFile(Blocker, "a file where the settings folder should be");
+        test::writeFile(Blocker, "a file where the settings folder should be");
     }
 };
 
@@ -57,21 +57,21 @@ private slots:
         test::FakeDesktop desktop;
         BlockedSettings place;
         qsizetype asked = 0;
-        desktop.AnswerAfterFailedSave = [&] {
+        desktop.setAnswerAfterFailedSave([&] {
             const SaveFailureChoice answer = answers.at(asked++);
             if (answer == SaveFailureChoice::Retry && fixBeforeRetry)
                 QFile::remove(place.Blocker);
             return answer;
-        };
+        });
         MainWindow form(place.Settings);
         form.show();
 
         QCOMPARE(form.close(), closes);
         QCOMPARE(form.isVisible(), !closes);
         QCOMPARE(asked, answers.size());
-        QCOMPARE(desktop.Boxes.size(), answers.size());
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(desktop.boxes().size(), answers.size());
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.boxes()[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.boxes()[0].Text));
         QCOMPARE(QFile::exists(place.Settings), saved);
     }
 
@@ -83,7 +83,7 @@ private slots:
         form.show();
         form.commitSettingsForSession();
         QVERIFY(form.close());
-        QVERIFY(desktop.Boxes.isEmpty());
+        QVERIFY(desktop.boxes().isEmpty());
     }
 
     void theEndOfASessionStoresTheSettings()
@@ -95,7 +95,7 @@ private slots:
         MainWindow form(settings);
         form.commitSettingsForSession();
         QCOMPARE(loadSettings(settings.toStdString(), "/"), form.collectSettings());
-        QVERIFY(desktop.Boxes.isEmpty());
+        QVERIFY(desktop.boxes().isEmpty());
     }
 };
 

@@ -22,7 +22,7 @@ namespace {
 const QString AppTitle = QStringLiteral("Lumigal -> HTML-File 1.5 free");
 
 /// The visible items of the history menu, separators as "-".
-QStringList VisibleMenu(const MainWindow& form)
+QStringList visibleMenu(const MainWindow& form)
 {
     QStringList items;
     for (const QAction* action : control<QMenu>(form, "PopupMenu_DirectoryListBox")->actions())
@@ -55,7 +55,7 @@ private slots:
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
-        QVERIFY2(desktop.Boxes.isEmpty(), desktop.Boxes.isEmpty() ? "" : qPrintable(desktop.Boxes[0].Text));
+        QVERIFY2(desktop.boxes().isEmpty(), desktop.boxes().isEmpty() ? "" : qPrintable(desktop.boxes()[0].Text));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images.html"))));
         QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images_1.html"))));
         QVERIFY(!QFile::exists(QDir(dir).filePath(QStringLiteral("images_2.html"))));
@@ -74,13 +74,13 @@ private slots:
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
-        QVERIFY2(desktop.OpenedUrls.isEmpty(), "nothing to open before the first run");
+        QVERIFY2(desktop.openedUrls().isEmpty(), "nothing to open before the first run");
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
-        QCOMPARE(
-            desktop.OpenedUrls, QList<QUrl> { QUrl::fromLocalFile(QDir(dir).filePath(QStringLiteral("images.html"))) });
-        QVERIFY2(desktop.Boxes.isEmpty(), "a refused request is not reported");
+        QCOMPARE(desktop.openedUrls(),
+            QList<QUrl> { QUrl::fromLocalFile(QDir(dir).filePath(QStringLiteral("images.html"))) });
+        QVERIFY2(desktop.boxes().isEmpty(), "a refused request is not reported");
     }
 
     void noImagesShowsTheInfoBox()
@@ -93,10 +93,10 @@ private slots:
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("info"));
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Info"));
-        QCOMPARE(desktop.Boxes[0].Text, QStringLiteral("In this directory\nno images exists"));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("info"));
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Info"));
+        QCOMPARE(desktop.boxes()[0].Text, QStringLiteral("In this directory\nno images exists"));
         QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
         QCOMPARE(form.history().entries()[0], dir.toStdString());
@@ -113,14 +113,14 @@ private slots:
 
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
 
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, AppTitle);
-        QVERIFY2(desktop.Boxes[0].Text.contains(dir), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, AppTitle);
+        QVERIFY2(desktop.boxes()[0].Text.contains(dir), qPrintable(desktop.boxes()[0].Text));
         // The window goes on: the next press runs again and the window still closes.
         QCOMPARE(form.history().entries()[0], dir.toStdString());
         QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
-        QCOMPARE(desktop.Boxes.size(), 2);
+        QCOMPARE(desktop.boxes().size(), 2);
         QVERIFY(form.close());
     }
 
@@ -144,7 +144,7 @@ private slots:
         QTest::mouseDClick(
             control<DirectoryListBox>(form, "DirectoryListBox1")->viewport(), Qt::LeftButton, {}, line.center());
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), child);
-        QCOMPARE(test::CurrentDir(), child);
+        QCOMPARE(test::currentDir(), child);
         QCOMPARE(form.history().entries(), DirHistory {});
     }
 
@@ -175,14 +175,14 @@ private slots:
         QFETCH(QStringList, visible);
         test::FakeDesktop desktop;
         test::WindowScratch scratch;
-        test::WriteFile(scratch.settings(), "[DirHistory]\r\n" + historySection);
+        test::writeFile(scratch.settings(), "[DirHistory]\r\n" + historySection);
         MainWindow form(scratch.settings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // A right-click on the list opens the menu.
         emit control<DirectoryListBox>(form, "DirectoryListBox1")->customContextMenuRequested(QPoint(10, 10));
         QVERIFY(control<QMenu>(form, "PopupMenu_DirectoryListBox")->isVisible());
-        QCOMPARE(VisibleMenu(form), visible);
+        QCOMPARE(visibleMenu(form), visible);
         // Every visible item takes room in the menu, two separators in a row too.
         const QMenu* menu = control<QMenu>(form, "PopupMenu_DirectoryListBox");
         for (QAction* action : menu->actions())
@@ -206,7 +206,7 @@ private slots:
         form.onHistoryMenuAboutToShow();
         historyAction(form, 3)->trigger();
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), first);
-        QCOMPARE(test::CurrentDir(), first);
+        QCOMPARE(test::currentDir(), first);
         QCOMPARE(form.history().entries(), before);
     }
 
@@ -215,17 +215,17 @@ private slots:
         test::FakeDesktop desktop;
         test::WindowScratch scratch;
         const QString here = scratch.makeDir(QStringLiteral("here"));
-        test::WriteFile(
+        test::writeFile(
             scratch.settings(), "[Main]\r\nLastDir=" + here.toUtf8() + "\r\n[DirHistory]\r\n1=/no/such/dir\r\n");
         MainWindow form(scratch.settings());
         form.onHistoryMenuAboutToShow();
         historyAction(form, 2)->trigger();
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, AppTitle);
-        QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("/no/such/dir")), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, AppTitle);
+        QVERIFY2(desktop.boxes()[0].Text.contains(QStringLiteral("/no/such/dir")), qPrintable(desktop.boxes()[0].Text));
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), here);
-        QCOMPARE(test::CurrentDir(), here);
+        QCOMPARE(test::currentDir(), here);
         QCOMPARE(form.history().entries()[0], std::string("/no/such/dir"));
     }
 
@@ -233,14 +233,14 @@ private slots:
     {
         test::FakeDesktop desktop;
         test::WindowScratch scratch;
-        test::WriteFile(scratch.settings(), "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
+        test::writeFile(scratch.settings(), "[DirHistory]\r\n2=/pics/old\r\n7=/pics/older\r\n");
         MainWindow form(scratch.settings());
         form.onHistoryMenuAboutToShow();
         QCOMPARE(historyAction(form, 13)->text(), QStringLiteral("No history entry"));
         historyAction(form, 13)->trigger();
         QCOMPARE(form.history().entries(), DirHistory {});
         historyAction(form, 0)->trigger(); // the heading does nothing
-        QVERIFY(desktop.Boxes.isEmpty());
+        QVERIFY(desktop.boxes().isEmpty());
     }
 
     void createFileInAKnownDirectoryKeepsItsPlace()
@@ -248,7 +248,7 @@ private slots:
         test::FakeDesktop desktop;
         test::WindowScratch scratch;
         const QString known = scratch.makeDir(QStringLiteral("known"));
-        test::WriteFile(
+        test::writeFile(
             scratch.settings(), "[DirHistory]\r\n1=/a\r\n2=/b\r\n3=/c\r\n4=/d\r\n5=" + known.toUtf8() + "\r\n6=/f\r\n");
         MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(known);

@@ -37,7 +37,7 @@ const char* const RuledControls[] = {
     "Button_Font_anpassen3",
 };
 
-QStringList EnabledRuledControls(const MainWindow& form)
+QStringList enabledRuledControls(const MainWindow& form)
 {
     QStringList enabled;
     for (const char* name : RuledControls) {
@@ -48,7 +48,7 @@ QStringList EnabledRuledControls(const MainWindow& form)
     return enabled;
 }
 
-void ClickBox(MainWindow& form, const QString& name)
+void clickBox(MainWindow& form, const QString& name)
 {
     auto* box = form.findChild<QCheckBox*>(name);
     QVERIFY2(box, qPrintable(name));
@@ -110,9 +110,9 @@ private slots:
         QVERIFY(control<QCheckBox>(form, "Check216")->isChecked());
         QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->text(), QStringLiteral("images.html"));
         QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
-        QCOMPARE(test::CurrentDir(), startDir);
-        QCOMPARE(EnabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
-        QVERIFY(desktop.Boxes.isEmpty());
+        QCOMPARE(test::currentDir(), startDir);
+        QCOMPARE(enabledRuledControls(form), QStringList { QStringLiteral("Edit_pagecaption") });
+        QVERIFY(desktop.boxes().isEmpty());
     }
 
     void startWithSettingsFile()
@@ -121,7 +121,7 @@ private slots:
         test::WindowScratch place;
         place.enter(QStringLiteral("start"));
         const QString imageDir = place.makeDir(QStringLiteral("images"));
-        test::WriteFile(place.settings(),
+        test::writeFile(place.settings(),
             "[Main]\r\nLastDir=" + imageDir.toUtf8() + "\r\nOuputFile=" + imageDir.toUtf8()
                 + "/gallery.html\r\n"
                   "[Pictures]\r\nUseWidth=1\r\nPixelWidth=250\r\nUseAmount=0\r\nAmount=300\r\n"
@@ -131,7 +131,7 @@ private slots:
         MainWindow form(place.settings());
 
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), imageDir);
-        QCOMPARE(test::CurrentDir(), imageDir);
+        QCOMPARE(test::currentDir(), imageDir);
         QCOMPARE(control<FileNameEdit>(form, "FilenameEdit1")->fileName(), QStringLiteral("gallery.html"));
         QVERIFY(control<QCheckBox>(form, "check_width")->isChecked());
         QCOMPARE(control<SpinEdit>(form, "rxSpin_width")->value(), 250);
@@ -143,7 +143,7 @@ private slots:
         QVERIFY(control<QCheckBox>(form, "Check_PrevText")->isChecked());
         QVERIFY(!control<QCheckBox>(form, "Check_PrevText")->isEnabled());
         QVERIFY(!control<QLineEdit>(form, "Edit_prevText")->isEnabled());
-        QCOMPARE(EnabledRuledControls(form),
+        QCOMPARE(enabledRuledControls(form),
             QStringList({ QStringLiteral("rxSpin_width"), QStringLiteral("Edit_pagecaption") }));
     }
 
@@ -152,7 +152,7 @@ private slots:
         test::FakeDesktop desktop;
         test::WindowScratch place;
         place.enter(QStringLiteral("start"));
-        test::WriteFile(place.settings(), "[Web]\r\nStyle=1\r\n");
+        test::writeFile(place.settings(), "[Web]\r\nStyle=1\r\n");
         MainWindow form(place.settings());
         auto* box = control<QCheckBox>(form, "check_modern");
         QVERIFY(box->isChecked());
@@ -169,10 +169,10 @@ private slots:
         test::FakeDesktop desktop;
         test::WindowScratch place;
         const QString startDir = place.enter(QStringLiteral("start"));
-        test::WriteFile(place.settings(), "[Main]\r\nLastDir=/no/such/dir\r\n");
+        test::writeFile(place.settings(), "[Main]\r\nLastDir=/no/such/dir\r\n");
         MainWindow form(place.settings());
         QCOMPARE(control<DirectoryListBox>(form, "DirectoryListBox1")->directory(), startDir);
-        QVERIFY(desktop.Boxes.isEmpty());
+        QVERIFY(desktop.boxes().isEmpty());
     }
 
     void unreadableSettingsFileIsReportedAndTheStartValuesShow()
@@ -182,10 +182,10 @@ private slots:
         const QString startDir = place.enter(QStringLiteral("start"));
         QDir().mkpath(place.settings()); // a folder where the file should be: it exists but cannot be read
         MainWindow form(place.settings());
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QVERIFY2(desktop.Boxes[0].Text.contains(place.settings()), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.boxes()[0].Text.contains(place.settings()), qPrintable(desktop.boxes()[0].Text));
         GalleryOptions expected;
         expected.LastDir = startDir.toStdString();
         QCOMPARE(form.collectOptions(), expected);
@@ -238,8 +238,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         for (const QString& box : clicks)
-            ClickBox(form, box);
-        QCOMPARE(EnabledRuledControls(form), enabled);
+            clickBox(form, box);
+        QCOMPARE(enabledRuledControls(form), enabled);
     }
 
     void disabledBoxesKeepTheirTicks()
@@ -305,9 +305,9 @@ private slots:
         else
             QVERIFY(form.close());
         QVERIFY(!form.isVisible());
-        QVERIFY(desktop.Boxes.isEmpty());
+        QVERIFY(desktop.boxes().isEmpty());
 
-        const QStringList lines = test::FileLines(place.settings());
+        const QStringList lines = test::fileLines(place.settings());
         for (const QString& line :
             { QStringLiteral("[Main]"), QStringLiteral("OuputFile=images.html"), QStringLiteral("LastDir=") + startDir,
                 QStringLiteral("Backgroundpattern="), QStringLiteral("PageCaption=Images:"),
@@ -325,21 +325,21 @@ private slots:
         test::WindowScratch place;
         place.enter(QStringLiteral("start"));
         const QString blocker = place.path(QStringLiteral("blocked"));
-        test::WriteFile(blocker, "a file where the settings folder should be");
+        test::writeFile(blocker, "a file where the settings folder should be");
         MainWindow form(blocker + QStringLiteral("/Lumigal.Ini"));
         form.show();
 
         QVERIFY(!form.close());
         QVERIFY(form.isVisible());
-        QCOMPARE(desktop.Boxes.size(), 1);
-        QCOMPARE(desktop.Boxes[0].Kind, QStringLiteral("error"));
-        QCOMPARE(desktop.Boxes[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QVERIFY2(desktop.Boxes[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.Boxes[0].Text));
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("error"));
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
+        QVERIFY2(desktop.boxes()[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.boxes()[0].Text));
 
         QVERIFY(QFile::remove(blocker));
         QVERIFY(form.close());
         QVERIFY(QFile::exists(blocker + QStringLiteral("/Lumigal.Ini")));
-        QCOMPARE(desktop.Boxes.size(), 1);
+        QCOMPARE(desktop.boxes().size(), 1);
     }
 };
 

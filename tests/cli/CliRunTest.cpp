@@ -103,6 +103,14 @@ TEST_F(CliRunTest, HelpAndVersion)
              "\n  -q, --quiet ", "\n  -h, --help ", "\n      --version " })
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     EXPECT_NE(help.Out.find("put N images in a row (1 to 24)\n"), std::string::npos);
+    // Every exit status, the one of a stopping signal included, closes the help.
+    EXPECT_TRUE(help.Out.ends_with("\nExit status:\n"
+                                   "  0  pages written (or settings printed, saved or listed)\n"
+                                   "  1  no images found\n"
+                                   "  2  error\n"
+                                   " 64  bad usage\n"
+                                   "128+N  stopped by signal N (such as 2 for Ctrl-C); no temporary file is left\n"))
+        << help.Out;
     // The user's settings file is described, not printed as if its place were fixed.
     EXPECT_EQ(help.Out.find(m_env.DefaultSettingsFile), std::string::npos);
     EXPECT_EQ(help.Err, "");

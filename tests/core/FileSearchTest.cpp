@@ -2,9 +2,7 @@
 #include "ScratchDir.h"
 
 #include "common/PathRules.h"
-#include "search/DelimitedList.h"
 #include "search/FileSearch.h"
-#include "search/Wildcard.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,104 +16,6 @@ using namespace lumigal;
 using lumigal::test::ScratchDir;
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, bool allowEmpty)
-{
-    DelimitedList brk;
-    brk.BreakString = ";";
-    brk.AllowEmptyString = allowEmpty;
-    brk.BaseString = text;
-    brk.split();
-    return brk.StringList;
-}
-
-TEST(DelimitedList, SplitDropsEmptyItemsUnlessAllowed)
-{
-    using V = std::vector<std::string>;
-    EXPECT_EQ(split("a;;b", false), (V { "a", "b" }));
-    EXPECT_EQ(split(";a;", false), (V { "a" }));
-    EXPECT_EQ(split("", false), V {});
-    EXPECT_EQ(split("a;;b", true), (V { "a", "", "b" }));
-    EXPECT_EQ(split("a;", true), (V { "a", "" }));
-    EXPECT_EQ(split("", true), (V { "" }));
-}
-
-TEST(DelimitedList, JoinKeepsTheFirstItemAndLongSeparators)
-{
-    DelimitedList brk;
-    brk.BreakString = "--";
-    brk.StringList = { "", "a", "", "b" };
-    brk.join();
-    EXPECT_EQ(brk.BaseString, "--a--b");
-    brk.AllowEmptyString = true;
-    brk.join();
-    EXPECT_EQ(brk.BaseString, "--a----b");
-    brk.BaseString = "x--y";
-    brk.split();
-    EXPECT_EQ(brk.StringList, (std::vector<std::string> { "x", "y" }));
-}
-
-TEST(Wildcard, MatchesWholeNamesWithoutRegardToAsciiCase)
-{
-    EXPECT_TRUE(wildcardMatch("*.jpg", "Beach.JPG"));
-    EXPECT_TRUE(wildcardMatch("*.jpg", ".jpg"));
-    EXPECT_FALSE(wildcardMatch("*.jpg", "a.jpeg"));
-    EXPECT_FALSE(wildcardMatch("*.jpg", "a.jpg.txt"));
-    EXPECT_TRUE(wildcardMatch("a?c*", "abcdef"));
-    EXPECT_FALSE(wildcardMatch("a?c", "ac"));
-    EXPECT_TRUE(wildcardMatch("*", ""));
-    EXPECT_TRUE(wildcardMatch("*a*b*c", "xxaxxbxxbc"));
-    EXPECT_FALSE(wildcardMatch("*.jpg", "\xC3\xBC.JPG\xC3\xBC"));
-    EXPECT_FALSE(wildcardMatch("\xC3\xBC*", "\xC3\x9C")); // only ASCII letters fold
-}
-
-struct WildcardCase {
-    const char* Label;
-    const char* Pattern;
-    const char* Name;
-    bool Matches;
-};
-
-// Every case runs through the general matcher and through the prepared pattern, whose "*.ext"
-// form takes a suffix shortcut: both must agree.
-class WildcardPathsTest : public testing::TestWithParam<WildcardCase> { };
-
-TEST_P(WildcardPathsTest, FastAndGeneralPathsAgree)
-{
-    const WildcardCase& c = GetParam();
-    EXPECT_EQ(wildcardMatch(c.Pattern, c.Name), c.Matches) << "general path";
-    EXPECT_EQ(CompiledWildcard(c.Pattern).matches(c.Name), c.Matches) << "prepared pattern";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WildcardPathsTest,
-    testing::Values(WildcardCase { "ExtensionFoldsCase", "*.jpg", "Beach.JPG", true },
-        WildcardCase { "UpperCasePatternFoldsCase", "*.JPG", "beach.jpg", true },
-        WildcardCase { "EmptyStem", "*.jpg", ".jpg", true },
-        WildcardCase { "ExtensionWithoutItsDot", "*.jpg", "jpg", false },
-        WildcardCase { "LongerExtension", "*.jpg", "a.jpeg", false },
-        WildcardCase { "FurtherExtension", "*.jpg", "a.jpg.txt", false },
-        WildcardCase { "ExtensionRepeatedWithoutADot", "*.jpg", "a.jpgjpg", false },
-        WildcardCase { "LastLetterFoldsCase", "*a", "A", true },
-        WildcardCase { "NonAsciiExtension", "*.\xC3\xA9", "x.\xC3\xA9", true },
-        WildcardCase { "NonAsciiExtensionKeepsCase", "*.\xC3\xA9", "x.\xC3\x89", false },
-        WildcardCase { "StarMatchesNothing", "*", "", true },
-        WildcardCase { "StarMatchesAnything", "*", "anything", true },
-        WildcardCase { "QuestionMarkInTheExtension", "*.j?g", "a.JPG", true },
-        WildcardCase { "QuestionMarkTakesOneCharacter", "*.j?g", "a.jpeg", false },
-        WildcardCase { "PrefixFoldsCase", "a*.jpg", "A1.jpg", true },
-        WildcardCase { "OtherPrefix", "a*.jpg", "b1.jpg", false },
-        WildcardCase { "DoubledStar", "**.gif", "x.GIF", true },
-        WildcardCase { "QuestionMarkNeedsACharacter", "?", "", false },
-        WildcardCase { "BracketsAreLiteral", "*[1].png", "a[1].PNG", true }),
-    [](const testing::TestParamInfo<WildcardCase>& info) { return std::string(info.param.Label); });
-
-TEST(Wildcard, ListingOrderFoldsCaseAndBreaksTiesByBytes)
-{
-    std::vector<std::string> names { "b", "_x", "B", "a.jpg", "A", "a", "Z", "a-b" };
-    std::sort(
-        names.begin(), names.end(), [](const std::string& l, const std::string& r) { return listingOrderLess(l, r); });
-    EXPECT_EQ(names, (std::vector<std::string> { "A", "a", "a-b", "a.jpg", "B", "b", "Z", "_x" }));
-}
 
 TEST(FileSearch, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
 {
@@ -161,7 +61,7 @@ protected:
         ASSERT_EQ(mkfifo(tree.path("fifo.jpg").c_str(), 0600), 0);
     }
 
-    std::vector<std::string> Found(const FileSearch& find) const
+    std::vector<std::string> foundNames(const FileSearch& find) const
     {
         std::vector<std::string> relative;
         for (const std::string& path : find.foundFiles())
@@ -179,7 +79,7 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
     find.setFilePattern("*.jpg;*.gif");
     find.setStartDir(tree.root() + "/");
     find.search();
-    EXPECT_EQ(Found(find),
+    EXPECT_EQ(foundNames(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/Sub/d.jpg",
             "/x.jpg/inner.jpg", "/c.gif" }));
     EXPECT_EQ(paths::currentDirectory(), tree.root());
@@ -234,12 +134,12 @@ TEST(FileSearchListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
 TEST_F(FileSearchTree, WithoutRecursionListsOnlyTheStartDirectory)
 {
     FileSearch find;
-    find.Recursive = false;
+    find.setRecursive(false);
     find.setFilePattern("*.jpg;*.JPG");
     find.setStartDir(tree.root());
     find.search();
     // Overlapping patterns list a file once per pattern.
-    EXPECT_EQ(Found(find),
+    EXPECT_EQ(foundNames(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/.hidden.jpg",
             "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg" }));
 }
@@ -251,12 +151,12 @@ TEST_F(FileSearchTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOne
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.path("alias"));
     find.search();
-    EXPECT_EQ(Found(find), (std::vector<std::string> { "/alias/d.jpg" }));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/alias/d.jpg" }));
 
     ASSERT_EQ(chdir(tree.root().c_str()), 0);
     find.setStartDir("Sub");
     find.search();
-    EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
@@ -266,11 +166,11 @@ TEST_F(FileSearchTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchRe
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.path("x.jpg") + ";" + tree.path("Sub"));
     find.search();
-    EXPECT_EQ(Found(find), (std::vector<std::string> { "/x.jpg/inner.jpg", "/Sub/d.jpg" }));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/x.jpg/inner.jpg", "/Sub/d.jpg" }));
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
     find.setStartDir(tree.path("Sub"));
     find.search();
-    EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
 }
 
 TEST_F(FileSearchTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
@@ -301,7 +201,7 @@ TEST_F(FileSearchTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailur
         EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
     }
-    EXPECT_EQ(Found(find), (std::vector<std::string> { "/Sub/d.jpg" }));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
@@ -321,7 +221,7 @@ TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     FileSearch find;
     // One walker: a helper thread could not start under this limit either, and what is tested
     // here is the message of the folder that cannot be opened.
-    find.WalkThreads = 1;
+    find.setWalkThreads(1);
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.root());
     // The error is read only after the limit is lifted: the sanitizers' own checks need a
@@ -347,7 +247,7 @@ TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
 TEST(FileSearchRoot, FilesInTheRootHaveASingleSeparator)
 {
     FileSearch find;
-    find.Recursive = false;
+    find.setRecursive(false);
     find.setFilePattern("*");
     find.setStartDir("/");
     find.search();

@@ -199,9 +199,9 @@ TEST_P(FileSearchSkipIdentityTest, NeverEntersTheSkippedFolders)
     for (const std::string& dir : c.Skipped)
         skipped.push_back(tree.path(dir));
     FileSearch find;
-    find.WalkThreads = threads;
+    find.setWalkThreads(threads);
     find.setSkippedDirectories(skipped);
-    find.SkipMarker = c.Marker;
+    find.setSkipMarker(c.Marker);
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.path(c.Start));
     find.search();
@@ -242,7 +242,7 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     struct stat image { };
     ASSERT_EQ(stat(tree.path("a.jpg").c_str(), &image), 0);
     FileSearch find;
-    find.WantSizes = false;
+    find.setWantSizes(false);
     find.setFilePattern("*.jpg");
     find.setStartDir(tree.root());
     find.search();
@@ -272,7 +272,7 @@ TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
 
     const auto walk = [&](unsigned threads) {
         FileSearch find;
-        find.WalkThreads = threads;
+        find.setWalkThreads(threads);
         find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
         find.setStartDir(tree.root());
         find.search();

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Folders and files below an open folder are reached a name at a time, never through a link,
-// and the atomic writer puts files in place there the same way.
+// Folders below an open folder are reached a name at a time, never through a link.
 #include "ScratchDir.h"
 
-#include "common/AtomicFileWriter.h"
 #include "common/Error.h"
 #include "common/FolderHandle.h"
 
@@ -81,45 +79,5 @@ TEST(FolderHandleTest, FindingAMissingFolderGivesAClosedHandle)
     EXPECT_EQ(top.device(), static_cast<std::uint64_t>(info.st_dev));
     EXPECT_EQ(top.inode(), static_cast<std::uint64_t>(info.st_ino));
 }
-
-// The writer's folder form: what it finds at the name, and what becomes of it.
-struct TargetCase {
-    const char* Name;
-    std::function<void(const ScratchDir&)> Arrange;
-    const char* Target;
-    bool Written;
-};
-
-class AtomicFileWriterFolderTest : public testing::TestWithParam<TargetCase> { };
-
-TEST_P(AtomicFileWriterFolderTest, ReplacesOnlyTheNameItself)
-{
-    const TargetCase& c = GetParam();
-    ScratchDir tree;
-    tree.makeDir("top");
-    tree.writeFile("elsewhere/keep", "precious");
-    c.Arrange(tree);
-    const FolderHandle top = FolderHandle::open(tree.path("top"), false);
-    if (c.Written) {
-        AtomicFileWriter::writeFile(top, c.Target, "new", AtomicFileRules { .Exchange = true });
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(tree.path("top/" + std::string(c.Target)))));
-        EXPECT_EQ(tree.read("top/" + std::string(c.Target)), "new");
-    } else {
-        EXPECT_THROW(AtomicFileWriter::writeFile(top, c.Target, "new", AtomicFileRules {}), IoError);
-    }
-    EXPECT_EQ(tree.read("elsewhere/keep"), "precious");
-    for (const std::string& name : tree.list("top"))
-        EXPECT_NE(name.rfind(".", 0), 0u) << "a temporary file was left: " << name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileWriterFolderTest,
-    testing::Values(TargetCase { "NothingThere", [](const ScratchDir&) {}, "file", true },
-        TargetCase { "AFile", [](const ScratchDir& tree) { tree.writeFile("top/file", "old"); }, "file", true },
-        TargetCase { "ALinkOutside",
-            [](const ScratchDir& tree) { tree.makeSymlink(tree.path("elsewhere/keep"), "top/file"); }, "file", true },
-        TargetCase { "AFolder", [](const ScratchDir& tree) { tree.makeDir("top/file"); }, "file", false },
-        TargetCase {
-            "APathInsteadOfAName", [](const ScratchDir& tree) { tree.makeDir("top/sub"); }, "sub/file", false }),
-    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

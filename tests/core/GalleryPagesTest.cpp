@@ -16,7 +16,7 @@ using lumigal::test::ScratchDir;
 namespace {
 
 // Lines as a page holds them, each ended by CR LF.
-std::string Lines(std::initializer_list<std::string> lines)
+std::string crlfLines(std::initializer_list<std::string> lines)
 {
     std::string text;
     for (const std::string& line : lines)
@@ -27,54 +27,55 @@ std::string Lines(std::initializer_list<std::string> lines)
 const std::string DarkText = "TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">";
 const std::string LightText = "TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">";
 
-std::string Head(const std::string& title, const std::string& body = "<BODY BGCOLOR=#FFFFFF " + DarkText)
+std::string classicHead(const std::string& title, const std::string& body = "<BODY BGCOLOR=#FFFFFF " + DarkText)
 {
-    return Lines({ "<HTML>", "<HEAD>", "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">",
+    return crlfLines({ "<HTML>", "<HEAD>", "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V 1.5 free\">",
         "  <TITLE>" + title + "</TITLE>", "</HEAD>", body, "<p>", "<CENTER>" });
 }
 
-std::string Headings(const std::string& caption, const std::string& dir)
+std::string classicHeadings(const std::string& caption, const std::string& dir)
 {
-    return Lines({ "  <H1>", "    " + caption, "  </H1>", "  <H2>", "    " + dir, "  </H2>", "  <P>", "    <HR>" });
+    return crlfLines({ "  <H1>", "    " + caption, "  </H1>", "  <H2>", "    " + dir, "  </H2>", "  <P>", "    <HR>" });
 }
 
-std::string End(bool center = false)
+std::string classicEnd(bool center = false)
 {
-    return (center ? Lines({ "</CENTER>" }) : "")
-        + Lines({ "</BODY>",
+    return (center ? crlfLines({ "</CENTER>" }) : "")
+        + crlfLines({ "</BODY>",
             std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->", "</HTML>" });
 }
 
-std::string Navigation(const std::string& previous, const std::string& next)
+std::string classicNavigation(const std::string& previous, const std::string& next)
 {
-    return Lines({ "<P>", "<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">", "  <TR>",
+    return crlfLines({ "<P>", "<TABLE BORDER=\"0\" CELLSPACING=\"8\" CELLPADDING=\"8\" WIDTH=\"100%\">", "  <TR>",
                "    <TD width=\"50%\"><P ALIGN=Right>" })
-        + previous + Lines({ "   </TD>", "    <TD width=\"50%\">" }) + next
-        + Lines({ "   </TD>", "  </TR>", "</TABLE>" });
+        + previous + crlfLines({ "   </TD>", "    <TD width=\"50%\">" }) + next
+        + crlfLines({ "   </TD>", "  </TR>", "</TABLE>" });
 }
 
-std::string PreviousArrow(const std::string& target)
+std::string previousArrow(const std::string& target)
 {
-    return Lines({ "    <A HREF=\"" + target + "\"><B>&lt;&lt;--</B></A>" });
+    return crlfLines({ "    <A HREF=\"" + target + "\"><B>&lt;&lt;--</B></A>" });
 }
 
-std::string NextArrow(const std::string& target)
+std::string nextArrow(const std::string& target)
 {
-    return Lines({ "    <A HREF=\"" + target + "\"><B>--&gt;&gt;</B></A>" });
+    return crlfLines({ "    <A HREF=\"" + target + "\"><B>--&gt;&gt;</B></A>" });
 }
 
 // A plain cell of a one-column page.
-std::string Cell(const std::string& src, const std::string& name, const std::string& size)
+std::string plainCell(const std::string& src, const std::string& name, const std::string& size)
 {
-    return Lines({ "      <img src=\"" + src + "\"><br>", "      " + name + "&nbsp;&nbsp;" + size + "&nbsp;byte<p>" });
+    return crlfLines(
+        { "      <img src=\"" + src + "\"><br>", "      " + name + "&nbsp;&nbsp;" + size + "&nbsp;byte<p>" });
 }
 
 const std::string Table = "<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">";
 
 // A cell of a table with several columns.
-std::string TableCell(const std::string& src, const std::string& name, const std::string& size)
+std::string tableCell(const std::string& src, const std::string& name, const std::string& size)
 {
-    return Lines({ "    <TD>" }) + Cell(src, name, size) + Lines({ "    </TD>" });
+    return crlfLines({ "    <TD>" }) + plainCell(src, name, size) + crlfLines({ "    </TD>" });
 }
 
 class GalleryPages : public testing::Test {
@@ -97,7 +98,7 @@ protected:
         return result.Outcome;
     }
 
-    std::string Page(const std::string& name) const { return tree.read("pics/" + name); }
+    std::string readPage(const std::string& name) const { return tree.read("pics/" + name); }
 
     ScratchDir tree;
     GalleryOptions options;
@@ -108,9 +109,9 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
 {
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string dir = tree.path("pics");
-    EXPECT_EQ(Page("images.html"),
-        Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("b.jpg", "b.jpg", "1.234")
-            + Cell("a.gif", "a.gif", "5") + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("Images: " + dir) + classicHeadings("Images:", dir) + crlfLines({ "</CENTER>" })
+            + plainCell("b.jpg", "b.jpg", "1.234") + plainCell("a.gif", "a.gif", "5") + classicEnd());
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
@@ -126,12 +127,12 @@ TEST_F(GalleryPages, LinksToOddNamesCannotRunScriptOrMissTheFile)
     options.UsePageCaption = false;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const auto cell = [](const std::string& url, const std::string& name, const std::string& size) {
-        return Lines({ "      <A HREF=\"" + url + "\">", "      <img src=\"" + url + "\" BORDER=\"0\"></A><br>",
+        return crlfLines({ "      <A HREF=\"" + url + "\">", "      <img src=\"" + url + "\" BORDER=\"0\"></A><br>",
             "      " + name + "&nbsp;&nbsp;" + size + "&nbsp;byte<p>" });
     };
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ "</CENTER>" }) + cell("caf%E9 .jpg", "caf\xE9 .jpg", "8")
-            + cell("./javascript:void(0).jpg", "javascript:void(0).jpg", "7") + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ "</CENTER>" }) + cell("caf%E9 .jpg", "caf\xE9 .jpg", "8")
+            + cell("./javascript:void(0).jpg", "javascript:void(0).jpg", "7") + classicEnd());
 }
 
 // "&#133;" in a link would be read as "…" (the page's code page has that character at byte
@@ -146,12 +147,12 @@ TEST_F(GalleryPages, LinksToNamesWithC1ControlsFindTheFile)
     options.UsePageCaption = false;
     options.BackgroundPattern = "tiles/b\xC2\x9Fg.gif";
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(Page("images.html"),
-        Head("", "<BODY BACKGROUND=\"tiles/b%C2%9Fg.gif\" BGCOLOR=#FFFFFF " + DarkText)
-            + Lines({ "</CENTER>", "      <A HREF=\"x%C2%85y%C2%80.jpg\">",
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("", "<BODY BACKGROUND=\"tiles/b%C2%9Fg.gif\" BGCOLOR=#FFFFFF " + DarkText)
+            + crlfLines({ "</CENTER>", "      <A HREF=\"x%C2%85y%C2%80.jpg\">",
                 "      <img src=\"x%C2%85y%C2%80.jpg\" BORDER=\"0\"></A><br>",
                 "      x&#133;y&#128;.jpg&nbsp;&nbsp;6&nbsp;byte<p>" })
-            + End());
+            + classicEnd());
 }
 
 TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
@@ -174,17 +175,18 @@ TEST_F(GalleryPages, EveryCellOptionWithColumnsAndCentreWithoutHeadings)
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
 
     const auto cell = [](const std::string& name, const std::string& size) {
-        return Lines({ "    <TD>", "      <A HREF=\"" + name + "\">",
+        return crlfLines({ "    <TD>", "      <A HREF=\"" + name + "\">",
             "      <img src=\"" + name + "\" width=120 height=90 BORDER=\"0\"></A><br>",
             "      <FONT face=\"Verdana\" size=\"1\">      " + name + "&nbsp;&nbsp;" + size
                 + "&nbsp;byte      </FONT><p>",
             "    </TD>" });
     };
     const std::string row = "  <TR VAlign=bottom>";
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ Table, row }) + cell("b.jpg", "1.234") + cell("c.jpg", "1.000") + cell("d.jpg", "0")
-            + Lines({ "  </TR>", row }) + cell("e.jpg", "999") + Lines({ "  </TR>", "</TABLE>", Table, row })
-            + cell("a.gif", "5") + cell("f.GIF", "1234.567") + Lines({ "  </TR>", "</TABLE>" }) + End(true));
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ Table, row }) + cell("b.jpg", "1.234") + cell("c.jpg", "1.000")
+            + cell("d.jpg", "0") + crlfLines({ "  </TR>", row }) + cell("e.jpg", "999")
+            + crlfLines({ "  </TR>", "</TABLE>", Table, row }) + cell("a.gif", "5") + cell("f.GIF", "1234.567")
+            + crlfLines({ "  </TR>", "</TABLE>" }) + classicEnd(true));
 }
 
 TEST_F(GalleryPages, HiddenDescriptionsAndTitleFontWithoutCaption)
@@ -198,12 +200,12 @@ TEST_F(GalleryPages, HiddenDescriptionsAndTitleFontWithoutCaption)
     options.Color = 0x000000;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string dir = tree.path("pics");
-    EXPECT_EQ(Page("images.html"),
-        Head(" " + dir, "<BODY BGCOLOR=#000000 " + LightText)
-            + Lines({ "  <H2>", "   <font face=\"Georgia\" color=\"#FF0000\" size=\"7\">", "    " + dir, "   </font>",
-                "  </H2>", "  <P>", "    <HR>", "</CENTER>", "      <img src=\"b.jpg\"><br>", "<p>",
+    EXPECT_EQ(readPage("images.html"),
+        classicHead(" " + dir, "<BODY BGCOLOR=#000000 " + LightText)
+            + crlfLines({ "  <H2>", "   <font face=\"Georgia\" color=\"#FF0000\" size=\"7\">", "    " + dir,
+                "   </font>", "  </H2>", "  <P>", "    <HR>", "</CENTER>", "      <img src=\"b.jpg\"><br>", "<p>",
                 "      <img src=\"a.gif\"><br>", "<p>" })
-            + End());
+            + classicEnd());
 }
 
 TEST_F(GalleryPages, CaptionInTitleFontSharesItsLine)
@@ -215,11 +217,11 @@ TEST_F(GalleryPages, CaptionInTitleFontSharesItsLine)
     options.JPG = false;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string caption = "Z&uuml;rich &amp; Co &lt;2024&gt;";
-    EXPECT_EQ(Page("images.html"),
-        Head(caption)
-            + Lines({ "  <H1>", "   <font face=\"Arial\" color=\"#000000\" size=\"4\">    " + caption, "   </font>",
+    EXPECT_EQ(readPage("images.html"),
+        classicHead(caption)
+            + crlfLines({ "  <H1>", "   <font face=\"Arial\" color=\"#000000\" size=\"4\">    " + caption, "   </font>",
                 "  </H1>", "</CENTER>", "      <img src=\"a.gif\"><br>", "      a.gif<p>" })
-            + End());
+            + classicEnd());
 }
 
 class GalleryPaging : public GalleryPages {
@@ -243,14 +245,15 @@ TEST_F(GalleryPaging, BreakInsideAGroupContinuesItsTableOnTheNextPage)
     options.Column = 2;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
-            + TableCell("j2.jpg", "j2.jpg", "2") + Lines({ "  </TR>", "</TABLE>" })
-            + Navigation("", NextArrow("images_1.html")) + End());
-    EXPECT_EQ(Page("images_1.html"),
-        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j3.jpg", "j3.jpg", "3")
-            + Lines({ "  </TR>", "</TABLE>", Table, row }) + TableCell("g1.gif", "g1.gif", "4")
-            + Lines({ "  </TR>", "</TABLE>" }) + Navigation(PreviousArrow("images.html"), "") + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ "</CENTER>", Table, row }) + tableCell("j1.jpg", "j1.jpg", "1")
+            + tableCell("j2.jpg", "j2.jpg", "2") + crlfLines({ "  </TR>", "</TABLE>" })
+            + classicNavigation("", nextArrow("images_1.html")) + classicEnd());
+    EXPECT_EQ(readPage("images_1.html"),
+        classicHead("") + crlfLines({ "</CENTER>", Table, row }) + tableCell("j3.jpg", "j3.jpg", "3")
+            + crlfLines({ "  </TR>", "</TABLE>", Table, row }) + tableCell("g1.gif", "g1.gif", "4")
+            + crlfLines({ "  </TR>", "</TABLE>" }) + classicNavigation(previousArrow("images.html"), "")
+            + classicEnd());
     EXPECT_EQ(pages, (std::vector<std::string> { "images.html", "images_1.html" }));
 }
 
@@ -259,10 +262,10 @@ TEST_F(GalleryPaging, BreakInAPartlyFilledRowClosesItWithoutIndent)
     options.Column = 3;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ "</CENTER>", Table, row }) + TableCell("j1.jpg", "j1.jpg", "1")
-            + TableCell("j2.jpg", "j2.jpg", "2") + Lines({ "</TR>", "</TABLE>" })
-            + Navigation("", NextArrow("images_1.html")) + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ "</CENTER>", Table, row }) + tableCell("j1.jpg", "j1.jpg", "1")
+            + tableCell("j2.jpg", "j2.jpg", "2") + crlfLines({ "</TR>", "</TABLE>" })
+            + classicNavigation("", nextArrow("images_1.html")) + classicEnd());
 }
 
 TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
@@ -272,28 +275,30 @@ TEST_F(GalleryPaging, PageFullAtTheEndOfAGroupLeavesAnEmptyTable)
     options.Center = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string row = "  <TR VAlign=bottom>";
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ Table, row }) + TableCell("j1.jpg", "j1.jpg", "1") + TableCell("j2.jpg", "j2.jpg", "2")
-            + Lines({ "  </TR>", "</TABLE>", Table, "</TABLE>" }) + Navigation("", NextArrow("images_1.html"))
-            + End(true));
-    EXPECT_EQ(Page("images_1.html"),
-        Head("") + Lines({ Table, row }) + TableCell("g1.gif", "g1.gif", "4") + Lines({ "  </TR>", "</TABLE>" })
-            + Navigation(PreviousArrow("images.html"), "") + End(true));
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ Table, row }) + tableCell("j1.jpg", "j1.jpg", "1")
+            + tableCell("j2.jpg", "j2.jpg", "2") + crlfLines({ "  </TR>", "</TABLE>", Table, "</TABLE>" })
+            + classicNavigation("", nextArrow("images_1.html")) + classicEnd(true));
+    EXPECT_EQ(readPage("images_1.html"),
+        classicHead("") + crlfLines({ Table, row }) + tableCell("g1.gif", "g1.gif", "4")
+            + crlfLines({ "  </TR>", "</TABLE>" }) + classicNavigation(previousArrow("images.html"), "")
+            + classicEnd(true));
 }
 
 TEST_F(GalleryPaging, ThreePagesLinkBackAndForthWithOneColumn)
 {
     tree.makeFile("pics/g2.gif", 5);
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
-            + Navigation("", NextArrow("images_1.html")) + End());
-    EXPECT_EQ(Page("images_1.html"),
-        Head("") + Lines({ "</CENTER>" }) + Cell("j3.jpg", "j3.jpg", "3") + Cell("g1.gif", "g1.gif", "4")
-            + Navigation(PreviousArrow("images.html"), NextArrow("images_2.html")) + End());
-    EXPECT_EQ(Page("images_2.html"),
-        Head("") + Lines({ "</CENTER>" }) + Cell("g2.gif", "g2.gif", "5")
-            + Navigation(PreviousArrow("images_1.html"), "") + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ "</CENTER>" }) + plainCell("j1.jpg", "j1.jpg", "1")
+            + plainCell("j2.jpg", "j2.jpg", "2") + classicNavigation("", nextArrow("images_1.html")) + classicEnd());
+    EXPECT_EQ(readPage("images_1.html"),
+        classicHead("") + crlfLines({ "</CENTER>" }) + plainCell("j3.jpg", "j3.jpg", "3")
+            + plainCell("g1.gif", "g1.gif", "4")
+            + classicNavigation(previousArrow("images.html"), nextArrow("images_2.html")) + classicEnd());
+    EXPECT_EQ(readPage("images_2.html"),
+        classicHead("") + crlfLines({ "</CENTER>" }) + plainCell("g2.gif", "g2.gif", "5")
+            + classicNavigation(previousArrow("images_1.html"), "") + classicEnd());
 }
 
 TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
@@ -307,23 +312,24 @@ TEST_F(GalleryPaging, CustomLinkTextsEncodedAndInTheNavigationFont)
     options.TextNextImageFile = ""; // empty text: the arrow stands
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(Page("images_1.html"),
-        Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
-            + Navigation(Lines({ "    <A HREF=\"images.html\"><B>Zur&uuml;ck &amp; weiter</B></A>" }),
-                NextArrow("images_2.html"))
-            + End());
+    EXPECT_EQ(readPage("images_1.html"),
+        classicHead("") + crlfLines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
+            + classicNavigation(crlfLines({ "    <A HREF=\"images.html\"><B>Zur&uuml;ck &amp; weiter</B></A>" }),
+                nextArrow("images_2.html"))
+            + classicEnd());
 
     options.UseNavFont = true;
     options.NavFont = FontSpec { .Name = "Tahoma", .Size = 14, .Bold = true, .Italic = true };
     options.TextNextImageFile = "Next";
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(Page("images_1.html"),
-        Head("") + Lines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
-            + Navigation(Lines({ "    <A HREF=\"images.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Zur&uuml;ck "
-                                 "&amp; weiter</FONT></i></b></A>" }),
-                Lines(
+    EXPECT_EQ(readPage("images_1.html"),
+        classicHead("") + crlfLines({ "</CENTER>", "      <img src=\"j2.jpg\"><br>", "      j2.jpg<p>" })
+            + classicNavigation(
+                crlfLines({ "    <A HREF=\"images.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Zur&uuml;ck "
+                            "&amp; weiter</FONT></i></b></A>" }),
+                crlfLines(
                     { "    <A HREF=\"images_2.html\"><b><i><FONT face=\"Tahoma\" size=\"4\">Next</FONT></i></b></A>" }))
-            + End());
+            + classicEnd());
 }
 
 TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
@@ -331,9 +337,9 @@ TEST_F(GalleryPaging, OnePageWithExactlyAmountImagesHasAnEmptyNavigation)
     std::filesystem::remove(tree.path("pics/j3.jpg"));
     std::filesystem::remove(tree.path("pics/g1.gif"));
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
-    EXPECT_EQ(Page("images.html"),
-        Head("") + Lines({ "</CENTER>" }) + Cell("j1.jpg", "j1.jpg", "1") + Cell("j2.jpg", "j2.jpg", "2")
-            + Navigation("", "") + End());
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("") + crlfLines({ "</CENTER>" }) + plainCell("j1.jpg", "j1.jpg", "1")
+            + plainCell("j2.jpg", "j2.jpg", "2") + classicNavigation("", "") + classicEnd());
 }
 
 TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
@@ -343,14 +349,14 @@ TEST_F(GalleryPaging, FullOutputPathInsideTheImageDirectoryShortensLaterNames)
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.path("pics") + "/";
-    EXPECT_EQ(Page("gallery.htm"),
-        Head("")
-            + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j1.jpg\"><br>", "      j1.jpg<p>",
+    EXPECT_EQ(readPage("gallery.htm"),
+        classicHead("")
+            + crlfLines({ "</CENTER>", "      <img src=\"" + prefix + "j1.jpg\"><br>", "      j1.jpg<p>",
                 "      <img src=\"" + prefix + "j2.jpg\"><br>", "      j2.jpg<p>" })
-            + Navigation("", NextArrow("gallery_1.htm")) + End());
-    EXPECT_EQ(Page("gallery_1.htm"),
-        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
-            + Navigation(PreviousArrow("gallery.htm"), "") + End());
+            + classicNavigation("", nextArrow("gallery_1.htm")) + classicEnd());
+    EXPECT_EQ(readPage("gallery_1.htm"),
+        classicHead("") + crlfLines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "      j3.jpg<p>" })
+            + classicNavigation(previousArrow("gallery.htm"), "") + classicEnd());
     EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics/gallery.htm"), "gallery_1.htm" }));
 }
 
@@ -363,10 +369,10 @@ TEST_F(GalleryPaging, OutputInASubfolderLinksItsPagesByTheirOwnNames)
     options.HideImageSize = true;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.path("pics") + "/";
-    EXPECT_EQ(Page("web/g_1.html"),
-        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
-            + Navigation(PreviousArrow("g.html"), "") + End());
-    EXPECT_NE(Page("web/g.html").find(NextArrow("g_1.html")), std::string::npos);
+    EXPECT_EQ(readPage("web/g_1.html"),
+        classicHead("") + crlfLines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
+            + classicNavigation(previousArrow("g.html"), "") + classicEnd());
+    EXPECT_NE(readPage("web/g.html").find(nextArrow("g_1.html")), std::string::npos);
     EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics/web/g.html"), "web/g_1.html" }));
 }
 
@@ -380,8 +386,8 @@ TEST_F(GalleryPaging, OutputOutsideTheImageDirectoryUsesFullPaths)
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string prefix = "file://" + tree.path("pics") + "/";
     EXPECT_EQ(tree.read("pics2/images_1"),
-        Head("") + Lines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
-            + Navigation(PreviousArrow(tree.path("pics2/images")), "") + End());
+        classicHead("") + crlfLines({ "</CENTER>", "      <img src=\"" + prefix + "j3.jpg\"><br>", "<p>" })
+            + classicNavigation(previousArrow(tree.path("pics2/images")), "") + classicEnd());
     EXPECT_EQ(tree.list("pics2"), (std::vector<std::string> { "images", "images_1" }));
     EXPECT_EQ(pages, (std::vector<std::string> { tree.path("pics2/images"), tree.path("pics2/images_1") }));
 }
@@ -413,7 +419,7 @@ TEST_P(GalleryBody, BackgroundAndTextColours)
     std::string expected = GetParam().body;
     if (const auto root = expected.find('^'); root != std::string::npos)
         expected.replace(root, 1, tree.root());
-    const std::string page = Page("images.html");
+    const std::string page = readPage("images.html");
     const auto start = page.find("<BODY");
     EXPECT_EQ(page.substr(start, page.find("\r\n", start) - start), expected);
 }
@@ -449,15 +455,15 @@ TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
     options.Font.Name = "Evil\" onload=\"x";
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string font = "      <FONT face=\"Evil&quot; onload=&quot;x\" size=\"3\">";
-    EXPECT_EQ(Page("images.html"),
-        Head("")
-            + Lines({ "</CENTER>", "      <A HREF=\"Z\xFCrich/&#322;a.jpg\">",
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("")
+            + crlfLines({ "</CENTER>", "      <A HREF=\"Z\xFCrich/&#322;a.jpg\">",
                 "      <img src=\"Z\xFCrich/&#322;a.jpg\" BORDER=\"0\"></A><br>",
                 font + "      Z\xFCrich/&#322;a.jpg&nbsp;&nbsp;2&nbsp;byte      </FONT><p>",
                 "      <A HREF=\"x&amp;y &lt;b&gt;&quot;q&quot; 100%25%231%3F.png\">",
                 "      <img src=\"x&amp;y &lt;b&gt;&quot;q&quot; 100%25%231%3F.png\" BORDER=\"0\"></A><br>",
                 font + "      x&amp;y &lt;b&gt;&quot;q&quot; 100%#1?.png&nbsp;&nbsp;3&nbsp;byte      </FONT><p>" })
-            + End());
+            + classicEnd());
 }
 
 TEST_F(GalleryPages, DirectoryNameEncodedInTheTitleAndEscapedInTheHeading)

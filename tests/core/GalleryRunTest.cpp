@@ -26,7 +26,7 @@ protected:
         callbacks.PageWritten = [this](const std::string& name) { pages.push_back(name); };
     }
 
-    std::string ErrorOf()
+    std::string runError()
     {
         try {
             createGallery(options, callbacks);
@@ -83,7 +83,7 @@ TEST_F(GalleryRunTest, ImageDirectoryWithASemicolonIsOneDirectory)
 TEST_F(GalleryRunTest, ImageDirectoryThatCannotBeEnteredIsAnError)
 {
     options.LastDir = tree.path("gone");
-    const std::string message = ErrorOf();
+    const std::string message = runError();
     EXPECT_NE(message.find(tree.path("gone")), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_TRUE(pages.empty());
@@ -92,7 +92,7 @@ TEST_F(GalleryRunTest, ImageDirectoryThatCannotBeEnteredIsAnError)
 TEST_F(GalleryRunTest, MissingOutputFolderIsAnErrorThatLeavesNothingBehind)
 {
     options.OutputFile = tree.path("nowhere/images.html");
-    const std::string message = ErrorOf();
+    const std::string message = runError();
     EXPECT_NE(message.find(tree.path("nowhere/images.html")), std::string::npos) << message;
     EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "b.jpg", "sub" }));
@@ -101,7 +101,7 @@ TEST_F(GalleryRunTest, MissingOutputFolderIsAnErrorThatLeavesNothingBehind)
 TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
 {
     options.OutputFile = "b.jpg";
-    EXPECT_NE(ErrorOf().find("b.jpg"), std::string::npos);
+    EXPECT_NE(runError().find("b.jpg"), std::string::npos);
     EXPECT_EQ(tree.read("pics/b.jpg"), std::string(10, 'x'));
 
     // A later page of the chain, reached through a link, counts too.
@@ -111,7 +111,7 @@ TEST_F(GalleryRunTest, RefusesAPageNameThatIsOneOfTheImages)
     options.IncludeSubDirs = true;
     options.UseAmount = true;
     options.Amount = 1;
-    const std::string message = ErrorOf();
+    const std::string message = runError();
     EXPECT_NE(message.find("web_1.html"), std::string::npos) << message;
     EXPECT_EQ(tree.read("pics/b.jpg"), std::string(10, 'x'));
     EXPECT_EQ(tree.read("pics/web.html"), "x");
@@ -144,7 +144,7 @@ TEST_P(GalleryRunOverwriteTest, RefusesAPageThatIsAnImage)
         else
             tree.makeSymlink(tree.path("pics/sub/c.png"), "pics/page.html");
     }
-    const std::string message = ErrorOf();
+    const std::string message = runError();
     EXPECT_NE(message.find("would overwrite the image \"" + tree.path("pics/sub/c.png") + "\""), std::string::npos)
         << message;
     EXPECT_EQ(tree.read("pics/sub/c.png"), std::string(20, 'x'));
@@ -171,7 +171,7 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
     options.UseAmount = true;
     options.Amount = 1;
     options.Column = 2;
-    const std::string message = ErrorOf();
+    const std::string message = runError();
     EXPECT_NE(message.find("images_1.html"), std::string::npos) << message;
     EXPECT_EQ(pages, std::vector<std::string> { "images.html" });
     EXPECT_EQ(

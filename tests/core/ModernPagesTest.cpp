@@ -6,7 +6,6 @@
 #include "gallery/CreateGallery.h"
 #include "gallery/ModernPageWriter.h"
 #include "gallery/ModernStyleSheet.h"
-#include "html/WebText.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ using lumigal::test::ScratchDir;
 namespace {
 
 // Lines as a modern page holds them, each ended by LF.
-std::string Lines(std::initializer_list<std::string> lines)
+std::string lfLines(std::initializer_list<std::string> lines)
 {
     std::string text;
     for (const std::string& line : lines)
@@ -29,40 +28,40 @@ std::string Lines(std::initializer_list<std::string> lines)
 // What stands in a page for its style sheet, which ModernStyleSheetTest checks.
 const std::string SheetMark = "(the style sheet of the page's options)\n";
 
-std::string Head(const std::string& title, const std::string& header)
+std::string modernHead(const std::string& title, const std::string& header)
 {
-    return Lines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+    return lfLines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
                "<meta name=\"generator\" content=\"Lumigal\">", "<title>" + title + "</title>", "<style>" })
-        + SheetMark + Lines({ "</style>", "</head>", "<body>" }) + header + Lines({ "<main>" });
+        + SheetMark + lfLines({ "</style>", "</head>", "<body>" }) + header + lfLines({ "<main>" });
 }
 
-std::string Header(const std::string& caption, const std::string& folder)
+std::string modernHeader(const std::string& caption, const std::string& folder)
 {
-    return Lines({ "<header>", "<h1>" + caption + "</h1>", "<h2>" + folder + "</h2>", "<hr>", "</header>" });
+    return lfLines({ "<header>", "<h1>" + caption + "</h1>", "<h2>" + folder + "</h2>", "<hr>", "</header>" });
 }
 
 const std::string Lazy = " loading=\"lazy\" decoding=\"async\"";
 
-std::string Figure(const std::string& img, const std::string& caption)
+std::string figureOf(const std::string& img, const std::string& caption)
 {
-    return Lines({ "<figure>", img }) + (caption.empty() ? "" : Lines({ "<figcaption>" + caption + "</figcaption>" }))
-        + Lines({ "</figure>" });
+    return lfLines({ "<figure>", img })
+        + (caption.empty() ? "" : lfLines({ "<figcaption>" + caption + "</figcaption>" })) + lfLines({ "</figure>" });
 }
 
-std::string Img(const std::string& src, const std::string& alt, const std::string& more = "")
+std::string imgTag(const std::string& src, const std::string& alt, const std::string& more = "")
 {
     return "<img src=\"" + src + "\" alt=\"" + alt + "\"" + more + ">";
 }
 
-std::string Caption(const std::string& name, const std::string& size)
+std::string captionOf(const std::string& name, const std::string& size)
 {
     return "<span class=\"name\">" + name + "</span> <span class=\"size\">" + size + "</span>";
 }
 
-std::string End(const std::string& navigation = "")
+std::string modernEnd(const std::string& navigation = "")
 {
-    return Lines({ "</main>" }) + navigation + Lines({ "</body>", "</html>" });
+    return lfLines({ "</main>" }) + navigation + lfLines({ "</body>", "</html>" });
 }
 
 class ModernPages : public testing::Test {
@@ -105,8 +104,9 @@ TEST_F(ModernPages, DefaultOptionsWriteOneResponsivePageWithTheFolderName)
 {
     EXPECT_EQ(generate(), std::vector<std::string> { "images.html" });
     EXPECT_EQ(readPage("pics/images.html"),
-        Head("Images: pics", Header("Images:", "pics")) + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
-            + Figure(Img("a.gif", "a.gif", Lazy), Caption("a.gif", "5 bytes")) + End());
+        modernHead("Images: pics", modernHeader("Images:", "pics"))
+            + figureOf(imgTag("b.jpg", "b.jpg"), captionOf("b.jpg", "1.2 KB"))
+            + figureOf(imgTag("a.gif", "a.gif", Lazy), captionOf("a.gif", "5 bytes")) + modernEnd());
 }
 
 TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
@@ -125,12 +125,13 @@ TEST_F(ModernPages, ColumnsCentreSizesFontsAndColourWithoutHeadings)
     ASSERT_EQ(generate().size(), 1u);
 
     const auto cell = [](const std::string& name, const std::string& size, const std::string& lazy) {
-        return Figure("<a href=\"" + name + "\">" + Img(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
-            Caption(name, size));
+        return figureOf(
+            "<a href=\"" + name + "\">" + imgTag(name, name, " width=\"120\" height=\"90\"" + lazy) + "</a>",
+            captionOf(name, size));
     };
     EXPECT_EQ(readPage("pics/images.html"),
-        Head("pics", "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "") + cell("a.gif", "5 bytes", Lazy)
-            + End());
+        modernHead("pics", "") + cell("b.jpg", "1.2 KB", "") + cell("c.jpg", "1.5 MB", "")
+            + cell("a.gif", "5 bytes", Lazy) + modernEnd());
 }
 
 TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
@@ -146,8 +147,8 @@ TEST_F(ModernPages, HiddenNamesAndSizesAndTitleFontWithOnlyTheFolderHeading)
     options.GIF = false;
     ASSERT_EQ(generate().size(), 1u);
     EXPECT_EQ(readPage("pics/images.html"),
-        Head("pics", Lines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
-            + Figure(Img("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + End());
+        modernHead("pics", lfLines({ "<header>", "<h1>pics</h1>", "<hr>", "</header>" }))
+            + figureOf(imgTag("b.jpg", "b.jpg", " width=\"120\" height=\"90\""), "") + modernEnd());
 }
 
 TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
@@ -169,10 +170,11 @@ TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
     const std::string alt = "Gr\xC3\xBC\xC3\x9F"
                             "e &amp; &lt;Freunde&gt; 100% #1?.png";
     EXPECT_EQ(readPage("site/new/index.html", "../../pics/tile.png"),
-        Head("Images: pics", Header("Images:", "pics"))
-            + Figure("<a href=\"../../pics/tile.png\">" + Img("../../pics/tile.png", "tile.png") + "</a>",
-                Caption("tile.png", "10 bytes"))
-            + Figure("<a href=\"" + url + "\">" + Img(url, alt, Lazy) + "</a>", Caption(name, "2.0 KB")) + End());
+        modernHead("Images: pics", modernHeader("Images:", "pics"))
+            + figureOf("<a href=\"../../pics/tile.png\">" + imgTag("../../pics/tile.png", "tile.png") + "</a>",
+                captionOf("tile.png", "10 bytes"))
+            + figureOf("<a href=\"" + url + "\">" + imgTag(url, alt, Lazy) + "</a>", captionOf(name, "2.0 KB"))
+            + modernEnd());
     const std::string page = tree.read("site/new/index.html");
     EXPECT_EQ(page.find("file:"), std::string::npos);
     EXPECT_EQ(page.find(tree.path("")), std::string::npos);
@@ -198,17 +200,17 @@ TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
         return nav + next + "</nav>\n";
     };
     const std::string next = "\">Weiter \xE2\x86\x92 &amp; mehr</a>\n";
-    const std::string head = Head("Images: pics", Header("Images:", "pics"));
+    const std::string head = modernHead("Images: pics", modernHeader("Images:", "pics"));
     EXPECT_EQ(readPage("pics/images_1.html"),
-        head + Figure(Img("c.jpg", "c.jpg"), Caption("c.jpg", "1 byte"))
-            + End(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
+        head + figureOf(imgTag("c.jpg", "c.jpg"), captionOf("c.jpg", "1 byte"))
+            + modernEnd(navigation("<a href=\"images.html\" rel=\"prev\">&laquo; Previous</a>\n", 1,
                 "<a href=\"images_2.html\" rel=\"next" + next)));
     EXPECT_EQ(readPage("pics/images.html"),
-        head + Figure(Img("b.jpg", "b.jpg"), Caption("b.jpg", "1.2 KB"))
-            + End(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
+        head + figureOf(imgTag("b.jpg", "b.jpg"), captionOf("b.jpg", "1.2 KB"))
+            + modernEnd(navigation("", 0, "<a href=\"images_1.html\" rel=\"next" + next)));
     EXPECT_EQ(readPage("pics/images_2.html"),
-        head + Figure(Img("a.gif", "a.gif"), Caption("a.gif", "5 bytes"))
-            + End(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
+        head + figureOf(imgTag("a.gif", "a.gif"), captionOf("a.gif", "5 bytes"))
+            + modernEnd(navigation("<a href=\"images_1.html\" rel=\"prev\">&laquo; Previous</a>\n", 2, "")));
 }
 
 TEST_F(ModernPages, LongChainsShowNearbyPageNumbersOnly)
@@ -246,57 +248,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
         SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
         SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }),
     [](const testing::TestParamInfo<SizeCase>& info) { return "Bytes" + std::to_string(info.param.Bytes); });
-
-struct PrefixCase {
-    const char* Name;
-    const char* From;
-    const char* To;
-    const char* Prefix;
-};
-
-class RelativeDirPrefix : public testing::TestWithParam<PrefixCase> { };
-
-TEST_P(RelativeDirPrefix, LeadsFromOneFolderToTheOther)
-{
-    EXPECT_EQ(paths::relativeDirPrefix(GetParam().From, GetParam().To), GetParam().Prefix);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RelativeDirPrefix,
-    testing::Values(PrefixCase { "TheSameFolder", "/pics", "/pics", "" },
-        PrefixCase { "FromASubfolder", "/pics/web", "/pics", "../" },
-        PrefixCase { "FromASibling", "/site", "/pics", "../pics/" },
-        PrefixCase { "FromTheRoot", "/", "/pics/a", "pics/a/" },
-        PrefixCase { "FromAFolderWithTheSamePrefix", "/pics2", "/pics", "../pics/" },
-        PrefixCase { "ToTheRoot", "/a/b", "/", "../../" }),
-    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.Name); });
-
-struct WebTextCase {
-    const char* Name;
-    const char* Input;
-    const char* Text;
-    const char* Url;
-    const char* Css;
-};
-
-class WebText : public testing::TestWithParam<WebTextCase> { };
-
-TEST_P(WebText, EscapesForTextUrlsAndCss)
-{
-    EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
-    EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
-    EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, WebText,
-    testing::Values(
-        WebTextCase { "Punctuation", "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
-        WebTextCase { "MarkupCharacters", "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E",
-            "\"\\3C \\27 \\26 \\22 \\3E \"" },
-        WebTextCase { "NonAsciiText", "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
-            "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
-        // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
-        WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
-        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
-    [](const testing::TestParamInfo<WebTextCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -73,4 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathPieces,
         PiecesCase { "AHiddenFile", "sub/.hidden", false, ".hidden", "sub", ".hidden" }),
     [](const testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.Name); });
 
+struct PrefixCase {
+    const char* Name;
+    const char* From;
+    const char* To;
+    const char* Prefix;
+};
+
+class PathRulesDirPrefixTest : public testing::TestWithParam<PrefixCase> { };
+
+TEST_P(PathRulesDirPrefixTest, LeadsFromOneFolderToTheOther)
+{
+    EXPECT_EQ(relativeDirPrefix(GetParam().From, GetParam().To), GetParam().Prefix);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathRulesDirPrefixTest,
+    testing::Values(PrefixCase { "TheSameFolder", "/pics", "/pics", "" },
+        PrefixCase { "FromASubfolder", "/pics/web", "/pics", "../" },
+        PrefixCase { "FromASibling", "/site", "/pics", "../pics/" },
+        PrefixCase { "FromTheRoot", "/", "/pics/a", "pics/a/" },
+        PrefixCase { "FromAFolderWithTheSamePrefix", "/pics2", "/pics", "../pics/" },
+        PrefixCase { "ToTheRoot", "/a/b", "/", "../../" }),
+    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.Name); });
+
 } // namespace

@@ -26,16 +26,16 @@ namespace {
 
 // A fresh program: its own palette dialog and colour choice.
 struct Program {
-    QWidget mainform;
-    WebSafeDialog* WebSafe = new WebSafeDialog(&mainform);
-    BackgroundColorChoice choice { *WebSafe };
+    QWidget Window;
+    WebSafeDialog* WebSafe = new WebSafeDialog(&Window);
+    BackgroundColorChoice Choice { *WebSafe };
 };
 
 // The custom colours the standard dialog starts with, in red-green-blue order.
 const QStringList TableColours = { "#ffffff", "#ffffff", "#ffffff", "#ffffff", "#135e35", "#c76338", "#0068db",
     "#00eaea", "#93b744", "#16ace4", "#876186", "#808000", "#00caca", "#009600", "#4b5e7a", "#89a2a3" };
 
-QStringList OfferedCustomColours()
+QStringList offeredCustomColours()
 {
     QStringList colours;
     for (int slot = 0; slot < QColorDialog::customCount(); ++slot)
@@ -44,23 +44,23 @@ QStringList OfferedCustomColours()
 }
 
 // The custom colours the standard dialog offers when the choice opens it next (then cancelled).
-QStringList OfferedOnNextOpening(BackgroundColorChoice& choice)
+QStringList offeredOnNextOpening(BackgroundColorChoice& choice)
 {
     QStringList offered;
     WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
-        offered = OfferedCustomColours();
+        offered = offeredCustomColours();
         dialog.reject();
     });
     choice.choose(false);
     return offered;
 }
 
-QPoint CellCentre(int band, int block, int cell)
+QPoint cellCentre(int band, int block, int cell)
 {
     return { 61 * block + 10 * cell + 5, 10 * band + 5 };
 }
 
-ColorValue SampleTextColour(const WebSafeDialog& dialog)
+ColorValue sampleTextColour(const WebSafeDialog& dialog)
 {
     return fromQColor(control<QLabel>(dialog, "Label1")->palette().color(QPalette::WindowText));
 }
@@ -77,7 +77,7 @@ private slots:
         Program program;
         WhenModalShows<WebSafeDialog>(
             [](WebSafeDialog& dialog) { QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton); });
-        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
+        QCOMPARE(program.Choice.choose(true), std::optional<ColorValue>(Black));
     }
 
     void everyMouseButtonPicks_data()
@@ -91,14 +91,14 @@ private slots:
     {
         QFETCH(Qt::MouseButton, button);
         Program program;
-        const QPoint point = CellCentre(2, 4, 1); // red CC, green 99, blue 33
+        const QPoint point = cellCentre(2, 4, 1); // red CC, green 99, blue 33
         WhenModalShows<WebSafeDialog>([&](WebSafeDialog& dialog) {
             QTest::mousePress(control<PalettePicture>(dialog, "Image1"), button, {}, point);
             QTest::mouseRelease(control<PalettePicture>(dialog, "Image1"), button, {}, point);
-            QCOMPARE(SampleTextColour(dialog), ColorValue(0x3399CC));
+            QCOMPARE(sampleTextColour(dialog), ColorValue(0x3399CC));
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
-        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(0x3399CC));
+        QCOMPARE(program.Choice.choose(true), std::optional<ColorValue>(0x3399CC));
     }
 
     void aPickOnALineGivesBlack()
@@ -106,12 +106,12 @@ private slots:
         Program program;
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
             QTest::mouseClick(
-                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5)); // white first
+                control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, cellCentre(0, 5, 5)); // white first
             QTest::mouseClick(
                 control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, QPoint(60, 5)); // then the gap
             QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(Black));
+        QCOMPARE(program.Choice.choose(true), std::optional<ColorValue>(Black));
     }
 
     void leavingThePaletteChangesNothingButKeepsThePick_data()
@@ -126,7 +126,7 @@ private slots:
         QFETCH(int, way);
         Program program;
         WhenModalShows<WebSafeDialog>([way](WebSafeDialog& dialog) {
-            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(5, 5, 5));
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, cellCentre(5, 5, 5));
             if (way == 0)
                 QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
@@ -134,14 +134,14 @@ private slots:
             else
                 dialog.close();
         });
-        QCOMPARE(program.choice.choose(true), std::nullopt);
+        QCOMPARE(program.Choice.choose(true), std::nullopt);
 
         // The next opening shows the cancelled pick, and OK hands it over.
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-            QCOMPARE(SampleTextColour(dialog), ColorValue(0xFF00FF));
+            QCOMPARE(sampleTextColour(dialog), ColorValue(0xFF00FF));
             QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(0xFF00FF));
+        QCOMPARE(program.Choice.choose(true), std::optional<ColorValue>(0xFF00FF));
     }
 
     void theStandardDialogStartsWithBlackAndTheTable()
@@ -151,10 +151,10 @@ private slots:
         QStringList custom;
         WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
             preset = dialog.currentColor();
-            custom = OfferedCustomColours();
+            custom = offeredCustomColours();
             dialog.reject();
         });
-        QCOMPARE(program.choice.choose(false), std::nullopt);
+        QCOMPARE(program.Choice.choose(false), std::nullopt);
         QCOMPARE(preset, QColor(Qt::black));
         QCOMPARE(custom, TableColours);
     }
@@ -166,21 +166,21 @@ private slots:
             dialog.setCurrentColor(QColor("#123456"));
             dialog.accept();
         });
-        QCOMPARE(program.choice.choose(false), std::optional<ColorValue>(0x563412));
+        QCOMPARE(program.Choice.choose(false), std::optional<ColorValue>(0x563412));
 
         // A pick in the palette in between does not move the standard dialog's preset.
         WhenModalShows<WebSafeDialog>([](WebSafeDialog& dialog) {
-            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, CellCentre(0, 5, 5));
+            QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::LeftButton, {}, cellCentre(0, 5, 5));
             QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
         });
-        QCOMPARE(program.choice.choose(true), std::optional<ColorValue>(White));
+        QCOMPARE(program.Choice.choose(true), std::optional<ColorValue>(White));
 
         QColor preset;
         WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
             preset = dialog.currentColor();
             dialog.reject();
         });
-        QCOMPARE(program.choice.choose(false), std::nullopt);
+        QCOMPARE(program.Choice.choose(false), std::nullopt);
         QCOMPARE(preset, QColor("#123456"));
     }
 
@@ -192,16 +192,16 @@ private slots:
             QColorDialog::setCustomColor(0, QColor("#ff0000"));
             dialog.reject();
         });
-        QCOMPARE(program.choice.choose(false), std::nullopt);
+        QCOMPARE(program.Choice.choose(false), std::nullopt);
 
         QColor preset;
         QStringList custom;
         WhenModalShows<QColorDialog>([&](QColorDialog& dialog) {
             preset = dialog.currentColor();
-            custom = OfferedCustomColours();
+            custom = offeredCustomColours();
             dialog.reject();
         });
-        program.choice.choose(false);
+        program.Choice.choose(false);
         QCOMPARE(preset, QColor(Qt::black));
         QCOMPARE(custom, TableColours);
     }
@@ -216,14 +216,14 @@ private slots:
                 QColorDialog::setCustomColor(3, QColor("#aabbcc"));
                 dialog.accept();
             });
-            QVERIFY(program.choice.choose(false).has_value());
-            QCOMPARE(program.choice.customColors()[3], ColorValue(0xCCBBAA));
+            QVERIFY(program.Choice.choose(false).has_value());
+            QCOMPARE(program.Choice.customColors()[3], ColorValue(0xCCBBAA));
 
-            QCOMPARE(OfferedOnNextOpening(program.choice), edited);
+            QCOMPARE(offeredOnNextOpening(program.Choice), edited);
         }
         // The next program start begins with the table again.
         Program restarted;
-        QCOMPARE(OfferedOnNextOpening(restarted.choice), TableColours);
+        QCOMPARE(offeredOnNextOpening(restarted.Choice), TableColours);
     }
 
     void theCustomColoursAreNeverWrittenToDisk()
@@ -237,7 +237,7 @@ private slots:
                 QColorDialog::setCustomColor(7, QColor("#010203"));
                 dialog.accept();
             });
-            QVERIFY(program.choice.choose(false).has_value());
+            QVERIFY(program.Choice.choose(false).has_value());
         }
         QVERIFY(!QFile::exists(qtColourStore));
     }

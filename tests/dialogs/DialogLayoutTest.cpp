@@ -22,7 +22,7 @@ namespace {
 
 const QStringList Families = { "DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif" };
 
-std::unique_ptr<QDialog> MakeDialog(const QString& kind)
+std::unique_ptr<QDialog> makeDialog(const QString& kind)
 {
     if (kind == "palette")
         return std::make_unique<WebSafeDialog>();
@@ -31,7 +31,7 @@ std::unique_ptr<QDialog> MakeDialog(const QString& kind)
     return std::make_unique<InfoDialog>();
 }
 
-QString TextOf(const QWidget* control)
+QString textOf(const QWidget* control)
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(control))
         return button->text();
@@ -42,7 +42,7 @@ QString TextOf(const QWidget* control)
     return {};
 }
 
-void SaveScreenshot(QWidget& dialog, const QString& name)
+void saveScreenshot(QWidget& dialog, const QString& name)
 {
     QDir().mkpath(LUMIGAL_SCREENSHOT_DIR);
     const QString path = QStringLiteral(LUMIGAL_SCREENSHOT_DIR "/%1.png").arg(name);
@@ -56,7 +56,7 @@ void writeScreenshots()
     WebSafeDialog palette;
     palette.show();
     palette.onPaletteMouseDown(Qt::LeftButton, 200, 25);
-    SaveScreenshot(palette, "palette_dialog");
+    saveScreenshot(palette, "palette_dialog");
 
     FontDialog font;
     FontSpec sample;
@@ -67,15 +67,15 @@ void writeScreenshots()
     font.setListFace("Liberation Serif");
     font.setSampleFont(sample);
     font.show();
-    SaveScreenshot(font, "font_dialog");
+    saveScreenshot(font, "font_dialog");
     font.hide();
     control<QGroupBox>(font, "GroupBox_Schrifstil")->hide();
     font.show();
-    SaveScreenshot(font, "font_dialog_caption_font");
+    saveScreenshot(font, "font_dialog_caption_font");
 
     InfoDialog info;
     info.show();
-    SaveScreenshot(info, "info_dialog");
+    saveScreenshot(info, "info_dialog");
 }
 
 } // namespace
@@ -100,7 +100,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, caption);
         QFETCH(QSize, size);
-        const auto dialog = MakeDialog(kind);
+        const auto dialog = makeDialog(kind);
         QCOMPARE(dialog->windowTitle(), caption);
         QCOMPARE(dialog->size(), size);
         QCOMPARE(dialog->minimumSize(), size);
@@ -148,11 +148,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QRect, place);
         QFETCH(QString, text);
-        const auto dialog = MakeDialog(kind);
+        const auto dialog = makeDialog(kind);
         const auto* control = dialog->findChild<QWidget*>(name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), place);
-        QCOMPARE(TextOf(control), text);
+        QCOMPARE(textOf(control), text);
     }
 
     void theStyleBoxesShowTheirStyle()
@@ -178,9 +178,9 @@ private slots:
 
     void theProgramMakesItsDialogsHiddenInOrder()
     {
-        QWidget mainform;
-        const AppDialogs dialogs = createDialogs(&mainform);
-        const QList<QDialog*> made = mainform.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
+        QWidget window;
+        const AppDialogs dialogs = createDialogs(&window);
+        const QList<QDialog*> made = window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
         QCOMPARE(made, QList<QDialog*>({ dialogs.Info, dialogs.WebSafe, dialogs.Font }));
         for (QDialog* dialog : made)
             QVERIFY(dialog->isHidden());

@@ -25,7 +25,7 @@ namespace {
 
 const QStringList Families = { "DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif" };
 
-FontSpec Spec(std::string name, int size, bool bold = false, bool italic = false, ColorValue color = Black)
+FontSpec fontSpec(std::string name, int size, bool bold = false, bool italic = false, ColorValue color = Black)
 {
     FontSpec font;
     font.Name = std::move(name);
@@ -38,7 +38,7 @@ FontSpec Spec(std::string name, int size, bool bold = false, bool italic = false
 
 // Chooses a size item the way the user does, with the arrow keys over the list (each step
 // activates the item it lands on).
-void ChooseSize(FontDialog& dialog, const QString& text)
+void chooseSize(FontDialog& dialog, const QString& text)
 {
     QComboBox* box = control<QComboBox>(dialog, "ComboBox_fontsize");
     const int target = box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -49,7 +49,7 @@ void ChooseSize(FontDialog& dialog, const QString& text)
         QTest::keyClick(box, box->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
 }
 
-void TypeSize(FontDialog& dialog, const QString& text)
+void typeSize(FontDialog& dialog, const QString& text)
 {
     QLineEdit* edit = control<QComboBox>(dialog, "ComboBox_fontsize")->lineEdit();
     edit->selectAll();
@@ -58,11 +58,11 @@ void TypeSize(FontDialog& dialog, const QString& text)
 }
 
 // Changes all seven members of the sample through the dialog's controls.
-void ChangeEverything(FontDialog& dialog)
+void changeEverything(FontDialog& dialog)
 {
     control<QComboBox>(dialog, "FontComboBox_")
         ->setCurrentIndex(control<QComboBox>(dialog, "FontComboBox_")->findText("Liberation Serif"));
-    ChooseSize(dialog, "5 (18 pt)");
+    chooseSize(dialog, "5 (18 pt)");
     if (control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isVisible()) {
         QTest::mouseClick(control<QCheckBox>(dialog, "check_bold"), Qt::LeftButton);
         QTest::mouseClick(control<QCheckBox>(dialog, "check_italic"), Qt::LeftButton);
@@ -103,9 +103,9 @@ private slots:
 
         // Typed into the showing dialog, a text counts exactly when it is an item text.
         FontDialog dialog(nullptr, Families);
-        dialog.setSampleFont(Spec("Liberation Sans", 7));
+        dialog.setSampleFont(fontSpec("Liberation Sans", 7));
         dialog.show();
-        TypeSize(dialog, text);
+        typeSize(dialog, text);
         QCOMPARE(dialog.sampleFont().Size, points < 0 ? 7 : points);
         QCOMPARE(control<QComboBox>(dialog, "ComboBox_fontsize")->currentText(), text);
     }
@@ -143,7 +143,7 @@ private slots:
         QFETCH(int, points);
         QFETCH(QString, shown);
         FontDialog dialog(nullptr, Families);
-        FontSpec font = Spec("Liberation Sans", points);
+        FontSpec font = fontSpec("Liberation Sans", points);
         QString text;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
             text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
@@ -171,11 +171,11 @@ private slots:
         QFETCH(QString, shown);
         FontDialog dialog(nullptr, Families);
         if (before >= 0) {
-            FontSpec earlier = Spec("Liberation Sans", before);
+            FontSpec earlier = fontSpec("Liberation Sans", before);
             WhenModalShows<FontDialog>([](FontDialog& d) { d.reject(); });
             selectFont(dialog, earlier, FontStyles::Editable);
         }
-        FontSpec font = Spec("Liberation Sans", points);
+        FontSpec font = fontSpec("Liberation Sans", points);
         QString text;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
             text = control<QComboBox>(d, "ComboBox_fontsize")->currentText();
@@ -189,13 +189,13 @@ private slots:
     void okHandsBackEverythingTheUserChanged()
     {
         FontDialog dialog(nullptr, Families);
-        FontSpec font = Spec("Liberation Sans", 12);
+        FontSpec font = fontSpec("Liberation Sans", 12);
         WhenModalShows<FontDialog>([](FontDialog& d) {
-            ChangeEverything(d);
+            changeEverything(d);
             QTest::keyClick(&d, Qt::Key_Return);
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Editable));
-        FontSpec expected = Spec("Liberation Serif", 18, true, true, White);
+        FontSpec expected = fontSpec("Liberation Serif", 18, true, true, White);
         expected.Underline = true;
         expected.StrikeOut = true;
         QCOMPARE(font, expected);
@@ -215,10 +215,10 @@ private slots:
         QFETCH(int, way);
         QFETCH(int, styles);
         FontDialog dialog(nullptr, Families);
-        const FontSpec original = Spec("DejaVu Sans", 14, true, false, 0x0000FF);
+        const FontSpec original = fontSpec("DejaVu Sans", 14, true, false, 0x0000FF);
         FontSpec font = original;
         WhenModalShows<FontDialog>([way](FontDialog& d) {
-            ChangeEverything(d);
+            changeEverything(d);
             if (way == 0)
                 QTest::mouseClick(control<QPushButton>(d, "CancelBtn"), Qt::LeftButton);
             else if (way == 1)
@@ -234,18 +234,18 @@ private slots:
     void theCaptionFontKeepsItsStyles()
     {
         FontDialog dialog(nullptr, Families);
-        FontSpec font = Spec("Liberation Sans", 14, true, true);
+        FontSpec font = fontSpec("Liberation Sans", 14, true, true);
         font.StrikeOut = true;
         bool groupShown = true;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
             groupShown = control<QGroupBox>(d, "GroupBox_Schrifstil")->isVisible();
-            ChangeEverything(d);
+            changeEverything(d);
             d.accept();
         });
         QVERIFY(selectFont(dialog, font, FontStyles::Fixed));
         QVERIFY(!groupShown);
         QVERIFY(!control<QGroupBox>(dialog, "GroupBox_Schrifstil")->isHidden());
-        FontSpec expected = Spec("Liberation Serif", 18, true, true, White);
+        FontSpec expected = fontSpec("Liberation Serif", 18, true, true, White);
         expected.StrikeOut = true;
         QCOMPARE(font, expected);
     }
@@ -253,7 +253,7 @@ private slots:
     void theStyleBoxesFollowTheSampleAtEveryOpening()
     {
         FontDialog dialog(nullptr, Families);
-        FontSpec font = Spec("Liberation Sans", 12, true, false);
+        FontSpec font = fontSpec("Liberation Sans", 12, true, false);
         font.Underline = true;
         QList<bool> boxes;
         WhenModalShows<FontDialog>([&](FontDialog& d) {
@@ -271,7 +271,7 @@ private slots:
     {
         FontDialog dialog(nullptr, Families);
         control<QComboBox>(dialog, "FontComboBox_")->setCurrentIndex(0); // a selection left over from before
-        FontSpec font = Spec("No Such Face", 10);
+        FontSpec font = fontSpec("No Such Face", 10);
         int selection = 0;
         QString listText = "unset";
         WhenModalShows<FontDialog>([&](FontDialog& d) {
@@ -288,7 +288,7 @@ private slots:
     void theListFindsAFaceWithoutRegardToCase()
     {
         FontDialog dialog(nullptr, Families);
-        dialog.setSampleFont(Spec("Sample Face", 10));
+        dialog.setSampleFont(fontSpec("Sample Face", 10));
         dialog.setListFace("liberation SERIF");
         QCOMPARE(control<QComboBox>(dialog, "FontComboBox_")->currentText(), QString("Liberation Serif"));
         // The hidden dialog leaves the sample alone.
@@ -318,7 +318,7 @@ private slots:
         QFETCH(QPoint, point);
         QFETCH(ColorValue, colour);
         FontDialog dialog(nullptr, Families);
-        dialog.setSampleFont(Spec("Liberation Sans", 10, false, false, 0x123456));
+        dialog.setSampleFont(fontSpec("Liberation Sans", 10, false, false, 0x123456));
         dialog.show();
         QTest::mouseClick(control<PalettePicture>(dialog, "Image1"), Qt::RightButton, {}, point);
         QCOMPARE(dialog.sampleFont().Color, colour);

@@ -17,7 +17,7 @@ constexpr int H = 61;
 
 // The picture as the rule describes it, built independently of the code under test: a black
 // ground with 6 bands x 6 blocks x 6 cells of 9 x 9 pixels painted on it.
-std::array<std::array<ColorValue, W>, H> ExpectedPicture()
+std::array<std::array<ColorValue, W>, H> expectedPicture()
 {
     std::array<std::array<ColorValue, W>, H> picture {};
     for (int band = 0; band < 6; ++band)
@@ -34,7 +34,7 @@ std::array<std::array<ColorValue, W>, H> ExpectedPicture()
 }
 
 // "RRGGBB" as HTML writes it, from a 0x00BBGGRR value.
-QString Html(ColorValue color)
+QString htmlName(ColorValue color)
 {
     return toQColor(color).name(QColor::HexRgb).mid(1).toUpper();
 }
@@ -46,7 +46,7 @@ class PaletteRuleTest : public QObject {
 private slots:
     void everyPointShowsItsCellOrBlack()
     {
-        const auto expected = ExpectedPicture();
+        const auto expected = expectedPicture();
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 if (paletteColorAt(x, y) != expected[std::size_t(y)][std::size_t(x)])
@@ -54,7 +54,7 @@ private slots:
                         QStringLiteral("(%1, %2) gives %3, the rule %4")
                             .arg(x)
                             .arg(y)
-                            .arg(Html(paletteColorAt(x, y)), Html(expected[std::size_t(y)][std::size_t(x)]))));
+                            .arg(htmlName(paletteColorAt(x, y)), htmlName(expected[std::size_t(y)][std::size_t(x)]))));
     }
 
     void thePictureShowsWhatPaletteColorAtGives()
@@ -87,7 +87,7 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(QString, html);
-        QCOMPARE(Html(paletteColorAt(x, y)), html);
+        QCOMPARE(htmlName(paletteColorAt(x, y)), html);
     }
 
     void blackLines_data()

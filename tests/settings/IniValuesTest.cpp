@@ -28,7 +28,7 @@ TEST_P(TextValueTest, ReadsAsText)
     EXPECT_EQ(textValue(GetParam().Raw), GetParam().Expected);
 }
 
-std::string Repeat(const std::string& piece, std::size_t count)
+std::string repeated(const std::string& piece, std::size_t count)
 {
     std::string out;
     for (std::size_t i = 0; i < count; ++i)
@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Values, TextValueTest,
         TextCase { "UndefinedByteIsC1Control", "\x81", "\xC2\x81" },
         TextCase { "OverlongUtf8IsNotUtf8", "\xC0\xAF", "\xC3\x80\xC2\xAF" },
         TextCase { "LongValueCut", std::string(5000, 'a'), std::string(1023, 'a') },
-        TextCase { "LongUtf8CutByCharacters", Repeat("\xC3\xBC", 1100), Repeat("\xC3\xBC", 1023) },
-        TextCase { "LongWindows1252CutByCharacters", std::string(1100, '\xE9'), Repeat("\xC3\xA9", 1023) }),
+        TextCase { "LongUtf8CutByCharacters", repeated("\xC3\xBC", 1100), repeated("\xC3\xBC", 1023) },
+        TextCase { "LongWindows1252CutByCharacters", std::string(1100, '\xE9'), repeated("\xC3\xA9", 1023) }),
     [](const auto& info) { return info.param.Name; });
 
 struct NumberCase {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <utility>
+#include <variant>
 
 namespace lumigal {
 namespace {
@@ -83,6 +85,39 @@ TEST(OptionTableTest, ThePixelLimitFollowsTheEstablishedThumbnailKeys)
         options.Thumbnails.MaxPixels = stored;
         options.clampNumbers();
         EXPECT_EQ(options.Thumbnails.MaxPixels, kept) << stored;
+    }
+}
+
+TEST(OptionTableTest, FindsTheOptionOfAMemberOrOfAPartOfAGroup)
+{
+    using O = GalleryOptions;
+    EXPECT_EQ(findStoredOption(&O::Column), findStoredOption("Misc", "Column"));
+    EXPECT_EQ(findStoredOption(&O::OutputFile), findStoredOption("Main", "OuputFile"));
+    EXPECT_EQ(findStoredOption(&O::Color), findStoredOption("Color", "Value"));
+    EXPECT_EQ(findStoredOption(&O::Thumbnails, &ThumbnailOptions::Size), findStoredOption("Thumbnails", "Size"));
+    EXPECT_EQ(findStoredOption(&O::NavFont, &FontSpec::Bold), findStoredOption("Fonts", "NavFontBold"));
+    EXPECT_EQ(&storedOption(&O::IncludeSubDirs), findStoredOption("Misc", "IncludeSubDirs"));
+    const StoredOption& create = storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>();
+    EXPECT_EQ(&create, findStoredOption("Thumbnails", "Create"));
+}
+
+TEST(OptionTableTest, MembersThatNoOptionStoresAreRefused)
+{
+    using O = GalleryOptions;
+    EXPECT_EQ(findStoredOption(&O::TitleFont, &FontSpec::Bold), nullptr); // the title font keeps no style
+    EXPECT_EQ(findStoredOption(&O::Font, &FontSpec::Color), nullptr); // no font keeps its colour
+    EXPECT_THROW(storedOption(&O::TitleFont, &FontSpec::Italic), std::logic_error);
+    EXPECT_THROW((storedOptionOf<&O::NavFont, &FontSpec::Color>()), std::logic_error);
+}
+
+TEST(OptionTableTest, EveryOptionIsFoundByItsOwnMemberAlone)
+{
+    const GalleryOptions options;
+    for (const StoredOption& option : storedOptions()) {
+        const StoredOption* found = std::visit(
+            [&](auto member) { return findStoredField(options, member(const_cast<GalleryOptions&>(options))); },
+            option.Member);
+        EXPECT_EQ(found, &option) << option.Section << "." << option.Key;
     }
 }
 

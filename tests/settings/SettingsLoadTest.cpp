@@ -247,7 +247,7 @@ TEST_P(SettingsBadInputTest, LoadsWithoutHarm)
     EXPECT_EQ(o.LastDir, m_dir.root());
 }
 
-std::string BinaryBytes()
+std::string binaryBytes()
 {
     std::string bytes;
     for (int i = 0; i < 200000; ++i)
@@ -256,7 +256,7 @@ std::string BinaryBytes()
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsBadInputTest,
-    ::testing::Values(BadInputCase { "BinaryBytes", BinaryBytes(), "Images:", 1 },
+    ::testing::Values(BadInputCase { "BinaryBytes", binaryBytes(), "Images:", 1 },
         BadInputCase { "NulBytes",
             "[Misc]\nPageCaption=ab\0cd\nColumn=\0"
             "5\n[Main]\nLastDir=\0/\n"s,

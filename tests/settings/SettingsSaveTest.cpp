@@ -13,7 +13,7 @@ namespace {
 using test::ScratchDir;
 
 // What a first start with the given image directory writes when it is closed at once.
-std::string DefaultFileText(const std::string& lastDir)
+std::string defaultFileText(const std::string& lastDir)
 {
     std::string text = "[Main]\nOuputFile=images.html\nLastDir=" + lastDir
         + "\nBackgroundpattern=\n\n"
@@ -34,7 +34,7 @@ std::string DefaultFileText(const std::string& lastDir)
         + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n";
 }
 
-StoredSettings Defaults(const std::string& lastDir)
+StoredSettings defaultSettings(const std::string& lastDir)
 {
     StoredSettings settings;
     settings.Options.LastDir = lastDir;
@@ -43,10 +43,10 @@ StoredSettings Defaults(const std::string& lastDir)
 
 TEST(SettingsSaveTest, FileWrittenFromNothingHoldsTheSectionsInTheirFirstWriteOrder)
 {
-    EXPECT_EQ(settingsFileText(Defaults("/home/ann")), DefaultFileText("/home/ann"));
+    EXPECT_EQ(settingsFileText(defaultSettings("/home/ann")), defaultFileText("/home/ann"));
     ScratchDir dir;
-    saveSettings(dir.path("Lumigal.Ini"), Defaults("/home/ann"));
-    EXPECT_EQ(ScratchDir::readFile(dir.path("Lumigal.Ini")), DefaultFileText("/home/ann"));
+    saveSettings(dir.path("Lumigal.Ini"), defaultSettings("/home/ann"));
+    EXPECT_EQ(ScratchDir::readFile(dir.path("Lumigal.Ini")), defaultFileText("/home/ann"));
 }
 
 TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
@@ -55,7 +55,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
     const std::string path = dir.writeFile("Lumigal.Ini",
         "; kept "
         "comment\r\n[Misc]\r\nColumn=7\r\nPlugin=on\r\n\r\n[Foreign]\r\nkey=value\r\n[main]\r\nlastdir=/x\r\n");
-    StoredSettings settings = Defaults("/home/ann");
+    StoredSettings settings = defaultSettings("/home/ann");
     settings.Options.Column = 3;
     settings.Options.UseWidth = true;
     settings.History[0] = "/home/ann";
@@ -85,7 +85,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
 {
     ScratchDir dir;
-    StoredSettings settings = Defaults(dir.makeDir("pics"));
+    StoredSettings settings = defaultSettings(dir.makeDir("pics"));
     GalleryOptions& o = settings.Options;
     o.OutputFile = "/elsewhere/g.html";
     o.Color = 0x123456;
@@ -104,7 +104,7 @@ TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
 
 TEST(SettingsSaveTest, StylesAndColoursThatAreNotStoredStayUnwritten)
 {
-    StoredSettings settings = Defaults("/");
+    StoredSettings settings = defaultSettings("/");
     settings.Options.TitleFont = FontSpec { "Arial", 14, true, true, true, true, 0x0000FF };
     settings.Options.Font.Color = 0x00FF00;
     const IniFile ini = IniFile::parse(settingsFileText(settings));
@@ -118,7 +118,7 @@ TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
 {
     ScratchDir dir;
     dir.makeDir("Lumigal.Ini");
-    EXPECT_THROW(saveSettings(dir.path("Lumigal.Ini"), Defaults("/")), SettingsError);
+    EXPECT_THROW(saveSettings(dir.path("Lumigal.Ini"), defaultSettings("/")), SettingsError);
     EXPECT_THROW(loadSettings(dir.path("Lumigal.Ini"), "/"), SettingsError);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("Lumigal.Ini")));
 }
@@ -152,7 +152,7 @@ TEST(SettingsKeysTest, KnowsEveryKeyItReads)
 
 TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
 {
-    StoredSettings settings = Defaults("/home/ann");
+    StoredSettings settings = defaultSettings("/home/ann");
     settings.Options.Style = ModernStyle;
     const std::string text = settingsFileText(settings);
     EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n");

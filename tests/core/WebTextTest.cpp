@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "html/WebText.h"
+
+#include <gtest/gtest.h>
+
+namespace lumigal {
+namespace {
+
+struct WebTextCase {
+    const char* Name;
+    const char* Input;
+    const char* Text;
+    const char* Url;
+    const char* Css;
+};
+
+class WebTextTest : public testing::TestWithParam<WebTextCase> { };
+
+TEST_P(WebTextTest, EscapesForTextUrlsAndCss)
+{
+    EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
+    EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
+    EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
+    testing::Values(
+        WebTextCase { "Punctuation", "a-b_c.~d/e", "a-b_c.~d/e", "a-b_c.~d/e", "\"a\\2D b\\5F c\\2E \\7E d\\2F e\"" },
+        WebTextCase { "MarkupCharacters", "<'&\">", "&lt;&#39;&amp;&quot;&gt;", "%3C%27%26%22%3E",
+            "\"\\3C \\27 \\26 \\22 \\3E \"" },
+        WebTextCase { "NonAsciiText", "\xE2\x82\xAC \xE4\xB8\xAD", "\xE2\x82\xAC \xE4\xB8\xAD", "%E2%82%AC%20%E4%B8%AD",
+            "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
+        // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
+        WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
+        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
+    [](const testing::TestParamInfo<WebTextCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace lumigal
