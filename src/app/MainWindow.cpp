@@ -13,6 +13,7 @@
 #include "common/Error.h"
 #include "dialogs/Desktop.h"
 #include "dialogs/QtText.h"
+#include "settings/ImageFormats.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
@@ -44,9 +45,9 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    // The thumbnail row and the page style box sit below the classic controls and add their
-    // height to the window.
-    setFixedSize(472, 496);
+    // The thumbnail row, the page style box and the row of later image formats sit below the
+    // classic controls and add their height to the window.
+    setFixedSize(472, 515);
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
@@ -125,40 +126,42 @@ GalleryOptions MainWindow::collectOptions()
 std::vector<OptionBinding> MainWindow::optionTable() const
 {
     // One row per option shown by a control of its own.
-    return {
+    std::vector<OptionBinding> table {
         bindOption(m_outputEdit, "Main", "OuputFile"),
         bindOption(m_patternEdit, "Main", "Backgroundpattern"),
-        bindOption(m_jpgBox, "Pictures", "JPG"),
-        bindOption(m_jpegBox, "Pictures", "JPEG"),
-        bindOption(m_gifBox, "Pictures", "GIF"),
-        bindOption(m_pngBox, "Pictures", "PNG"),
-        bindOption(m_webSafeBox, "Color", "WebSafe"),
-        bindOption(m_widthBox, "Pictures", "UseWidth"),
-        bindOption(m_heightBox, "Pictures", "UseHeight"),
-        bindOption(m_widthSpin, "Pictures", "PixelWidth"),
-        bindOption(m_heightSpin, "Pictures", "PixelHeight"),
-        bindOption(m_pagingBox, "Pictures", "UseAmount"),
-        bindOption(m_amountSpin, "Pictures", "Amount"),
-        bindOption(m_centerBox, "Pictures", "Center"),
-        bindOption(m_previousTextBox, "Pages", "UsePreviousText"),
-        bindOption(m_nextTextBox, "Pages", "UseNextText"),
-        bindOption(m_previousTextEdit, "Pages", "TextPreviousImageFile"),
-        bindOption(m_nextTextEdit, "Pages", "TextNextImageFile"),
-        bindOption(m_columnsSpin, "Misc", "Column"),
-        bindOption(m_subdirsBox, "Misc", "IncludeSubDirs"),
-        bindOption(m_previewBox, "Pictures", "UsePreview"),
-        bindOption(m_hideNameBox, "Misc", "HideImageName"),
-        bindOption(m_hideSizeBox, "Misc", "HideImageSize"),
-        bindOption(m_hideDirBox, "Misc", "HideImageDir"),
-        bindOption(m_pageCaptionEdit, "Misc", "PageCaption"),
-        bindOption(m_pageCaptionBox, "Misc", "UsePageCaption"),
-        bindOption(m_imageFontBox, "Fonts", "UseFont"),
-        bindOption(m_navigationFontBox, "Fonts", "UseNavFont"),
-        bindOption(m_captionFontBox, "Fonts", "UseTitleFont"),
-        bindOption(m_thumbnailsBox, "Thumbnails", "Create"),
-        bindOption(m_thumbnailSizeSpin, "Thumbnails", "Size"),
-        bindOption(m_modernBox, "Web", "Style", ClassicStyle, ModernStyle),
     };
+    for (std::size_t i = 0; i < ImageFormats.size(); ++i)
+        table.push_back(bindOption(m_formatBoxes[i], ImageFormats[i].Section, ImageFormats[i].Key));
+    table.insert(table.end(),
+        {
+            bindOption(m_webSafeBox, "Color", "WebSafe"),
+            bindOption(m_widthBox, "Pictures", "UseWidth"),
+            bindOption(m_heightBox, "Pictures", "UseHeight"),
+            bindOption(m_widthSpin, "Pictures", "PixelWidth"),
+            bindOption(m_heightSpin, "Pictures", "PixelHeight"),
+            bindOption(m_pagingBox, "Pictures", "UseAmount"),
+            bindOption(m_amountSpin, "Pictures", "Amount"),
+            bindOption(m_centerBox, "Pictures", "Center"),
+            bindOption(m_previousTextBox, "Pages", "UsePreviousText"),
+            bindOption(m_nextTextBox, "Pages", "UseNextText"),
+            bindOption(m_previousTextEdit, "Pages", "TextPreviousImageFile"),
+            bindOption(m_nextTextEdit, "Pages", "TextNextImageFile"),
+            bindOption(m_columnsSpin, "Misc", "Column"),
+            bindOption(m_subdirsBox, "Misc", "IncludeSubDirs"),
+            bindOption(m_previewBox, "Pictures", "UsePreview"),
+            bindOption(m_hideNameBox, "Misc", "HideImageName"),
+            bindOption(m_hideSizeBox, "Misc", "HideImageSize"),
+            bindOption(m_hideDirBox, "Misc", "HideImageDir"),
+            bindOption(m_pageCaptionEdit, "Misc", "PageCaption"),
+            bindOption(m_pageCaptionBox, "Misc", "UsePageCaption"),
+            bindOption(m_imageFontBox, "Fonts", "UseFont"),
+            bindOption(m_navigationFontBox, "Fonts", "UseNavFont"),
+            bindOption(m_captionFontBox, "Fonts", "UseTitleFont"),
+            bindOption(m_thumbnailsBox, "Thumbnails", "Create"),
+            bindOption(m_thumbnailSizeSpin, "Thumbnails", "Size"),
+            bindOption(m_modernBox, "Web", "Style", ClassicStyle, ModernStyle),
+        });
+    return table;
 }
 
 StoredSettings MainWindow::collectSettings()

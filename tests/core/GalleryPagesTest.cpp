@@ -115,6 +115,33 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
 
+TEST_F(GalleryPages, LaterFormatsAreFoundOnlyWhenTickedAndFollowTheEstablishedOnesInTableOrder)
+{
+    tree.makeFile("pics/c.webp", 7);
+    tree.makeFile("pics/d.AVIF", 8);
+    tree.makeFile("pics/e.heic", 9);
+    tree.makeFile("pics/f.png", 10);
+    tree.makeFile("pics/g.jpeg", 11);
+    const std::string dir = tree.path("pics");
+    const std::string established = Cell("b.jpg", "b.jpg", "1.234") + Cell("g.jpeg", "g.jpeg", "11")
+        + Cell("a.gif", "a.gif", "5") + Cell("f.png", "f.png", "10");
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + established + End());
+
+    options.WEBP = options.HEIC = options.AVIF = true;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + established
+            + Cell("c.webp", "c.webp", "7") + Cell("e.heic", "e.heic", "9") + Cell("d.AVIF", "d.AVIF", "8") + End());
+
+    options.JPG = options.JPEG = options.GIF = options.PNG = options.HEIC = false;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(Page("images.html"),
+        Head("Images: " + dir) + Headings("Images:", dir) + Lines({ "</CENTER>" }) + Cell("c.webp", "c.webp", "7")
+            + Cell("d.AVIF", "d.AVIF", "8") + End());
+}
+
 TEST_F(GalleryPages, LinksToOddNamesCannotRunScriptOrMissTheFile)
 {
     std::filesystem::remove(tree.path("pics/b.jpg"));

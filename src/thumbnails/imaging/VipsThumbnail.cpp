@@ -113,6 +113,18 @@ void toSrgbByProfile(Image& image)
         vips_error_clear();
 }
 
+// A loader that reads from a source, as thumbnails are read, and names the file name's suffix
+// among its own: a format whose plugin is not installed has no such loader.
+void* readsSuffix(void* item, void* fileName, void*)
+{
+    const auto* loader = static_cast<const VipsForeignLoadClass*>(item);
+    const auto* format = reinterpret_cast<const VipsForeignClass*>(loader);
+    return loader->is_a_source && format->suffs
+            && vips_filename_suffix_match(static_cast<const char*>(fileName), format->suffs)
+        ? item
+        : nullptr;
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -188,6 +200,18 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
     } catch (const std::exception& error) {
         copyMessage(std::string("The image library failed: ") + error.what(), message, messageSize);
         return LumigalImagingFailed;
+    }
+}
+
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingCanRead(const char* suffix)
+{
+    try {
+        if (!startVips())
+            return 0;
+        std::string fileName = std::string("image") + suffix;
+        return vips_foreign_map("VipsForeignLoad", readsSuffix, fileName.data(), nullptr) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 
