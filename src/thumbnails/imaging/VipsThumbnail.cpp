@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -113,16 +114,21 @@ void toSrgbByProfile(Image& image)
         vips_error_clear();
 }
 
-// A loader that reads from a source, as thumbnails are read, and names the file name's suffix
-// among its own: a format whose plugin is not installed has no such loader.
+// A file loader that names the file name's suffix among its own and has a twin that reads
+// from a source, as thumbnails are read ("webpload" and "webpload_source"): a format whose
+// plugin is not installed has neither. Only the file loaders list suffixes.
 void* readsSuffix(void* item, void* fileName, void*)
 {
-    const auto* loader = static_cast<const VipsForeignLoadClass*>(item);
-    const auto* format = reinterpret_cast<const VipsForeignClass*>(loader);
-    return loader->is_a_source && format->suffs
-            && vips_filename_suffix_match(static_cast<const char*>(fileName), format->suffs)
-        ? item
-        : nullptr;
+    const auto* format = static_cast<const VipsForeignClass*>(item);
+    const auto* object = reinterpret_cast<const VipsObjectClass*>(format);
+    if (!format->suffs || !vips_filename_suffix_match(static_cast<const char*>(fileName), format->suffs))
+        return nullptr;
+    // No exception may cross the library's own frames, so the name is built without allocating.
+    char sourceLoader[128];
+    const int length = std::snprintf(sourceLoader, sizeof sourceLoader, "%s_source", object->nickname);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof sourceLoader)
+        return nullptr;
+    return vips_type_find("VipsOperation", sourceLoader) != 0 ? item : nullptr;
 }
 
 } // namespace
