@@ -13,6 +13,7 @@
 #include "common/Error.h"
 #include "dialogs/Desktop.h"
 #include "dialogs/QtText.h"
+#include "settings/ImageFormats.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
@@ -44,9 +45,9 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(applicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/lumigal/lumigal.png")));
-    // The thumbnail row and the page style box sit below the classic controls and add their
-    // height to the window.
-    setFixedSize(472, 496);
+    // The thumbnail row, the page style box and the row of later image formats sit below the
+    // classic controls and add their height to the window.
+    setFixedSize(472, 515);
 
     m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
@@ -133,13 +134,9 @@ std::vector<OptionBinding> MainWindow::optionTable() const
 {
     using O = GalleryOptions;
     // One row per option shown by a control of its own.
-    return {
+    std::vector<OptionBinding> table {
         bindOption(m_outputEdit, &O::OutputFile),
         bindOption(m_patternEdit, &O::BackgroundPattern),
-        bindOption(m_jpgBox, &O::JPG),
-        bindOption(m_jpegBox, &O::JPEG),
-        bindOption(m_gifBox, &O::GIF),
-        bindOption(m_pngBox, &O::PNG),
         bindOption(m_webSafeBox, &O::WebSafe),
         bindOption(m_widthBox, &O::UseWidth),
         bindOption(m_heightBox, &O::UseHeight),
@@ -167,6 +164,10 @@ std::vector<OptionBinding> MainWindow::optionTable() const
         bindOption(m_thumbnailSizeSpin, &O::Thumbnails, &ThumbnailOptions::Size),
         bindChoice(m_modernBox, &O::Style, ClassicStyle, ModernStyle),
     };
+    // The box of each image format, from their table.
+    for (std::size_t i = 0; i < ImageFormats.size(); ++i)
+        table.push_back(bindOption(m_formatBoxes[i], ImageFormats[i].Enabled));
+    return table;
 }
 
 StoredSettings MainWindow::collectSettings()

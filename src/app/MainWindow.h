@@ -5,6 +5,7 @@
 #include "app/OptionBinding.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
+#include "gallery/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/Settings.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -109,10 +111,13 @@ private:
     std::vector<OptionBinding> optionTable() const;
     /// Shows options in the controls and the font holders, without the directory (LastDir).
     void showOptions(const GalleryOptions& options);
-    /// Names the images a run could not make thumbnails of.
-    void showUnreadable(const std::vector<std::string>& images);
+    /// Names the images a run could not make thumbnails of, and the formats it cannot read.
+    void showUnreadable(const std::vector<std::string>& images, const std::vector<UnreadableFormat>& formats);
     void createControls();
     void createTopLevel();
+    void createFormatBoxes();
+    /// The box of the format that enabled ticks.
+    QCheckBox* formatBox(bool GalleryOptions::*enabled) const;
     void createDirectoryGroup();
     void createOptionGroups();
     void createHistoryMenu();
@@ -137,11 +142,9 @@ private:
     QPushButton* m_infoButton;
     QPushButton* m_exitButton;
     QGroupBox* m_optionsGroup;
-    // "Fileextensions"
-    QCheckBox* m_jpgBox;
-    QCheckBox* m_jpegBox;
-    QCheckBox* m_gifBox;
-    QCheckBox* m_pngBox;
+    // One box per image format, in the order of their table: the established ones in
+    // "Fileextensions", the later ones in a row below every other control.
+    std::vector<QCheckBox*> m_formatBoxes;
     // "Outputfile", "Backgroundpattern"
     FileNameEdit* m_outputEdit;
     FileNameEdit* m_patternEdit;

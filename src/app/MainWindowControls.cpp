@@ -9,6 +9,7 @@
 #include "app/FileNameEdit.h"
 #include "app/SpinEdit.h"
 #include "dialogs/DialogBase.h"
+#include "settings/ImageFormats.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -86,10 +87,7 @@ void MainWindow::createControls()
 void MainWindow::createTopLevel()
 {
     m_extensionsGroup = group(this, "GroupBox1", "Fileextensions", 6, 4, 79, 82);
-    m_jpgBox = checkBox(m_extensionsGroup, "cb_jpg", "*.JPG", 4, 16, 60, 16);
-    m_jpegBox = checkBox(m_extensionsGroup, "cb_jpeg", "*.JPEG", 4, 32, 60, 16);
-    m_gifBox = checkBox(m_extensionsGroup, "cb_gif", "*.GIF", 4, 48, 60, 16);
-    m_pngBox = checkBox(m_extensionsGroup, "cb_png", "*.PNG", 4, 64, 60, 16);
+    createFormatBoxes();
 
     m_outputGroup = group(this, "GroupBox2", "Outputfile", 90, 4, 178, 40);
     m_outputEdit = place(new FileNameEdit(dialogs::FileDialogKind::Save, QStringLiteral("Name of HTML-file"),
@@ -114,6 +112,31 @@ void MainWindow::createTopLevel()
     m_modernBox = checkBox(this, "check_modern", "Modern page (HTML5, phone-ready, UTF-8)", 8, 475, 300, 17);
     m_modernBox->setToolTip(QStringLiteral("Write an HTML5 page in UTF-8 with a responsive grid, lazy loading and "
                                            "relative links, instead of the classic page"));
+}
+
+void MainWindow::createFormatBoxes()
+{
+    constexpr int LaterFormatsTop = 494; // below the page style box
+    constexpr int LaterFormatPitch = 80;
+    int established = 0;
+    int later = 0;
+    for (const ImageFormat& format : ImageFormats) {
+        // "cb_jpg": the name of the box of "*.jpg".
+        const std::string name = "cb_" + std::string(format.Pattern.substr(2));
+        const std::string caption(format.Caption);
+        QCheckBox* box = format.Established
+            ? checkBox(m_extensionsGroup, name.c_str(), caption.c_str(), 4, 16 + 16 * established++, 60, 16)
+            : checkBox(this, name.c_str(), caption.c_str(), 8 + LaterFormatPitch * later++, LaterFormatsTop,
+                LaterFormatPitch - 8, 17);
+        if (!format.Established)
+            box->setToolTip(QStringLiteral("Include the %1 files too").arg(QLatin1String(format.Pattern)));
+        m_formatBoxes.push_back(box);
+    }
+}
+
+QCheckBox* MainWindow::formatBox(bool GalleryOptions::*enabled) const
+{
+    return m_formatBoxes[static_cast<std::size_t>(&imageFormat(enabled) - ImageFormats.data())];
 }
 
 void MainWindow::createDirectoryGroup()
@@ -180,11 +203,7 @@ void MainWindow::createOptionGroups()
 void MainWindow::fitWindowFont()
 {
     // How far each caption may reach: up to the next control or the edge of its group.
-    const std::vector<CaptionRoom> rooms = {
-        { m_jpgBox, 73 },
-        { m_jpegBox, 73 },
-        { m_gifBox, 73 },
-        { m_pngBox, 73 },
+    std::vector<CaptionRoom> rooms = {
         { m_countCaption, 45 },
         { m_subdirsBox, 250 },
         { m_columnsLabel, 42 },
@@ -209,6 +228,8 @@ void MainWindow::fitWindowFont()
         { m_thumbnailSizeLabel, 74 },
         { m_thumbnailsUnitLabel, 60 },
     };
+    for (std::size_t i = 0; i < ImageFormats.size(); ++i)
+        rooms.push_back({ m_formatBoxes[i], ImageFormats[i].Established ? 73 : 78 });
     fitCaptions(*this, dialogs::DialogBase::dialogFont(), rooms);
     showCount(m_countLabel->text().toLongLong());
 }
@@ -217,8 +238,9 @@ void MainWindow::setKeyboardOrder()
 {
     // The keyboard order: the top level in its order, each group's controls in theirs, the
     // option groups from "Arrange" to "Caption of page".
-    QWidget* const order[] = {
-        m_jpgBox, m_gifBox, m_pngBox, m_jpegBox, // "Fileextensions"
+    std::vector<QWidget*> order = {
+        formatBox(&GalleryOptions::JPG), formatBox(&GalleryOptions::GIF), formatBox(&GalleryOptions::PNG),
+        formatBox(&GalleryOptions::JPEG), // "Fileextensions"
         m_outputEdit, m_patternEdit, // "Outputfile", "Backgroundpattern"
         m_createButton, m_viewButton, m_exitButton, m_infoButton, //
         m_directoryList, m_driveBox, m_subdirsBox, // "Imagedirectory"
@@ -232,7 +254,11 @@ void MainWindow::setKeyboardOrder()
         m_thumbnailsBox, m_thumbnailSizeSpin, // "Thumbnail files"
         m_modernBox, // "Modern page"
     };
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+    // The row of later formats, in the order of their table.
+    for (std::size_t i = 0; i < ImageFormats.size(); ++i)
+        if (!ImageFormats[i].Established)
+            order.push_back(m_formatBoxes[i]);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
@@ -98,6 +99,7 @@ void MainWindow::runGallery()
     const GalleryOptions options = collectOptions();
     GalleryOutcome outcome = GalleryOutcome::NoImages;
     std::vector<std::string> unreadable;
+    std::vector<UnreadableFormat> unreadableFormats;
     // Until the run names its first page, "View file" opens the output name as set.
     m_lastPage = options.OutputFile;
     {
@@ -125,26 +127,35 @@ void MainWindow::runGallery()
         // owner may not read.
         for (const std::string& image : result.LinkedOutside)
             unreadable.push_back(image + " (links outside the image folder)");
+        unreadableFormats = result.UnreadableFormats;
         if (!result.Pages.empty())
             m_lastPage = result.Pages.front();
     }
     if (outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
-    if (!unreadable.empty())
-        showUnreadable(unreadable);
+    if (!unreadable.empty() || !unreadableFormats.empty())
+        showUnreadable(unreadable, unreadableFormats);
 }
 
-void MainWindow::showUnreadable(const std::vector<std::string>& images)
+void MainWindow::showUnreadable(const std::vector<std::string>& images, const std::vector<UnreadableFormat>& formats)
 {
-    // Not a failure: the pages are complete and show these images without a thumbnail.
-    constexpr std::size_t Listed = 15;
-    QString text = QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n");
-    for (std::size_t i = 0; i < images.size() && i < Listed; ++i)
-        text += QLatin1Char('\n') + dialogs::fromNative(images[i]);
-    if (images.size() > Listed)
-        text += QStringLiteral("\n... and %1 more").arg(images.size() - Listed);
-    dialogs::currentDesktop().showInfo(this, QStringLiteral("Thumbnails"), text);
+    // Not a failure: the pages are complete and show these images without a thumbnail. A
+    // format the imaging library cannot read is named once, not image by image.
+    QStringList parts;
+    for (const UnreadableFormat& format : formats)
+        parts << QString::fromUtf8(unreadableFormatText(format));
+    if (!images.empty()) {
+        constexpr std::size_t Listed = 15;
+        QString text
+            = QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n");
+        for (std::size_t i = 0; i < images.size() && i < Listed; ++i)
+            text += QLatin1Char('\n') + dialogs::fromNative(images[i]);
+        if (images.size() > Listed)
+            text += QStringLiteral("\n... and %1 more").arg(images.size() - Listed);
+        parts << text;
+    }
+    dialogs::currentDesktop().showInfo(this, QStringLiteral("Thumbnails"), parts.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::showCount(qint64 count)

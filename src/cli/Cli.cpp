@@ -76,6 +76,9 @@ int writeGallery(
             err << ProgramName << ": warning: the image \"" << image
                 << "\" links outside the image directory, so it was not read; its cell shows the image without a "
                    "thumbnail\n";
+    if (!quiet)
+        for (const UnreadableFormat& format : result.UnreadableFormats)
+            err << ProgramName << ": warning: " << unreadableFormatText(format) << '\n';
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {

@@ -5,6 +5,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
+#include "gallery/FoundFormats.h"
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageWriter.h"
@@ -21,18 +22,6 @@
 namespace lumigal {
 
 namespace {
-
-struct Extension {
-    bool GalleryOptions::*Ticked;
-    const char* Pattern;
-};
-// The gallery shows the extensions in this order.
-constexpr Extension Extensions[] = {
-    { &GalleryOptions::JPG, "*.jpg" },
-    { &GalleryOptions::JPEG, "*.jpeg" },
-    { &GalleryOptions::GIF, "*.gif" },
-    { &GalleryOptions::PNG, "*.png" },
-};
 
 // Refuses the run before anything is written when a page would replace one of the images
 // (an output name such as "photo.jpg", or a page name that is a link to an image) or when a
@@ -101,13 +90,13 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
 // Writes every page with the style's writer. With a thumbnail folder, the thumbnails are made
 // (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
-    const FileSearch& search, const std::vector<std::size_t>& patternOfExtension, const std::string& thumbFolder)
+    const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder)
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search);
     RunThumbnails made;
     if (!thumbFolder.empty())
-        made = makeRunThumbnails(options, thumbFolder, search, callbacks.ThumbnailMade);
+        made = makeRunThumbnails(options, thumbFolder, search, formats, callbacks.ThumbnailMade);
     std::string thumbSource;
 
     const auto endPage = [&] {
@@ -117,15 +106,10 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     };
     writer.beginPage();
     std::string relativePath; // reused from cell to cell
-    // One search found every extension; its results come grouped by pattern, so each group is
-    // the slice its own search would have found.
-    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
-        if (!(options.*Extensions[e].Ticked))
-            continue;
-        const FileSearch::Slice slice = search.patternSlice(patternOfExtension[e]);
-        if (slice.End > slice.Begin)
+    for (const FoundFormat& format : formats) {
+        if (format.Found.End > format.Found.Begin)
             writer.beginGroup();
-        for (std::size_t i = slice.Begin; i < slice.End; ++i) {
+        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
             if (options.UseAmount && writer.pageIsFull()) {
                 endPage();
                 writer.beginPage();
@@ -135,7 +119,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             const std::int64_t size = search.foundInfo(i).Size;
             PageCell cell { relativePath, size, {} };
             if (!made.Sizes.empty() && made.Sizes[i]) {
-                thumbSource = thumbnailSource(options, relativePath);
+                thumbSource = thumbnailSource(options, relativePath, *format.Format);
                 cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
             writer.writeCell(cell);
@@ -147,7 +131,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     endPage();
     // made holds the thumbnail folder's lock until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
-        std::move(made.LinkedOutside) };
+        std::move(made.LinkedOutside), std::move(made.UnreadableFormats) };
 }
 
 } // namespace
@@ -160,15 +144,9 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     // A failure here shows up as the search's own error below.
     if (chdir(options.LastDir.c_str()) != 0) { }
 
-    search.setFilePattern(std::string());
-    std::vector<std::size_t> patternOfExtension(std::size(Extensions), 0);
-    std::size_t patterns = 0;
-    for (std::size_t e = 0; e < std::size(Extensions); ++e) {
-        if (!(options.*Extensions[e].Ticked))
-            continue;
-        search.setFilePattern(search.filePattern() + ";" + Extensions[e].Pattern);
-        patternOfExtension[e] = patterns++;
-    }
+    // The gallery shows the formats' groups of images in the order of their table.
+    const std::vector<const ImageFormat*> ticked = tickedFormats(options);
+    searchFor(search, ticked);
 
     // Thumbnails never become images of the next run.
     const bool thumbnails = options.Thumbnails.Create;
@@ -179,12 +157,13 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     // The image directory is one directory, also when its name holds ";".
     search.setSingleStartDir(options.LastDir);
     search.search();
+    const std::vector<FoundFormat> formats = foundFormats(search, ticked);
 
     const auto total = static_cast<std::int64_t>(search.foundCount());
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {} };
 
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second
@@ -196,7 +175,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const RunLock lock(pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     const std::unique_ptr<PageWriter> writer = makePageWriter(options, total);
-    return writePages(*writer, options, callbacks, search, patternOfExtension, thumbFolder);
+    return writePages(*writer, options, callbacks, search, formats, thumbFolder);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 
@@ -31,6 +32,9 @@ struct GalleryResult {
     /// With thumbnails: the images that are links to files outside the image directory, so got
     /// none (they are never decoded) and show as themselves.
     std::vector<std::string> LinkedOutside;
+    /// With thumbnails: the formats the imaging library cannot read, each with the number of
+    /// its images, which got none and show as themselves (unreadableFormatText says so).
+    std::vector<UnreadableFormat> UnreadableFormats;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.
@@ -47,7 +51,7 @@ struct GalleryCallbacks {
 };
 
 /// The "Create file" run: makes LastDir the current directory, searches it for the ticked
-/// extensions and writes the page or chain of pages. Failures (a directory that cannot be
+/// formats (ImageFormats.h) and writes the page or chain of pages. Failures (a directory that cannot be
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written.
 /// The search object is the caller's so that the window can keep its own instance.

@@ -93,8 +93,14 @@ std::string thumbnailFolderMarker()
     return std::string(ThumbnailIndex::FileName);
 }
 
+bool imagingReads(const ImageFormat& format)
+{
+    return imagingLibraryReads(std::string(format.suffix()));
+}
+
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::function<void(std::int64_t done, std::int64_t total)>& progress)
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable)
 {
     refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
     RunThumbnails made;
@@ -107,20 +113,38 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
         || static_cast<std::uint64_t>(pages.st_ino) != thumbnails.inode())
         made.Lock = std::make_unique<RunLock>(thumbnails, folder);
 
-    // The compact search records give each path as it is needed; the run never builds the
-    // search's full list of paths.
-    std::vector<ThumbnailJob> jobs;
-    jobs.reserve(found.foundCount());
+    // Every image is protected from being replaced by a thumbnail, also one that gets none.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> images; // device and inode, sorted
     images.reserve(found.foundCount());
     for (std::size_t i = 0; i < found.foundCount(); ++i) {
         const FoundFileInfo info = found.foundInfo(i);
-        std::string source = found.foundFile(i);
-        std::string thumbnail = thumbnailRelativePath(std::string_view(source).substr(info.RelOffset));
-        jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail) });
         images.emplace_back(info.Device, info.Inode);
     }
     std::ranges::sort(images);
+
+    // The compact search records give each path as it is needed; the run never builds the
+    // search's full list of paths. A format the library cannot read is named once, rather
+    // than each of its images failing on its own.
+    std::vector<ThumbnailJob> jobs;
+    std::vector<std::size_t> imageOfJob;
+    jobs.reserve(found.foundCount());
+    imageOfJob.reserve(found.foundCount());
+    for (const FoundFormat& format : formats) {
+        const std::size_t count = format.Found.End - format.Found.Begin;
+        if (count == 0)
+            continue;
+        if (!format.Format->Established && !readable(*format.Format)) {
+            made.UnreadableFormats.push_back(UnreadableFormat { format.Format, count });
+            continue;
+        }
+        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
+            std::string source = found.foundFile(i);
+            std::string thumbnail = thumbnailRelativePath(
+                std::string_view(source).substr(found.foundInfo(i).RelOffset), format.Format->Thumbnail);
+            jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail) });
+            imageOfJob.push_back(i);
+        }
+    }
 
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
@@ -142,18 +166,21 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     };
     hooks.ImageFolder = realPath(options.LastDir);
     ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
-    made.Sizes = std::move(batch.Sizes);
+    made.Sizes.resize(found.foundCount());
+    for (std::size_t job = 0; job < batch.Sizes.size(); ++job)
+        made.Sizes[imageOfJob[job]] = batch.Sizes[job];
     made.Unreadable = std::move(batch.Unreadable);
     made.LinkedOutside = std::move(batch.LinkedOutside);
     return made;
 }
 
-std::string thumbnailSource(const GalleryOptions& options, std::string_view imageRelativePath)
+std::string thumbnailSource(
+    const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format)
 {
     std::string_view folder = options.Thumbnails.Folder;
     while (folder.size() > 1 && folder.back() == paths::Separator)
         folder.remove_suffix(1);
-    return paths::joinPath(folder, thumbnailRelativePath(imageRelativePath));
+    return paths::joinPath(folder, thumbnailRelativePath(imageRelativePath, format.Thumbnail));
 }
 
 } // namespace lumigal

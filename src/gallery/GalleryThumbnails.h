@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/RunLock.h"
+#include "gallery/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
@@ -29,25 +30,38 @@ struct RunThumbnails {
     std::vector<std::string> Unreadable;
     /// The images not decoded since they link outside the image folder, in the order found.
     std::vector<std::string> LinkedOutside;
+    /// The formats of which images were found that the imaging library cannot read, in the
+    /// order of the table; their images got no thumbnail and were never decoded.
+    std::vector<UnreadableFormat> UnreadableFormats;
     /// The run's lock on the thumbnail folder, to be held until the pages that show these
     /// thumbnails are written; none when the folder is the pages' own (locked already).
     std::unique_ptr<RunLock> Lock;
 };
 
+/// Whether the imaging library reads a format; asked once per format added later (not
+/// ImageFormat::Established) of which images were found.
+using FormatReadable = std::function<bool(const ImageFormat& format)>;
+
+/// The imaging library's own answer (it is loaded to give it).
+bool imagingReads(const ImageFormat& format);
+
 /// Makes (or keeps, when up to date) the thumbnail of every image found, in folder, on all
-/// cores; progress is called on the calling thread after each. Before anything is written the
-/// folder may not be (or lie in) one of the run's page names; then it is created (the part of
-/// Folder below the pages' folder never through a link) and locked. Throws Error or IoError as
-/// makeThumbnails does.
+/// cores, each in its format's encoding (formats: the search's groups of images); progress is
+/// called on the calling thread after each. The images of a format that readable denies get
+/// none. Before anything is written the folder may not be (or lie in) one of the run's page
+/// names; then it is created (the part of Folder below the pages' folder never through a link)
+/// and locked. Throws Error or IoError as makeThumbnails does.
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::function<void(std::int64_t done, std::int64_t total)>& progress);
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable = imagingReads);
 
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.
 std::string thumbnailFolderMarker();
 
 /// The page's src of a thumbnail, relative to the page's folder: Folder + "/" + the path of
-/// the image's thumbnail; not yet escaped.
-std::string thumbnailSource(const GalleryOptions& options, std::string_view imageRelativePath);
+/// the thumbnail of an image of format; not yet escaped.
+std::string thumbnailSource(
+    const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format);
 
 } // namespace lumigal

@@ -45,6 +45,11 @@ void FileSearch::setFilePattern(const std::string& patterns)
     m_patternList = splitList(patterns);
 }
 
+void FileSearch::setPatternList(std::vector<std::string> patterns)
+{
+    m_patternList = std::move(patterns);
+}
+
 std::string FileSearch::startDir() const
 {
     return joinList(m_startDirList);

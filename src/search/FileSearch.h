@@ -56,6 +56,9 @@ public:
     /// Patterns separated by ";"; empty items are dropped.
     std::string filePattern() const;
     void setFilePattern(const std::string& patterns);
+    /// The patterns as a list, each taken whole (a ";" in one is no separator): pattern i of
+    /// the list is pattern i of patternSlice.
+    void setPatternList(std::vector<std::string> patterns);
 
     /// Start directories separated by ";"; each is normalised (one trailing "/" dropped).
     std::string startDir() const;

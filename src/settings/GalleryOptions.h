@@ -79,6 +79,10 @@ struct GalleryOptions {
     bool JPEG = true;
     bool GIF = true;
     bool PNG = true;
+    // Source formats added later, kept in "[Formats]" (ImageFormats.h): off until ticked.
+    bool WEBP = false;
+    bool HEIC = false;
+    bool AVIF = false;
     bool WebSafe = true;
     ColorValue Color = White;
     bool UseWidth = false;

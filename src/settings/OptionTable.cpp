@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "settings/OptionTable.h"
 
+#include "settings/ImageFormats.h"
 #include "settings/IniValues.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace lumigal {
 
@@ -95,14 +98,15 @@ constexpr FontRole Title = FontRole::Title;
 
 // The order is that of the file: a file written from nothing holds its sections in the order
 // of their first write, and the second group of "Pictures" keys lands in the first section.
-const std::array Options {
+// The flags of the image formats come from their table: the established ones between these
+// two parts, the later ones after both.
+const std::array LeadingOptions {
     text<&O::OutputFile>("Main", "OuputFile"),
     text<&O::LastDir>("Main", "LastDir"),
     text<&O::BackgroundPattern>("Main", "Backgroundpattern"),
-    flag<&O::JPG>("Pictures", "JPG"),
-    flag<&O::JPEG>("Pictures", "JPEG"),
-    flag<&O::GIF>("Pictures", "GIF"),
-    flag<&O::PNG>("Pictures", "PNG"),
+};
+
+const std::array FollowingOptions {
     flag<&O::WebSafe>("Color", "WebSafe"),
     color<&O::Color>("Color", "Value"),
     flag<&O::UseWidth>("Pictures", "UseWidth"),
@@ -152,11 +156,42 @@ const std::array Options {
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
 };
 
+// The flag of format I of the table; a format added later is written after the history.
+template <std::size_t I> constexpr StoredOption formatFlag()
+{
+    constexpr const ImageFormat& format = ImageFormats[I];
+    StoredOption option = flag<format.Enabled>(format.Section, format.Key);
+    option.AfterHistory = !format.Established;
+    return option;
+}
+
+// Appends the flags of the established formats, or of the later ones, in table order.
+void appendFormatFlags(std::vector<StoredOption>& options, bool established)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        ((ImageFormats[I].Established == established ? options.push_back(formatFlag<I>()) : void()), ...);
+    }
+    (std::make_index_sequence<ImageFormats.size()>());
+}
+
+const std::vector<StoredOption>& allOptions()
+{
+    static const std::vector<StoredOption> options = [] {
+        std::vector<StoredOption> all(LeadingOptions.begin(), LeadingOptions.end());
+        appendFormatFlags(all, true);
+        all.insert(all.end(), FollowingOptions.begin(), FollowingOptions.end());
+        appendFormatFlags(all, false);
+        return all;
+    }();
+    return options;
+}
+
 } // namespace
 
 std::span<const StoredOption> storedOptions()
 {
-    return Options;
+    return allOptions();
 }
 
 std::string storedValueText(const StoredOption& option, const GalleryOptions& options)
@@ -181,10 +216,11 @@ bool sameSettingsName(std::string_view a, std::string_view b)
 
 const StoredOption* findStoredOption(std::string_view section, std::string_view key)
 {
-    const auto found = std::ranges::find_if(Options, [&](const StoredOption& option) {
+    const std::vector<StoredOption>& options = allOptions();
+    const auto found = std::ranges::find_if(options, [&](const StoredOption& option) {
         return sameSettingsName(option.Section, section) && sameSettingsName(option.Key, key);
     });
-    return found == Options.end() ? nullptr : &*found;
+    return found == options.end() ? nullptr : &*found;
 }
 
 } // namespace lumigal

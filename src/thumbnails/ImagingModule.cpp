@@ -105,6 +105,7 @@ ImagingModule ImagingModule::load(const std::string& path)
     module.m_make = symbol<LumigalImagingMakeThumbnailFunction>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL, path);
     module.m_free = symbol<LumigalImagingFreeFunction>(handle, LUMIGAL_IMAGING_FREE_SYMBOL, path);
     module.m_endThread = symbol<LumigalImagingEndThreadFunction>(handle, LUMIGAL_IMAGING_END_THREAD_SYMBOL, path);
+    module.m_canRead = symbol<LumigalImagingCanReadFunction>(handle, LUMIGAL_IMAGING_CAN_READ_SYMBOL, path);
     return module;
 }
 
@@ -136,6 +137,11 @@ EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const T
 void ImagingModule::endThread() const
 {
     m_endThread();
+}
+
+bool ImagingModule::canRead(const std::string& suffix) const
+{
+    return m_canRead(suffix.c_str()) != 0;
 }
 
 } // namespace lumigal

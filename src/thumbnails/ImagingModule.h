@@ -47,12 +47,17 @@ public:
     /// Frees what the library keeps for the calling thread.
     void endThread() const;
 
+    /// True when the library has a decoder for the files whose names end in suffix (".heic");
+    /// false when it lacks one (a format whose plugin is not installed) or cannot start.
+    bool canRead(const std::string& suffix) const;
+
 private:
     ImagingModule() = default;
 
     LumigalImagingMakeThumbnailFunction m_make = nullptr;
     LumigalImagingFreeFunction m_free = nullptr;
     LumigalImagingEndThreadFunction m_endThread = nullptr;
+    LumigalImagingCanReadFunction m_canRead = nullptr;
 };
 
 } // namespace lumigal

@@ -12,8 +12,10 @@ namespace lumigal {
 
 namespace {
 
-constexpr std::string_view GifSuffix = ".gif";
-constexpr std::string_view PngSuffix = ".png";
+constexpr std::string_view JpegEnding = ".jpg";
+constexpr std::string_view PngEnding = ".png";
+// An extension longer than this is no extension worth keeping in a shortened name.
+constexpr std::size_t MaxKeptExtension = 16;
 
 // ASCII letters only: std::tolower follows the process locale, which the window sets, and in
 // some locales "I" does not lower to "i".
@@ -38,14 +40,16 @@ std::string ThumbnailSpec::key() const
     return edge(MaxWidth) + "x" + edge(MaxHeight) + "q" + std::to_string(Quality);
 }
 
-std::string thumbnailRelativePath(std::string_view imageRelativePath)
+std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncoding encoding)
 {
     std::string path(imageRelativePath);
-    if (!endsWithNoCase(path, GifSuffix))
+    const bool jpeg = encoding == ImageEncoding::Jpeg;
+    if (jpeg ? isJpegThumbnail(path) : endsWithNoCase(path, PngEnding))
         return path;
+    const std::string_view ending = jpeg ? JpegEnding : PngEnding;
     const std::size_t nameStart = path.rfind('/') + 1; // 0 when there is no folder
-    if (path.size() - nameStart + PngSuffix.size() <= MaxThumbnailNameLength)
-        return path + std::string(PngSuffix);
+    if (path.size() - nameStart + ending.size() <= MaxThumbnailNameLength)
+        return path + std::string(ending);
     // FNV-1a: small, and the same in every run and on every machine.
     std::uint64_t hash = 0xcbf29ce484222325ULL;
     for (std::size_t i = nameStart; i < path.size(); ++i)
@@ -54,8 +58,11 @@ std::string thumbnailRelativePath(std::string_view imageRelativePath)
     std::string tail = "~";
     for (int shift = 60; shift >= 0; shift -= 4)
         tail += Hex[(hash >> shift) & 0xf];
-    tail += path.substr(path.size() - GifSuffix.size()); // the GIF's own spelling of ".gif"
-    tail += PngSuffix;
+    // The image's own spelling of its extension (".gif", ".WEBP") tells its kind at a glance.
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart && path.size() - dot <= MaxKeptExtension)
+        tail += path.substr(dot);
+    tail += ending;
     std::size_t keep = nameStart + MaxThumbnailNameLength - tail.size();
     // Never a broken character: back up over UTF-8 continuation bytes.
     while (keep > nameStart && (static_cast<unsigned char>(path[keep]) & 0xc0) == 0x80)
@@ -82,6 +89,11 @@ ThumbnailSize makeThumbnail(
     const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(source, spec, isJpegThumbnail(name));
     AtomicFileWriter::writeFile(folder, name, thumbnail.Bytes, AtomicFileRules { .Exchange = true });
     return thumbnail.Size;
+}
+
+bool imagingLibraryReads(const std::string& suffix)
+{
+    return ImagingModule::shared().canRead(suffix);
 }
 
 void endThumbnailThread()

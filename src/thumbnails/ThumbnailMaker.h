@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Error.h"
+#include "common/ImageEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,12 +43,14 @@ struct ThumbnailSize {
 /// The longest file name a thumbnail gets: the limit of the usual file systems.
 inline constexpr std::size_t MaxThumbnailNameLength = 255;
 
-/// Where the thumbnail of an image lies below the thumbnail folder: at the image's own
-/// relative path, with ".png" appended to a GIF's name so that "a.gif" and "a.png" never
-/// share a thumbnail. A GIF name too long to take ".png" is cut short (at a character's
-/// boundary) and given "~", 16 hex digits of a hash of its whole name, ".gif.png": the same
-/// name on every run, MaxThumbnailNameLength bytes at most.
-std::string thumbnailRelativePath(std::string_view imageRelativePath);
+/// Where the thumbnail of an image lies below the thumbnail folder when it is written with
+/// encoding: at the image's own relative path when its name says that encoding already (see
+/// isJpegThumbnail; ".png" for PNG), else with ".jpg" or ".png" appended, so that "a.gif" and
+/// "a.png" never share a thumbnail and a browser takes each for what it is. A name too long
+/// to take the ending is cut short (at a character's boundary) and given "~", 16 hex digits of
+/// a hash of its whole name, its own extension and the ending: the same name on every run,
+/// MaxThumbnailNameLength bytes at most.
+std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncoding encoding);
 
 /// True when a thumbnail at this path is written as JPEG (".jpg" or ".jpeg" in any case);
 /// every other thumbnail is PNG.
@@ -65,6 +68,11 @@ ThumbnailSize makeThumbnail(const std::string& source, const std::string& target
 /// or created there (AtomicFileWriter's folder form).
 ThumbnailSize makeThumbnail(
     const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec);
+
+/// True when the imaging library has a decoder for the files whose names end in suffix
+/// (".heic"); a format whose plugin is not installed has none. Throws Error when the imaging
+/// module cannot be loaded (ImagingModule).
+bool imagingLibraryReads(const std::string& suffix);
 
 } // namespace lumigal
 

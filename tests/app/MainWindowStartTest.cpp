@@ -81,7 +81,7 @@ private slots:
         const QString startDir = place.enter(QStringLiteral("start"));
         MainWindow form(place.settings());
         QCOMPARE(form.windowTitle(), QStringLiteral("Lumigal -> HTML-File 1.5 free"));
-        QCOMPARE(form.size(), QSize(472, 496));
+        QCOMPARE(form.size(), QSize(472, 515));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().pointSize(), 8);
         QCOMPARE(control<QGroupBox>(form, "GroupBox6")->geometry(), QRect(6, 100, 262, 265));
@@ -162,6 +162,50 @@ private slots:
         // Below the established controls, none of which it overlaps.
         QCOMPARE(box->geometry().top(), 475);
         QVERIFY(box->geometry().bottom() < form.height());
+    }
+
+    void laterFormatBoxesShowAndStoreTheirFlags()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch place;
+        place.enter(QStringLiteral("start"));
+        test::writeFile(place.settings(), "[Formats]\r\nHEIC=1\r\n");
+        MainWindow form(place.settings());
+        auto* webp = control<QCheckBox>(form, "cb_webp");
+        auto* heic = control<QCheckBox>(form, "cb_heic");
+        auto* avif = control<QCheckBox>(form, "cb_avif");
+        QCOMPARE(webp->text(), QStringLiteral("*.WEBP"));
+        QCOMPARE(heic->text(), QStringLiteral("*.HEIC"));
+        QCOMPARE(avif->text(), QStringLiteral("*.AVIF"));
+        QVERIFY(!webp->isChecked() && heic->isChecked() && !avif->isChecked());
+        GalleryOptions options = form.collectOptions();
+        QVERIFY(!options.WEBP && options.HEIC && !options.AVIF);
+
+        webp->setChecked(true);
+        heic->setChecked(false);
+        options = form.collectOptions();
+        QVERIFY(options.WEBP && !options.HEIC && !options.AVIF);
+        StoredSettings settings = form.collectSettings();
+        settings.Options.AVIF = true;
+        form.applySettings(settings);
+        QVERIFY(webp->isChecked() && !heic->isChecked() && avif->isChecked());
+
+        // In a row of their own below the page style box, in the order of the format table,
+        // outside the "Fileextensions" group.
+        const QRect modern = control<QCheckBox>(form, "check_modern")->geometry();
+        QCOMPARE(webp->geometry().topLeft(), QPoint(8, 494));
+        QVERIFY(webp->geometry().top() > modern.bottom());
+        QVERIFY(webp->geometry().right() < heic->geometry().left());
+        QVERIFY(heic->geometry().right() < avif->geometry().left());
+        QCOMPARE(heic->geometry().top(), webp->geometry().top());
+        QCOMPARE(avif->geometry().top(), webp->geometry().top());
+        QVERIFY(avif->geometry().bottom() < form.height());
+        QCOMPARE(webp->parentWidget(), static_cast<QWidget*>(&form));
+        // The established boxes stay where they were, in their group.
+        QCOMPARE(control<QCheckBox>(form, "cb_jpg")->geometry().topLeft(), QPoint(4, 16));
+        QCOMPARE(control<QCheckBox>(form, "cb_png")->geometry().topLeft(), QPoint(4, 64));
+        QCOMPARE(control<QCheckBox>(form, "cb_png")->parentWidget(), control<QGroupBox>(form, "GroupBox1"));
+        QCOMPARE(control<QCheckBox>(form, "cb_gif")->text(), QStringLiteral("*.GIF"));
     }
 
     void startWithVanishedDirectoryStaysInStartDirectory()
@@ -280,7 +324,7 @@ private slots:
             "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
             "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
             "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3 "
-            "check_thumbnails check_modern")
+            "check_thumbnails check_modern cb_webp cb_heic cb_avif")
                                          .split(QLatin1Char(' '));
         QCOMPARE(visited, expected);
     }

@@ -30,6 +30,20 @@ TEST_F(CliRunTest, WritesTheGalleryOfTheImageDirectory)
         EXPECT_NE(page.find(image), std::string::npos) << image;
 }
 
+TEST_F(CliRunTest, ALaterImageFormatIsFoundOnceItsSettingIsOn)
+{
+    const std::string dir = m_dir.makeDir("later");
+    m_dir.writeFile("later/b.webp", "");
+    m_dir.writeFile("later/a.jpg", "");
+    EXPECT_EQ(run({ dir }).Out, "Count: 1\nimages.html\n");
+    const CliResult result = run({ "--set", "Formats.WEBP=1", dir });
+    EXPECT_EQ(result.Code, 0);
+    EXPECT_EQ(result.Out, "Count: 2\nimages.html\n");
+    EXPECT_EQ(result.Err, "");
+    const std::string page = ScratchDir::readFile(dir + "/images.html");
+    EXPECT_LT(page.find("a.jpg"), page.find("b.webp"));
+}
+
 TEST_F(CliRunTest, NamesEveryPageAsTheRunNamedIt)
 {
     const CliResult result = run({ "--set", "Misc.IncludeSubDirs=1", "--set", "Pictures.UseAmount=1", "--set",

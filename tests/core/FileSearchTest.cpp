@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace lumigal;
 using lumigal::test::ScratchDir;
@@ -91,6 +92,29 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(find.foundFileInfos()[3].Size, 1234);
     EXPECT_EQ(find.foundFileInfos()[3].Inode, find.foundFileInfos()[2].Inode);
     EXPECT_EQ(find.foundFiles()[5].substr(find.foundFileInfos()[5].RelOffset), "Sub/d.jpg");
+}
+
+TEST_F(FileSearchTree, APatternListIsSearchedInItsOrderEachPatternTakenWhole)
+{
+    tree.makeFile("semi;colon.gif");
+    FileSearch find;
+    find.setPatternList({ "*.gif", "*;colon.gif", "*.txt", "", "*.JPG" });
+    EXPECT_EQ(find.patternList().size(), 5u);
+    find.setSingleStartDir(tree.root());
+    find.setRecursive(false);
+    find.search();
+    EXPECT_EQ(foundNames(find),
+        (std::vector<std::string> { "/c.gif", "/semi;colon.gif", "/semi;colon.gif", "/notes.txt", "/.hidden.jpg",
+            "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg" }));
+    // Slice i is pattern i of the list, an empty pattern's slice too.
+    const auto slice = [&](std::size_t i) {
+        return std::pair { find.patternSlice(i).Begin, find.patternSlice(i).End };
+    };
+    EXPECT_EQ(slice(0), (std::pair<std::size_t, std::size_t> { 0, 2 }));
+    EXPECT_EQ(slice(1), (std::pair<std::size_t, std::size_t> { 2, 3 }));
+    EXPECT_EQ(slice(2), (std::pair<std::size_t, std::size_t> { 3, 4 }));
+    EXPECT_EQ(slice(3), (std::pair<std::size_t, std::size_t> { 4, 4 }));
+    EXPECT_EQ(slice(4), (std::pair<std::size_t, std::size_t> { 4, 9 }));
 }
 
 TEST(FileSearchListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)

@@ -116,6 +116,35 @@ TEST_F(GalleryPages, DefaultOptionsWriteOnePageWithJpgBeforeGif)
     EXPECT_EQ(tree.list("pics"), (std::vector<std::string> { "a.gif", "b.jpg", "images.html" }));
 }
 
+TEST_F(GalleryPages, LaterFormatsAreFoundOnlyWhenTickedAndFollowTheEstablishedOnesInTableOrder)
+{
+    tree.makeFile("pics/c.webp", 7);
+    tree.makeFile("pics/d.AVIF", 8);
+    tree.makeFile("pics/e.heic", 9);
+    tree.makeFile("pics/f.png", 10);
+    tree.makeFile("pics/g.jpeg", 11);
+    const std::string dir = tree.path("pics");
+    const std::string established = plainCell("b.jpg", "b.jpg", "1.234") + plainCell("g.jpeg", "g.jpeg", "11")
+        + plainCell("a.gif", "a.gif", "5") + plainCell("f.png", "f.png", "10");
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("Images: " + dir) + classicHeadings("Images:", dir) + crlfLines({ "</CENTER>" }) + established
+            + classicEnd());
+
+    options.WEBP = options.HEIC = options.AVIF = true;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("Images: " + dir) + classicHeadings("Images:", dir) + crlfLines({ "</CENTER>" }) + established
+            + plainCell("c.webp", "c.webp", "7") + plainCell("e.heic", "e.heic", "9")
+            + plainCell("d.AVIF", "d.AVIF", "8") + classicEnd());
+
+    options.JPG = options.JPEG = options.GIF = options.PNG = options.HEIC = false;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("Images: " + dir) + classicHeadings("Images:", dir) + crlfLines({ "</CENTER>" })
+            + plainCell("c.webp", "c.webp", "7") + plainCell("d.AVIF", "d.AVIF", "8") + classicEnd());
+}
+
 TEST_F(GalleryPages, LinksToOddNamesCannotRunScriptOrMissTheFile)
 {
     std::filesystem::remove(tree.path("pics/b.jpg"));

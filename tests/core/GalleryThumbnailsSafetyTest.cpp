@@ -285,7 +285,7 @@ TEST_P(GalleryThumbnailsNameTest, AGifNameUpToTheLimitGetsAThumbnail)
     const std::string name = std::string(GetParam() - 4, 'g') + ".gif";
     test::writeTestImage(tree.path("pics/" + name), 60, 30);
     const GalleryResult result = createGallery(options);
-    const std::string thumbnail = thumbnailRelativePath(name);
+    const std::string thumbnail = thumbnailRelativePath(name, ImageEncoding::Png);
     EXPECT_LE(thumbnail.size(), MaxThumbnailNameLength);
     EXPECT_TRUE(fs::is_regular_file(tree.path("pics/thumbs/" + thumbnail))) << thumbnail;
     EXPECT_NE(tree.read("pics/images.html").find("<img src=\"thumbs/" + thumbnail + "\" width=60 height=30"),

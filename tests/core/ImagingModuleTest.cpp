@@ -3,6 +3,7 @@
 #include "thumbnails/ImagingModule.h"
 #include "FifoWatchdog.h"
 #include "ScratchDir.h"
+#include "thumbnails/ThumbnailMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,30 @@ TEST(ImagingModuleTest, TheProgramFindsTheModuleOfItsOwnBuild)
     EXPECT_EQ(ImagingModule::defaultPath(), std::filesystem::weakly_canonical(LUMIGAL_TEST_IMAGING_MODULE).string());
     EXPECT_NO_THROW(ImagingModule::load(ImagingModule::defaultPath()));
 }
+
+// Whether the library has a decoder for a suffix, looked up by the name alone: a format whose
+// plugin is missing is told apart from one that is there before any image is decoded.
+struct ReadableSuffix {
+    const char* Name;
+    const char* Suffix;
+    bool Readable;
+};
+
+class ImagingModuleReadsTest : public testing::TestWithParam<ReadableSuffix> { };
+
+TEST_P(ImagingModuleReadsTest, KnowsWhichSuffixesItsLibraryReads)
+{
+    const ReadableSuffix& c = GetParam();
+    EXPECT_EQ(ImagingModule::load(ImagingModule::defaultPath()).canRead(c.Suffix), c.Readable);
+    EXPECT_EQ(imagingLibraryReads(c.Suffix), c.Readable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suffixes, ImagingModuleReadsTest,
+    testing::Values(ReadableSuffix { "Jpg", ".jpg", true }, ReadableSuffix { "JpegInCapitals", ".JPEG", true },
+        ReadableSuffix { "Gif", ".gif", true }, ReadableSuffix { "Png", ".png", true },
+        ReadableSuffix { "Webp", ".webp", true }, ReadableSuffix { "AFormatNoLibraryKnows", ".lumigal-none", false },
+        ReadableSuffix { "ANameWithoutItsDot", "jpg", false }, ReadableSuffix { "Nothing", "", false }),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct RefusedModule {
     const char* Name;

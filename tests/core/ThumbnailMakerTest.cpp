@@ -36,6 +36,7 @@ const Source Sources[] = {
     { "small.jpg", 60, 40, 1, false, 60, 40, "jpegload", "" },
     { "alpha.png", 300, 200, 1, true, 300, 200, "pngload", "" },
     { "animation.gif", 300, 200, 1, false, 300, 200, "pngload", "" },
+    { "transparent.webp", 300, 200, 1, true, 300, 200, "jpegload", "" },
     { "truncated.jpg", 400, 300, 1, false, 0, 0, "", "truncate" },
     { "text.jpg", 0, 0, 1, false, 0, 0, "", "text" },
 };
@@ -71,7 +72,8 @@ TEST_P(ThumbnailMakerTest, FitsTheBoxUprightInTheRightFormatWithoutMetadata)
     const auto& [source, box] = GetParam();
     ScratchDir dir;
     const std::string image = makeSource(dir, source);
-    const std::string target = dir.path("thumbs/" + thumbnailRelativePath(source.Name));
+    const ImageEncoding encoding = std::string(source.Loader) == "pngload" ? ImageEncoding::Png : ImageEncoding::Jpeg;
+    const std::string target = dir.path("thumbs/" + thumbnailRelativePath(source.Name, encoding));
     const ThumbnailSpec spec { box.Width, box.Height, 85 };
 
     if (source.ShownWidth == 0) {
@@ -104,8 +106,18 @@ TEST_P(ThumbnailMakerTest, FitsTheBoxUprightInTheRightFormatWithoutMetadata)
     vips_image_get_string(thumb, "vips-loader", &loader);
     EXPECT_STREQ(loader, source.Loader);
     EXPECT_EQ(vips_image_get_typeof(thumb, "exif-data"), 0u) << "metadata left in";
-    if (source.Alpha) { // a GIF may bring a transparent channel of its own
+    if (source.Alpha && encoding == ImageEncoding::Png) { // a GIF may bring a transparent channel of its own
         EXPECT_TRUE(vips_image_hasalpha(thumb));
+    }
+    if (source.Alpha && encoding == ImageEncoding::Jpeg) {
+        // Half transparent black on white: a mid grey, not the black the pixels hold.
+        EXPECT_FALSE(vips_image_hasalpha(thumb));
+        double* corner = nullptr;
+        int bands = 0;
+        vips_getpoint(thumb, &corner, &bands, 1, 1, nullptr);
+        ASSERT_EQ(bands, 3);
+        EXPECT_NEAR(corner[1], 127, 16);
+        g_free(corner);
     }
 
     // Dark stored left half: on top after a right turn, at the bottom after a left turn.
@@ -138,22 +150,52 @@ INSTANTIATE_TEST_SUITE_P(SourcesAndBoxes, ThumbnailMakerTest,
 
 TEST(ThumbnailMakerNameTest, GifThumbnailsGetTheirOwnNameAndOnlyJpegNamesAreJpeg)
 {
-    EXPECT_EQ(thumbnailRelativePath("sub/a.gif"), "sub/a.gif.png");
-    EXPECT_EQ(thumbnailRelativePath("sub/a.png"), "sub/a.png");
-    EXPECT_EQ(thumbnailRelativePath("a.JPG"), "a.JPG");
+    EXPECT_EQ(thumbnailRelativePath("sub/a.gif", ImageEncoding::Png), "sub/a.gif.png");
+    EXPECT_EQ(thumbnailRelativePath("sub/a.png", ImageEncoding::Png), "sub/a.png");
+    EXPECT_EQ(thumbnailRelativePath("a.JPG", ImageEncoding::Jpeg), "a.JPG");
     EXPECT_TRUE(isJpegThumbnail("a.JPG"));
     EXPECT_TRUE(isJpegThumbnail("a.jpeg"));
     EXPECT_FALSE(isJpegThumbnail("a.gif.png"));
     EXPECT_EQ((ThumbnailSpec { 100, 0, 85 }).key(), "100x-q85");
 }
 
-// A GIF's thumbnail name takes ".png"; one that would then pass the name limit is cut short
-// with a hash of its whole name instead, the same on every run.
+// A thumbnail keeps its image's name when that says its encoding, else takes the ending that
+// does: its name alone tells how it was written.
+struct EncodedNameCase {
+    const char* Name;
+    const char* Image;
+    ImageEncoding Encoding;
+    const char* Thumbnail;
+};
+
+class ThumbnailMakerEncodedNameTest : public testing::TestWithParam<EncodedNameCase> { };
+
+TEST_P(ThumbnailMakerEncodedNameTest, TheThumbnailsNameSaysItsEncoding)
+{
+    const EncodedNameCase& c = GetParam();
+    EXPECT_EQ(thumbnailRelativePath(c.Image, c.Encoding), c.Thumbnail);
+    EXPECT_EQ(isJpegThumbnail(c.Thumbnail), c.Encoding == ImageEncoding::Jpeg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ThumbnailMakerEncodedNameTest,
+    testing::Values(EncodedNameCase { "JpgKeepsItsName", "a.JPG", ImageEncoding::Jpeg, "a.JPG" },
+        EncodedNameCase { "JpegKeepsItsName", "sub/a.jpeg", ImageEncoding::Jpeg, "sub/a.jpeg" },
+        EncodedNameCase { "PngKeepsItsName", "a.png", ImageEncoding::Png, "a.png" },
+        EncodedNameCase { "GifTakesPng", "a.GIF", ImageEncoding::Png, "a.GIF.png" },
+        EncodedNameCase { "WebpTakesJpg", "a.webp", ImageEncoding::Jpeg, "a.webp.jpg" },
+        EncodedNameCase { "HeicTakesJpg", "sub/a.HEIC", ImageEncoding::Jpeg, "sub/a.HEIC.jpg" },
+        EncodedNameCase { "AvifTakesJpg", "a.avif", ImageEncoding::Jpeg, "a.avif.jpg" },
+        EncodedNameCase { "PngWrittenAsJpegTakesJpg", "a.png", ImageEncoding::Jpeg, "a.png.jpg" }),
+    [](const testing::TestParamInfo<EncodedNameCase>& info) { return std::string(info.param.Name); });
+
+// A GIF's thumbnail name takes ".png", a WebP's ".jpg"; one that would then pass the name limit
+// is cut short with a hash of its whole name instead, the same on every run.
 struct LongNameCase {
     const char* Name;
     std::string Folder;
     std::string Image; ///< its name
-    bool Kept; ///< the thumbnail's name is the image's with ".png"
+    bool Kept; ///< the thumbnail's name is the image's with the ending of its encoding
+    ImageEncoding Encoding = ImageEncoding::Png;
 };
 
 class ThumbnailMakerLongNameTest : public testing::TestWithParam<LongNameCase> { };
@@ -161,20 +203,22 @@ class ThumbnailMakerLongNameTest : public testing::TestWithParam<LongNameCase> {
 TEST_P(ThumbnailMakerLongNameTest, KeepsEveryNameThatFitsAndShortensTheOthersStably)
 {
     const LongNameCase& c = GetParam();
-    const std::string path = thumbnailRelativePath(c.Folder + c.Image);
+    const std::string ending = c.Encoding == ImageEncoding::Png ? ".png" : ".jpg";
+    const std::string path = thumbnailRelativePath(c.Folder + c.Image, c.Encoding);
     ASSERT_EQ(path.rfind(c.Folder, 0), 0u) << path;
     const std::string name = path.substr(c.Folder.size());
     if (c.Kept) {
-        EXPECT_EQ(name, c.Image + ".png");
+        EXPECT_EQ(name, c.Image + ending);
         return;
     }
     EXPECT_LE(name.size(), MaxThumbnailNameLength);
     EXPECT_GE(name.size(), MaxThumbnailNameLength - 3); // less only to keep a character whole
-    EXPECT_EQ(name.substr(name.size() - 8), c.Image.substr(c.Image.size() - 4) + ".png");
-    EXPECT_EQ(thumbnailRelativePath(c.Folder + c.Image), path);
+    const std::string extension = c.Image.substr(c.Image.rfind('.'));
+    EXPECT_EQ(name.substr(name.size() - extension.size() - ending.size()), extension + ending);
+    EXPECT_EQ(thumbnailRelativePath(c.Folder + c.Image, c.Encoding), path);
     std::string other = c.Image;
-    other[other.size() - 5] ^= 1; // a name alike but for the last character before ".gif"
-    EXPECT_NE(thumbnailRelativePath(c.Folder + other), path);
+    other[c.Image.rfind('.') - 1] ^= 1; // a name alike but for the last character before its extension
+    EXPECT_NE(thumbnailRelativePath(c.Folder + other, c.Encoding), path);
     // The kept part ends at a character's end: the multi-byte name keeps whole "é"s after "x".
     const std::string kept = name.substr(0, name.find('~'));
     EXPECT_EQ(c.Image.rfind(kept, 0), 0u);
@@ -197,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Names, ThumbnailMakerLongNameTest,
         LongNameCase { "Bytes255", "", std::string(251, 'g') + ".gif", false },
         LongNameCase { "Bytes255InAFolder", "sub/dir/", std::string(251, 'g') + ".gif", false },
         LongNameCase { "UpperCaseExtension", "", std::string(251, 'g') + ".GIF", false },
-        LongNameCase { "CutInsideACharacter", "", "x" + repeated("\xc3\xa9", 124) + ".gif", false }),
+        LongNameCase { "CutInsideACharacter", "", "x" + repeated("\xc3\xa9", 124) + ".gif", false },
+        LongNameCase { "WebpBytes251Fit", "", std::string(246, 'w') + ".webp", true, ImageEncoding::Jpeg },
+        LongNameCase { "WebpBytes252", "", std::string(247, 'w') + ".webp", false, ImageEncoding::Jpeg },
+        LongNameCase { "HeicBytes255InAFolder", "sub/", std::string(250, 'h') + ".HEIC", false, ImageEncoding::Jpeg }),
     [](const testing::TestParamInfo<LongNameCase>& info) { return std::string(info.param.Name); });
 
 } // namespace

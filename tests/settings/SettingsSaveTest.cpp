@@ -31,7 +31,8 @@ std::string defaultFileText(const std::string& lastDir)
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
     return text
-        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n";
+        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n"
+          "\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n";
 }
 
 StoredSettings defaultSettings(const std::string& lastDir)
@@ -79,7 +80,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
             + history
             + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\nMaxPixels=100000000\r\n\r\n["
-              "Web]\r\nStyle=0\r\n");
+              "Web]\r\nStyle=0\r\n\r\n[Formats]\r\nWEBP=0\r\nHEIC=0\r\nAVIF=0\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
@@ -155,13 +156,36 @@ TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
     StoredSettings settings = defaultSettings("/home/ann");
     settings.Options.Style = ModernStyle;
     const std::string text = settingsFileText(settings);
-    EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n");
+    EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
 
     ScratchDir dir;
     const std::string path = dir.writeFile("s.ini", "[Web]\nStyle=7\n");
     EXPECT_EQ(loadSettings(path, "/").Options.Style, ModernStyle);
     dir.writeFile("s.ini", "[web]\nstyle=0\n");
     EXPECT_EQ(loadSettings(path, "/").Options.Style, ClassicStyle);
+}
+
+TEST(SettingsSaveTest, LaterImageFormatsLiveInTheirOwnSectionAtTheEndAndLoadBack)
+{
+    ScratchDir dir;
+    const std::string pictures = dir.makeDir("pics");
+    StoredSettings settings = defaultSettings(pictures);
+    settings.Options.WEBP = true;
+    settings.Options.AVIF = true;
+    const std::string text = settingsFileText(settings);
+    const std::size_t formats = text.find("[Formats]");
+    ASSERT_NE(formats, std::string::npos);
+    EXPECT_EQ(text.substr(formats), "[Formats]\nWEBP=1\nHEIC=0\nAVIF=1\n");
+    // Every section before it is as a file without the later formats has it.
+    const std::string defaults = defaultFileText(pictures);
+    EXPECT_EQ(text.substr(0, formats), defaults.substr(0, defaults.find("[Formats]")));
+
+    saveSettings(dir.path("s.ini"), settings);
+    EXPECT_EQ(loadSettings(dir.path("s.ini"), "/"), settings);
+    const std::string path = dir.writeFile("old.ini", "[formats]\nheic=1\n[Pictures]\nJPG=0\n");
+    const GalleryOptions loaded = loadSettings(path, "/").Options;
+    EXPECT_TRUE(loaded.HEIC);
+    EXPECT_FALSE(loaded.WEBP || loaded.AVIF || loaded.JPG);
 }
 
 } // namespace

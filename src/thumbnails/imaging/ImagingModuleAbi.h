@@ -13,7 +13,7 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_IMAGING_ABI_VERSION 2
+#define LUMIGAL_IMAGING_ABI_VERSION 3
 
 /// The results of lumigalImagingMakeThumbnail.
 enum LumigalImagingStatus {
@@ -48,12 +48,16 @@ typedef int32_t (*LumigalImagingMakeThumbnailFunction)(const struct LumigalThumb
     struct LumigalThumbnailImage* image, char* message, size_t messageSize);
 typedef void (*LumigalImagingFreeFunction)(void* bytes);
 typedef void (*LumigalImagingEndThreadFunction)(void);
+/// Nonzero when the library has a decoder for files whose names end in suffix (".heic", any
+/// letter case); 0 when it has none, or when it cannot start.
+typedef int32_t (*LumigalImagingCanReadFunction)(const char* suffix);
 
 /// The names the module exports the functions above under.
 #define LUMIGAL_IMAGING_ABI_VERSION_SYMBOL "lumigalImagingAbiVersion"
 #define LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL "lumigalImagingMakeThumbnail"
 #define LUMIGAL_IMAGING_FREE_SYMBOL "lumigalImagingFree"
 #define LUMIGAL_IMAGING_END_THREAD_SYMBOL "lumigalImagingEndThread"
+#define LUMIGAL_IMAGING_CAN_READ_SYMBOL "lumigalImagingCanRead"
 
 #ifdef __cplusplus
 }

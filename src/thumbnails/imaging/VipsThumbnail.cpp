@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -113,6 +114,23 @@ void toSrgbByProfile(Image& image)
         vips_error_clear();
 }
 
+// A file loader that names the file name's suffix among its own and has a twin that reads
+// from a source, as thumbnails are read ("webpload" and "webpload_source"): a format whose
+// plugin is not installed has neither. Only the file loaders list suffixes.
+void* readsSuffix(void* item, void* fileName, void*)
+{
+    const auto* format = static_cast<const VipsForeignClass*>(item);
+    const auto* object = reinterpret_cast<const VipsObjectClass*>(format);
+    if (!format->suffs || !vips_filename_suffix_match(static_cast<const char*>(fileName), format->suffs))
+        return nullptr;
+    // No exception may cross the library's own frames, so the name is built without allocating.
+    char sourceLoader[128];
+    const int length = std::snprintf(sourceLoader, sizeof sourceLoader, "%s_source", object->nickname);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof sourceLoader)
+        return nullptr;
+    return vips_type_find("VipsOperation", sourceLoader) != 0 ? item : nullptr;
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -188,6 +206,18 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
     } catch (const std::exception& error) {
         copyMessage(std::string("The image library failed: ") + error.what(), message, messageSize);
         return LumigalImagingFailed;
+    }
+}
+
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingCanRead(const char* suffix)
+{
+    try {
+        if (!startVips())
+            return 0;
+        std::string fileName = std::string("image") + suffix;
+        return vips_foreign_map("VipsForeignLoad", readsSuffix, fileName.data(), nullptr) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 
