@@ -130,7 +130,7 @@ TEST_P(FileSearchDepthTest, FindsEveryLevelInPreOrderWithFewOpenFiles)
 INSTANTIATE_TEST_SUITE_P(Trees, FileSearchDepthTest,
     testing::Values(DepthCase { "TwentyThousandLevelsWith256Files", 20000, 256 },
         DepthCase { "ElevenHundredLevelsWith16Files", 1100, 16 }),
-    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<DepthCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct SkipCase {
     const char* Name;
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipTest,
         SkipCase { "AFolderElsewhere", { "/elsewhere/thumbs" },
             { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
         SkipCase { "SeveralFolders", { "thumbs", "Sub/thumbs" }, { "a.jpg", "Sub/b.jpg" } }),
-    [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<SkipCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
 {
@@ -216,7 +216,7 @@ TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
         find.search();
         std::vector<std::string> found = find.foundFiles();
         for (std::size_t i = 0; i < find.foundCount(); ++i)
-            found[i] += " " + std::to_string(find.foundInfo(i).Size); // the sizes travel along
+            found[i].append(" ").append(std::to_string(find.foundInfo(i).Size)); // the sizes travel along
         return found;
     };
     const std::vector<std::string> single = walk(1);

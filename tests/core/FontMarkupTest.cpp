@@ -128,7 +128,7 @@ TEST(ImageCells, UrlPrefixOnlyWhenTheOutputIsNamedByAPath)
     EXPECT_EQ(imageUrlPrefix(options), "");
     options.OutputFile = "/srv/web/images.html";
     EXPECT_EQ(imageUrlPrefix(options), "file:///home/ann/Photos/");
-    options.LastDir = "/";
+    options.LastDir = std::string("/");
     EXPECT_EQ(imageUrlPrefix(options), "file:///");
 }
 
