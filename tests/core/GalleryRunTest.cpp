@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunOverwriteTest,
         OverwriteCase { "HardLinkSizesHidden", PageLink::HardLink, true },
         OverwriteCase { "SymbolicLink", PageLink::SymbolicLink, false },
         OverwriteCase { "SymbolicLinkSizesHidden", PageLink::SymbolicLink, true }),
-    [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<OverwriteCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Modules, ImagingModuleRefusalTest,
         RefusedModule { "AModuleOfAnotherVersion", LUMIGAL_TEST_OTHER_VERSION_MODULE, "belongs to another version" },
         RefusedModule {
             "AModuleWithoutTheFunctions", LUMIGAL_TEST_INCOMPLETE_MODULE, "lacks lumigalImagingMakeThumbnail" }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

@@ -128,8 +128,8 @@ TEST_P(ThumbnailMakerTest, FitsTheBoxUprightInTheRightFormatWithoutMetadata)
 }
 
 INSTANTIATE_TEST_SUITE_P(SourcesAndBoxes, ThumbnailMakerTest,
-    testing::Combine(testing::ValuesIn(Sources), testing::ValuesIn(Boxes)), [](const auto& info) {
-        std::string name = std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+    testing::Combine(testing::ValuesIn(Sources), testing::ValuesIn(Boxes)), [](const auto& paramInfo) {
+        std::string name = std::string(std::get<0>(paramInfo.param).Name) + "_" + std::get<1>(paramInfo.param).Name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
