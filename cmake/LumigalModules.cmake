@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The warning flags every target of the project builds with; each target links it PRIVATE.
 add_library(lumigal_warnings INTERFACE)
-target_compile_options(lumigal_warnings INTERFACE -Wall -Wextra -Wpedantic $<$<BOOL:${LUMIGAL_WERROR}>:-Werror>)
+target_compile_options(lumigal_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2
+  $<$<BOOL:${LUMIGAL_WERROR}>:-Werror>)
 
 # lumigal_expose_headers(<target>)
 # Gives <target> an include root that holds its own folder and nothing else, as a link named

@@ -5,7 +5,8 @@
 #                        lumigal-cli --help and a gallery of samples/)
 #   tools/dev.sh test    install what is missing, build, run every test
 #   tools/dev.sh build   install what is missing, build
-# Environment: BUILD_DIR (default build), LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON.
+# Environment: BUILD_DIR (default build), CMAKE_BUILD_TYPE (default RelWithDebInfo),
+#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -42,7 +43,8 @@ build() {
     cmake -S "$root" -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
         -DLUMIGAL_SANITIZE="${LUMIGAL_SANITIZE:-OFF}" \
-        -DLUMIGAL_WERROR="${LUMIGAL_WERROR:-OFF}" >/dev/null
+        -DLUMIGAL_WERROR="${LUMIGAL_WERROR:-OFF}" \
+        -DLUMIGAL_BUILD_TESTS="${LUMIGAL_BUILD_TESTS:-ON}" >/dev/null
     cmake --build "$build_dir" --parallel "$(nproc)"
 }
 

@@ -48,9 +48,9 @@ std::string wrapped(const std::string& text, std::size_t first, std::size_t inde
 std::string optionSynopsis(const CliOption& option)
 {
     std::string text = option.Short ? std::string("  -") + option.Short + ", " : std::string("      ");
-    text += "--" + std::string(option.Long);
+    text.append("--").append(option.Long);
     if (!option.Argument.empty())
-        text += "=" + std::string(option.Argument);
+        text.append("=").append(option.Argument);
     return text;
 }
 

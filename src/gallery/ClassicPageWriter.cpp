@@ -33,7 +33,7 @@ void writeTitleLine(PageOutput& page, const GalleryOptions& options)
     if (options.UsePageCaption)
         title = encodeHtml(options.PageCaption);
     if (!options.HideImageDir)
-        title += " " + encodeHtml(options.LastDir);
+        title.append(" ").append(encodeHtml(options.LastDir));
     page.line("  <TITLE>" + title + "</TITLE>");
 }
 

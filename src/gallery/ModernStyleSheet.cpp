@@ -8,7 +8,7 @@ namespace lumigal {
 
 std::string cssColor(ColorValue color)
 {
-    return "#" + htmlColorHex(color);
+    return std::string("#").append(htmlColorHex(color));
 }
 
 std::string cssFont(const FontSpec& font)

@@ -57,16 +57,17 @@ public:
     DirHandle& failedParent() { return m_failedParent; }
 
 private:
-    WalkResult runFrom(const std::string& name)
+    WalkResult runFrom(const std::string& startName)
     {
-        const int fd = open(name.empty() ? "." : name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int openError = errno;
-        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(name) });
-        if (fd < 0)
-            fail(name.empty() ? "read directory" : "enter directory", 0, openError, -1);
-        if (const int error = m_current.adopt(fd))
+        const int startFd
+            = open(startName.empty() ? "." : startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int startError = errno;
+        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(startName) });
+        if (startFd < 0)
+            fail(startName.empty() ? "read directory" : "enter directory", 0, startError, -1);
+        if (const int error = m_current.adopt(startFd))
             fail("read directory", 0, error, -1);
-        enter(Frame(), !name.empty());
+        enter(Frame(), !startName.empty());
 
         while (!m_stack.empty()) {
             Frame& top = m_stack.back();

@@ -306,8 +306,8 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     if (lastLine && !trimmed(lastLine->Text).empty())
         last.push_back(Line { "", m_lineEnd });
     m_sectionsByName[folded(section)].push_back(m_sections.size());
-    Section added { Line { "[" + std::string(section) + "]", m_lineEnd }, { Line { std::move(text), m_lineEnd } }, {},
-        1 };
+    Section added { Line { std::string("[").append(section).append("]"), m_lineEnd },
+        { Line { std::move(text), m_lineEnd } }, {}, 1 };
     added.Keys.emplace(folded(key), 0);
     m_sections.push_back(std::move(added));
 }

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsageErrorTest,
         UsageCase { "AnAmbiguousAbbreviation", { "--s", "x" } },
         UsageCase { "ListAndPrint", { "--list-settings", "--print-settings" } },
         UsageCase { "ANamedOptionWithoutValue", { "--per-page" } }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 } // namespace
 } // namespace lumigal::cli

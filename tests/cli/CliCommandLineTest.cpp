@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCommandLineTest,
             "lumigal-cli: DIRECTORY cannot be given with --print-settings, --save-settings or --list-settings; use "
             "--set Main.LastDir=DIR\n"
                 + TryHelp }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 // Each named option stands for the settings keys it names, exactly like --set.
 struct NamedOptionCase {
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST(CliListSettingsTest, ListsEveryKeyWithKindRangeAndDefault)
 {

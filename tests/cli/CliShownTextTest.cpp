@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShownTextTest,
         ShownCase { "EveryC0ControlAndDelete", std::string("\0\t\n\r\x1f\x7f", 6), "\\x00\\x09\\x0a\\x0d\\x1f\\x7f" },
         ShownCase { "C1ControlsAsTheirUtf8Bytes", "\xC2\x80\xC2\x9B\xC2\x9F", "\\xc2\\x80\\xc2\\x9b\\xc2\\x9f" },
         ShownCase { "LoneC1BytesThatAreNotUtf8", "\x9B\x80\xA0", "\\x9b\\x80\xA0" }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 // "$S" stands for the scratch copy of the sample folder, "$D" for the scratch root.
 std::string expand(std::string text, const std::string& samples, const std::string& root)
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliShownNamesTest,
             "lumigal-cli: warning: Misc.Column=4\\x1b[8m is not a number; using the default 1\n" + NoImages },
         PrintedCase { "AnUnknownOption", {}, { "--\x1b[31mred" }, 64, "",
             "lumigal-cli: unknown option \"--\\x1b[31mred\"\n" + TryHelp }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 } // namespace
 } // namespace lumigal::cli

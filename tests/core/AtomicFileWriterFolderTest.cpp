@@ -56,6 +56,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileWriterFolderTest,
         TargetCase { "AFolder", [](const ScratchDir& tree) { tree.makeDir("top/file"); }, "file", false },
         TargetCase {
             "APathInsteadOfAName", [](const ScratchDir& tree) { tree.makeDir("top/sub"); }, "sub/file", false }),
-    [](const testing::TestParamInfo<TargetCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TargetCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_P(AtomicFileWriterTest, WithoutCommitOrAfterAFailureTheOldFileStaysAlone)
 INSTANTIATE_TEST_SUITE_P(Rules, AtomicFileWriterTest,
     testing::Values(RulesCase { "Pages", PageFileRules, false, false, false },
         RulesCase { "Settings", SettingsFileRules, true, true, true }),
-    [](const testing::TestParamInfo<RulesCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RulesCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Something at a target that is not a regular file, made in the scratch folder.
 struct TargetKind {
@@ -163,7 +163,7 @@ TEST_P(AtomicFileWriterTargetTest, ReplacesNothingButARegularFileOrAPagesLink)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AtomicFileWriterTargetTest, testing::ValuesIn(TargetKinds),
-    [](const testing::TestParamInfo<TargetKind>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TargetKind>& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Names at and near the usual limit of 255 bytes: the temporary name must fit as well.
 class AtomicFileWriterLongNameTest : public testing::TestWithParam<std::size_t> { };
@@ -181,7 +181,7 @@ TEST_P(AtomicFileWriterLongNameTest, WritesNamesUpToTheFileSystemLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, AtomicFileWriterLongNameTest, testing::Values(240, 248, 249, 250, 254, 255),
-    [](const testing::TestParamInfo<std::size_t>& info) { return "Bytes" + std::to_string(info.param); });
+    [](const testing::TestParamInfo<std::size_t>& paramInfo) { return "Bytes" + std::to_string(paramInfo.param); });
 
 // What a save keeps of the file it replaces, from the moment the temporary file exists.
 TEST(AtomicFileWriterMetadata, SettingsKeepModeAndOwnerFromTheStart)

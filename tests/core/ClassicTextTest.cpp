@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EncodeHtmlTest,
         EncodeCase { "OutsideTheCodePageAsCodePoint", "\xC5\x82 \xF0\x9F\x98\x80", "&#322; &#128512;" },
         EncodeCase { "InvalidUtf8ByteTakenAsWindows1252", "Z\xFCrich \x80", "Z&uuml;rich &euro;" },
         EncodeCase { "TruncatedSequenceTakenByteByByte", "\xC3", "&Atilde;" }),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EncodeCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(HtmlReference, CoversExactly133Bytes)
 {
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Names, EscapeTest,
         EscapeCase { "BytesThatAreNotUtf8", "caf\xE9\xFF.jpg", "caf\xE9\xFF.jpg", "caf%E9%FF.jpg" },
         EscapeCase { "C1ControlsAsTheirUtf8BytesInLinks", "a\xC2\x80\xC2\x85\xC2\x9F\xC2\xA0.jpg",
             "a&#128;&#133;&#159;\xA0.jpg", "a%C2%80%C2%85%C2%9F\xA0.jpg" }),
-    [](const testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EscapeCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST(AppendUrl, APrefixStartsTheLinkAndKeepsItsScheme)
 {

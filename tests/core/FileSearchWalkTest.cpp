@@ -131,7 +131,7 @@ TEST_P(FileSearchDepthTest, FindsEveryLevelInPreOrderWithFewOpenFiles)
 INSTANTIATE_TEST_SUITE_P(Trees, FileSearchDepthTest,
     testing::Values(DepthCase { "TwentyThousandLevelsWith256Files", 20000, 256 },
         DepthCase { "ElevenHundredLevelsWith16Files", 1100, 16 }),
-    [](const testing::TestParamInfo<DepthCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<DepthCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct SkipCase {
     const char* Name;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipTest,
         SkipCase { "AFolderElsewhere", { "/elsewhere/thumbs" },
             { "a.jpg", "Sub/b.jpg", "Sub/thumbs/s.jpg", "thumbs/t.jpg", "thumbs/deeper/u.jpg" } },
         SkipCase { "SeveralFolders", { "thumbs", "Sub/thumbs" }, { "a.jpg", "Sub/b.jpg" } }),
-    [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<SkipCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // Skipped folders are known by identity, however the walk or the caller names them, and a
 // folder holding the marker is skipped wherever it lies; both walks agree.
@@ -229,9 +229,9 @@ const IdentityCase IdentityCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileSearchSkipIdentityTest,
     testing::Combine(testing::ValuesIn(IdentityCases), testing::Values(1u, 2u)),
-    [](const testing::TestParamInfo<std::tuple<IdentityCase, unsigned>>& info) {
-        return std::string(std::get<0>(info.param).Name)
-            + (std::get<1>(info.param) == 1 ? "_OneThread" : "_TwoThreads");
+    [](const testing::TestParamInfo<std::tuple<IdentityCase, unsigned>>& paramInfo) {
+        return std::string(std::get<0>(paramInfo.param).Name)
+            + (std::get<1>(paramInfo.param) == 1 ? "_OneThread" : "_TwoThreads");
     });
 
 TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
@@ -278,7 +278,7 @@ TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
         find.search();
         std::vector<std::string> found = find.foundFiles();
         for (std::size_t i = 0; i < find.foundCount(); ++i)
-            found[i] += " " + std::to_string(find.foundInfo(i).Size); // the sizes travel along
+            found[i].append(" ").append(std::to_string(find.foundInfo(i).Size)); // the sizes travel along
         return found;
     };
     const std::vector<std::string> single = walk(1);

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FolderHandleStepTest,
         StepCase { "AFileOnTheWay", [](const ScratchDir& tree) { tree.writeFile("top/a", "file"); }, "a/b",
             "top/a\": it is not a folder" },
         StepCase { "AStepUp", [](const ScratchDir&) {}, "../elsewhere", "would lead out of" }),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<StepCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(FolderHandleTest, FindingAMissingFolderGivesAClosedHandle)
 {

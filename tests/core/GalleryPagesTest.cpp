@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies, GalleryBody,
             "<BODY BACKGROUND=\"file://^/pat/b g%231.gif\" BGCOLOR=#FFFFFF " + DarkText },
         BodyCase { "SiblingWithTheSamePrefixIsOutside", "@2/bg.gif", 0xFFFFFF,
             "<BODY BACKGROUND=\"file://^/pics2/bg.gif\" BGCOLOR=#FFFFFF " + DarkText }),
-    [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BodyCase>& paramInfo) { return paramInfo.param.name; });
 
 TEST_F(GalleryPages, NamesThatLookLikeMarkupCannotChangeThePage)
 {

@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunOverwriteTest,
         OverwriteCase { "HardLinkSizesHidden", PageLink::HardLink, true },
         OverwriteCase { "SymbolicLink", PageLink::SymbolicLink, false },
         OverwriteCase { "SymbolicLinkSizesHidden", PageLink::SymbolicLink, true }),
-    [](const testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<OverwriteCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {
@@ -214,7 +214,7 @@ TEST_P(GalleryRunUmaskTest, ReplacesAnExistingPageWithAFileReadableByTheUmask)
 INSTANTIATE_TEST_SUITE_P(Masks, GalleryRunUmaskTest,
     testing::Values(
         UmaskCase { "Mask022", 022, 0644 }, UmaskCase { "Mask002", 002, 0664 }, UmaskCase { "Mask077", 077, 0600 }),
-    [](const testing::TestParamInfo<UmaskCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<UmaskCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(GalleryRunTest, SizesBeyondTwoGigabytesAreShownInFull)
 {

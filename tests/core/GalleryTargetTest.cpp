@@ -61,7 +61,7 @@ TEST_P(GalleryTargetTest, RefusesTheRunBeforeWritingAnyPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GalleryTargetTest, testing::ValuesIn(PageTargets),
-    [](const testing::TestParamInfo<PageTargetCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<PageTargetCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct LongNameCase {
     const char* name;
@@ -135,6 +135,6 @@ TEST_P(GalleryPageNameTest, RefusesTheRunBeforeWritingAnyPage)
 INSTANTIATE_TEST_SUITE_P(Names, GalleryPageNameTest,
     testing::Values(LongNameCase { "FileNameTooLongFromPageTen", nameTooLongFromPageTen, "has a file name of " },
         LongNameCase { "PathTooLongFromPageTen", pathTooLongFromPageTen, "has a path of " }),
-    [](const testing::TestParamInfo<LongNameCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LongNameCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace

@@ -135,7 +135,7 @@ const RefusalCase RefusalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GalleryThumbnailsRefusalTest, testing::ValuesIn(RefusalCases),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<RefusalCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // A second run finds the images the first one found, however its thumbnail folder is named.
 struct RerunCase {
@@ -172,7 +172,7 @@ const RerunCase RerunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GalleryThumbnailsRerunTest, testing::ValuesIn(RerunCases),
-    [](const testing::TestParamInfo<RerunCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<RerunCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // An image that is a link is decoded only when the file it leads to lies in the image folder.
 struct LinkCase {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryThumbnailsLinkTest,
         LinkCase { "RelativeToAFileOutside", "../secret/private.jpg", false },
         LinkCase { "ThroughALinkedFolderOutside", "pics/door/private.jpg", false },
         LinkCase { "ToAFileInside", "pics/sub/inner.jpg", true }),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<LinkCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // True when another process could lock folder now.
 bool lockableByAnother(const std::string& folder)
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryThumbnailsLockTest,
     testing::Values(LockCase { "AFolderOfItsOwn", "thumbs", "", "pics/thumbs" },
         LockCase { "AFolderSharedOutside", "../shared", "", "shared" },
         LockCase { "ThePagesOwnFolder", ".", "out/index.html", "out" }),
-    [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<LockCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(GalleryThumbnailsSafety, AThumbnailFolderInUseStopsTheRunBeforeAnyPage)
 {
@@ -293,7 +293,7 @@ TEST_P(GalleryThumbnailsNameTest, AGifNameUpToTheLimitGetsAThumbnail)
 }
 
 INSTANTIATE_TEST_SUITE_P(NameLengths, GalleryThumbnailsNameTest, testing::Values(251u, 252u, 255u),
-    [](const testing::TestParamInfo<std::size_t>& info) { return "Bytes" + std::to_string(info.param); });
+    [](const testing::TestParamInfo<std::size_t>& paramInfo) { return "Bytes" + std::to_string(paramInfo.param); });
 
 } // namespace
 } // namespace lumigal

@@ -24,7 +24,7 @@ TEST(ImageCellsTest, UrlPrefixOnlyWhenTheOutputIsNamedByAPath)
     EXPECT_EQ(imageUrlPrefix(options), "");
     options.OutputFile = "/srv/web/images.html";
     EXPECT_EQ(imageUrlPrefix(options), "file:///home/ann/Photos/");
-    options.LastDir = "/";
+    options.LastDir = std::string("/");
     EXPECT_EQ(imageUrlPrefix(options), "file:///");
 }
 

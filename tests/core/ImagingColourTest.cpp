@@ -107,7 +107,7 @@ TEST_P(ImagingColourTest, TheThumbnailShowsTheColourInSrgbAndKeepsNoProfile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ImagingColourTest, testing::ValuesIn(Images),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

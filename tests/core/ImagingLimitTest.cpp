@@ -62,7 +62,7 @@ TEST_P(ImagingLimitTest, AnImageOverTheLimitIsRefusedWithTheLimitNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bombs, ImagingLimitTest, testing::ValuesIn(Bombs), [](const auto& info) { return std::string(info.param.Name); });
+    Bombs, ImagingLimitTest, testing::ValuesIn(Bombs), [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(ImagingLimitBoundTest, AnImageOfExactlyTheLimitIsMadeAndOneMoreIsNot)
 {

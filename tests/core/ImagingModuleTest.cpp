@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Suffixes, ImagingModuleReadsTest,
         ReadableSuffix { "Gif", ".gif", true }, ReadableSuffix { "Png", ".png", true },
         ReadableSuffix { "Webp", ".webp", true }, ReadableSuffix { "AFormatNoLibraryKnows", ".lumigal-none", false },
         ReadableSuffix { "ANameWithoutItsDot", "jpg", false }, ReadableSuffix { "Nothing", "", false }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct RefusedModule {
     const char* Name;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Modules, ImagingModuleRefusalTest,
         RefusedModule { "AFifo", "fifo.so", "which cannot be loaded: it is not a regular file.", makeFifo },
         RefusedModule { "AnEmptyFile", "empty.so", "which cannot be loaded: it is empty.", makeEmptyFile },
         RefusedModule { "AFolder", "folder.so", "which cannot be loaded: it is a folder, not a file.", makeFolder }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImagingSourceTest,
         SpecialFile { "ADevice", "/dev/null", "it is not a regular file" },
         SpecialFile { "AFolder", "folder.jpg", "it is a folder, not a file" },
         SpecialFile { "AMissingFile", "missing.jpg", "No such file or directory" }),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(ImagingSourceLinkTest, ALinkToAnImageIsFollowed)
 {

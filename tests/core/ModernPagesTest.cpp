@@ -247,6 +247,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
         SizeCase { 1024, "1.0 KB" }, SizeCase { 1536, "1.5 KB" }, SizeCase { 1572864, "1.5 MB" },
         SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
         SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }),
-    [](const testing::TestParamInfo<SizeCase>& info) { return "Bytes" + std::to_string(info.param.Bytes); });
+    [](const testing::TestParamInfo<SizeCase>& paramInfo) { return "Bytes" + std::to_string(paramInfo.param.Bytes); });
 
 } // namespace

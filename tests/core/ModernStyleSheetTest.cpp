@@ -128,6 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Options, ModernStyleSheetOptionTest,
             { { "nav [aria-current]",
                 "nav a{font-family:\"Arial\",sans-serif;font-size:14pt;font-weight:normal;font-style:normal;}\n"
                 "nav [aria-current]" } } }),
-    [](const testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<OptionCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

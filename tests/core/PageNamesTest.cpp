@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageNamesTest,
             { "/pics2/images", "/pics2/images_1", "/pics2/images_2" } },
         PageNamesCase { "WithTheRootAsImageFolder", "/a.html", "/", { "/a.html", "a_1.html", "a_2.html" },
             { "a.html", "a_1.html", "a_2.html" } }),
-    [](const testing::TestParamInfo<PageNamesCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<PageNamesCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

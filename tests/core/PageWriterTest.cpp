@@ -68,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(Styles, PageWriterTest,
         StyleCase { "Modern", ModernStyle, &typeid(ModernPageWriter), "<!DOCTYPE html>\n" },
         // The settings never hold another style; a caller's stray value still gets pages.
         StyleCase { "UnknownIsClassic", ModernStyle + 1, &typeid(ClassicPageWriter), "<HTML>\r\n" }),
-    [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<StyleCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

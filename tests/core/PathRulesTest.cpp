@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathPieces,
         PiecesCase { "AFileInTheRoot", "/a.html", true, "a.html", "/", ".html" },
         PiecesCase { "Empty", "", false, "", "", "" },
         PiecesCase { "AHiddenFile", "sub/.hidden", false, ".hidden", "sub", ".hidden" }),
-    [](const testing::TestParamInfo<PiecesCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<PiecesCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct PrefixCase {
     const char* Name;
@@ -94,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathRulesDirPrefixTest,
         PrefixCase { "FromTheRoot", "/", "/pics/a", "pics/a/" },
         PrefixCase { "FromAFolderWithTheSamePrefix", "/pics2", "/pics", "../pics/" },
         PrefixCase { "ToTheRoot", "/a/b", "/", "../../" }),
-    [](const testing::TestParamInfo<PrefixCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<PrefixCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

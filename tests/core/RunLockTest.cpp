@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunLockUnopenableTest,
     testing::Values(UnopenableFolderCase { "Missing", "missing", "No such file or directory" },
         UnopenableFolderCase { "BelowAFile", "file/sub", "Not a directory" },
         UnopenableFolderCase { "AFile", "file", "Not a directory" }),
-    [](const testing::TestParamInfo<UnopenableFolderCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<UnopenableFolderCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct NewFolderCase {
     const char* Name;
@@ -131,7 +131,7 @@ TEST_P(RunLockNewFolderTest, IsMadeAndLockedBeforeTheFirstPage)
 INSTANTIATE_TEST_SUITE_P(Cases, RunLockNewFolderTest,
     testing::Values(NewFolderCase { "RelativeToTheImages", "newsite/index.html", "pics/newsite" },
         NewFolderCase { "AbsoluteAndTwoLevelsDeep", "@/web/newsite/index.html", "web/newsite" }),
-    [](const testing::TestParamInfo<NewFolderCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<NewFolderCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(RunLockTest, RunIntoAFolderInUseWritesNothing)
 {

@@ -47,6 +47,6 @@ TEST_P(SignalCleanupTest, RunStoppedInTheMiddleOfAPageLeavesOnlyTheImages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalCleanupTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
-    [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+    [](const testing::TestParamInfo<int>& paramInfo) { return std::string(sigabbrev_np(paramInfo.param)); });
 
 } // namespace

@@ -108,7 +108,7 @@ const GuardCase GuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailIndexGuardTest, testing::ValuesIn(GuardCases),
-    [](const testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<GuardCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // An entry changed by hand is not trusted: its thumbnail is made again at its true size, and
 // is not refused as a stranger's file.
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailIndexEntryTest,
         EntryCase { "AHeightBeyondAnyImage", "60x60q85\t60\t65536\ta.jpg" },
         EntryCase { "ANegativeHeight", "60x60q85\t60\t-40\ta.jpg" },
         EntryCase { "AMisshapenKey", "60x60q85<\t60\t40\ta.jpg" }, EntryCase { "NoFieldsButThePath", "\t\t\ta.jpg" }),
-    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<EntryCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST_F(ThumbnailIndexFixture, KeepsOnlyTheThumbnailsThatAreThere)
 {

@@ -140,8 +140,8 @@ TEST_P(ThumbnailMakerTest, FitsTheBoxUprightInTheRightFormatWithoutMetadata)
 }
 
 INSTANTIATE_TEST_SUITE_P(SourcesAndBoxes, ThumbnailMakerTest,
-    testing::Combine(testing::ValuesIn(Sources), testing::ValuesIn(Boxes)), [](const auto& info) {
-        std::string name = std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+    testing::Combine(testing::ValuesIn(Sources), testing::ValuesIn(Boxes)), [](const auto& paramInfo) {
+        std::string name = std::string(std::get<0>(paramInfo.param).Name) + "_" + std::get<1>(paramInfo.param).Name;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ThumbnailMakerEncodedNameTest,
         EncodedNameCase { "HeicTakesJpg", "sub/a.HEIC", ImageEncoding::Jpeg, "sub/a.HEIC.jpg" },
         EncodedNameCase { "AvifTakesJpg", "a.avif", ImageEncoding::Jpeg, "a.avif.jpg" },
         EncodedNameCase { "PngWrittenAsJpegTakesJpg", "a.png", ImageEncoding::Jpeg, "a.png.jpg" }),
-    [](const testing::TestParamInfo<EncodedNameCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<EncodedNameCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // A GIF's thumbnail name takes ".png", a WebP's ".jpg"; one that would then pass the name limit
 // is cut short with a hash of its whole name instead, the same on every run.
@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ThumbnailMakerLongNameTest,
         LongNameCase { "WebpBytes251Fit", "", std::string(246, 'w') + ".webp", true, ImageEncoding::Jpeg },
         LongNameCase { "WebpBytes252", "", std::string(247, 'w') + ".webp", false, ImageEncoding::Jpeg },
         LongNameCase { "HeicBytes255InAFolder", "sub/", std::string(250, 'h') + ".HEIC", false, ImageEncoding::Jpeg }),
-    [](const testing::TestParamInfo<LongNameCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<LongNameCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
         // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
         WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
         WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
-    [](const testing::TestParamInfo<WebTextCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<WebTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal

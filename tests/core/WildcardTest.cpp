@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WildcardPathsTest,
         WildcardCase { "DoubledStar", "**.gif", "x.GIF", true },
         WildcardCase { "QuestionMarkNeedsACharacter", "?", "", false },
         WildcardCase { "BracketsAreLiteral", "*[1].png", "a[1].PNG", true }),
-    [](const testing::TestParamInfo<WildcardCase>& info) { return std::string(info.param.Label); });
+    [](const testing::TestParamInfo<WildcardCase>& paramInfo) { return std::string(paramInfo.param.Label); });
 
 TEST(WildcardTest, ListingOrderFoldsCaseAndBreaksTiesByBytes)
 {

@@ -41,7 +41,7 @@ TEST_P(ImageFormatsTest, ItsFlagIsStoredUnderItsKeyAndReachesItsMember)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImageFormatsTest, testing::ValuesIn(ImageFormats),
-    [](const testing::TestParamInfo<ImageFormat>& info) { return std::string(info.param.Key); });
+    [](const testing::TestParamInfo<ImageFormat>& paramInfo) { return std::string(paramInfo.param.Key); });
 
 TEST(ImageFormatsTableTest, HoldsTheEstablishedFormatsFirstAndTheLaterOnesOffInTheirOwnSection)
 {

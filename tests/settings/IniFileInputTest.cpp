@@ -80,7 +80,7 @@ TEST_P(IniFileInputTest, RefusesWithoutWaitingAndNamesTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, IniFileInputTest, ::testing::ValuesIn(Inputs), [](const auto& info) { return info.param.Name; });
+    Inputs, IniFileInputTest, ::testing::ValuesIn(Inputs), [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 // "--settings /dev/null" is the usual way to say "no settings file": every default.
 struct EmptyInputCase {
@@ -121,8 +121,8 @@ TEST_P(IniFileEmptyInputTest, ReadsAsAnEmptyFile)
     EXPECT_EQ(ini.readText("Main", "LastDir"), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, IniFileEmptyInputTest, ::testing::ValuesIn(EmptyInputs), [](const auto& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, IniFileEmptyInputTest, ::testing::ValuesIn(EmptyInputs),
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST(IniFileInputTest, CrOnlyFileReadsLineByLine)
 {

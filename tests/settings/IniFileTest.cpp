@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniFileWriteTest,
         WriteCase { "CrOnlyFileGetsNewKeysWithCr", "[A]\rx=1\r", "A", "k", "v", "[A]\rx=1\rk=v\r" },
         WriteCase { "FirstOfDuplicateKeysReplaced", "[A]\nk=1\nk=2\n", "A", "k", "3", "[A]\nk=3\nk=2\n" },
         WriteCase { "LineBreaksInValueBecomeBlanks", "[A]\n", "A", "k", "a\n[B]\nx=1", "[A]\nk=a [B] x=1\n" }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST(IniFileTest, UnchangedDocumentKeepsEveryByte)
 {

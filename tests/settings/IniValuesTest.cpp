@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Values, TextValueTest,
         TextCase { "LongValueCut", std::string(5000, 'a'), std::string(1023, 'a') },
         TextCase { "LongUtf8CutByCharacters", repeated("\xC3\xBC", 1100), repeated("\xC3\xBC", 1023) },
         TextCase { "LongWindows1252CutByCharacters", std::string(1100, '\xE9'), repeated("\xC3\xA9", 1023) }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 struct NumberCase {
     const char* Name;
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Values, NumberValueTest,
         NumberCase { "HugeDecimal", "99999999999999999999999", std::nullopt },
         NumberCase { "LargestHex", "$7FFFFFFF", 2147483647 }, NumberCase { "HexTooLarge", "$80000000", std::nullopt },
         NumberCase { "ZeroXAllBits", "0xFFFFFFFF", std::nullopt }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST(OneLineValueTest, LineBreaksAndNulBecomeBlanks)
 {

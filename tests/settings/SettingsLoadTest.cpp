@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RelativeOutputNameTest,
         OutputCase { "RootDirectory", "/", "/gallery.html", "gallery.html" },
         OutputCase { "AgainstTheFallbackDirectory", "@/gone", "@/gallery.html", "gallery.html" },
         OutputCase { "NotAgainstAMissingDirectory", "@/gone", "@/gone/gallery.html", "gone/gallery.html" }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(SettingsLoadTest, GuardKeyDecidesWhetherTheDescriptionFontFaceIsRead)
 {
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsNumberTest,
         NumberCase { "FlagTwoIsTrue", "Pictures", "UseWidth", "2", 1 },
         NumberCase { "FlagEmptyIsDefault", "Misc", "UsePageCaption", "", 1 },
         NumberCase { "FlagZeroIsFalse", "Misc", "UsePageCaption", "0", 0 }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 TEST_F(SettingsLoadTest, TextValuesFollowTheValueRules)
 {
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBadInputTest,
             "[Misc]\nColumn=2\nColumn=9\n[misc]\nPageCaption=a\n[MISC]\n"
             "PageCaption=b\nColumn=7\n",
             "a", 2 }),
-    [](const auto& info) { return info.param.Name; });
+    [](const auto& paramInfo) { return paramInfo.param.Name; });
 
 } // namespace
 } // namespace lumigal
