@@ -61,8 +61,8 @@ TEST_P(ImagingLimitTest, AnImageOverTheLimitIsRefusedWithTheLimitNamed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bombs, ImagingLimitTest, testing::ValuesIn(Bombs), [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bombs, ImagingLimitTest, testing::ValuesIn(Bombs),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(ImagingLimitBoundTest, AnImageOfExactlyTheLimitIsMadeAndOneMoreIsNot)
 {
