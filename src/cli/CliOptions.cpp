@@ -26,6 +26,10 @@ constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &Thumbna
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
+constexpr std::array CaptionKeys { K { storedOptionOf<&O::Captions>, "1" } };
+constexpr std::array SortKeys { K { storedOptionOf<&O::Sort> } };
+constexpr std::array SortChoices { CliChoice { "name", SortByName }, CliChoice { "date", SortByDate },
+    CliChoice { "newest", SortNewestFirst } };
 
 const std::array Options {
     CliOption { "output", 'o', "FILE", "write the gallery to FILE (a relative FILE lies in DIRECTORY)", R::Setting,
@@ -40,6 +44,14 @@ const std::array Options {
     CliOption { "thumb-size", 0, "N", "make thumbnails of at most N pixels", R::Setting, ThumbSizeKeys, {} },
     CliOption {
         "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
+    CliOption { "sort", 0, "ORDER",
+        "show the images by name, by date taken (oldest first) or newest first; a file time stands in for a "
+        "missing date",
+        R::Setting, SortKeys, SortChoices },
+    CliOption { "captions", 0, "",
+        "caption each image of a modern page with the title and description of the text file beside it (NAME.txt), "
+        "else with its name",
+        R::Setting, CaptionKeys, {} },
     CliOption { "settings", 0, "FILE",
         "read the options from FILE instead of the user's settings file; a FILE that does not exist gives the "
         "defaults",

@@ -9,6 +9,8 @@
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageWriter.h"
+#include "gallery/PhotoDetails.h"
+#include "gallery/PhotoOrder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,8 +89,8 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
         throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
-// Writes every page with the style's writer. With a thumbnail folder, the thumbnails are made
-// (or kept) once the page names have passed their checks.
+// Writes every page with the style's writer, in the order the options choose. With a thumbnail
+// folder, the thumbnails are made (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
     const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder)
 {
@@ -98,6 +100,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     if (!thumbFolder.empty())
         made = makeRunThumbnails(options, thumbFolder, search, formats, callbacks.ThumbnailMade);
     std::string thumbSource;
+    const PhotoDetails details = PhotoDetails::read(options, search);
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
@@ -106,10 +109,11 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     };
     writer.beginPage();
     std::string relativePath; // reused from cell to cell
-    for (const FoundFormat& format : formats) {
-        if (format.Found.End > format.Found.Begin)
+    for (const PhotoGroup& group :
+        photoGroups(search, formats, photoOrderRules(options), [&](std::size_t i) { return details.taken(i); })) {
+        if (!group.empty())
             writer.beginGroup();
-        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
+        for (const auto& [i, format] : group) {
             if (options.UseAmount && writer.pageIsFull()) {
                 endPage();
                 writer.beginPage();
@@ -117,9 +121,9 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             const std::int64_t size = search.foundInfo(i).Size;
-            PageCell cell { relativePath, size, {} };
+            PageCell cell { relativePath, size, {}, details.find(i) };
             if (!made.Sizes.empty() && made.Sizes[i]) {
-                thumbSource = thumbnailSource(options, relativePath, *format.Format);
+                thumbSource = thumbnailSource(options, relativePath, *format);
                 cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
             writer.writeCell(cell);
@@ -131,7 +135,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     endPage();
     // made holds the thumbnail folder's lock until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
-        std::move(made.LinkedOutside), std::move(made.UnreadableFormats) };
+        std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };
 }
 
 } // namespace
@@ -163,7 +167,7 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {} };
 
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second

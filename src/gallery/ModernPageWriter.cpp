@@ -5,6 +5,7 @@
 #include "gallery/ModernStyleSheet.h"
 #include "html/WebText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lumigal {
@@ -28,6 +29,18 @@ std::string backgroundUrl(const GalleryOptions& options, const std::string& page
     const std::string pattern = paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
     return web::url(
         paths::relativeDirPrefix(pageDir, paths::parentDir(pattern)) + std::string(paths::fileName(pattern)));
+}
+
+// A caption's text with its line breaks kept as breaks; never markup of its own.
+std::string captionHtml(const std::string& text)
+{
+    std::string html;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        html += web::text(std::string_view(text).substr(start, end - start)) + "<br>";
+        start = end + 1;
+    }
+    return html + web::text(std::string_view(text).substr(start));
 }
 
 } // namespace
@@ -123,11 +136,12 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
     }
 
+    const bool captions = m_options.Captions;
     page.line("<figure>");
     const bool link = m_options.UsePreview || cell.Thumbnail.has_value();
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
     img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
-        + web::text(paths::fileName(cell.RelativePath)) + "\"";
+        + (captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath))) + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -137,19 +151,46 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     page.line(img);
     ++m_cellsOnPage;
 
-    if (m_options.HideImageName && m_options.HideImageSize) {
-        page.line("</figure>");
-        return;
-    }
-    std::string caption = "<figcaption>";
-    if (!m_options.HideImageName)
-        caption += "<span class=\"name\">" + web::text(cell.RelativePath) + "</span>";
-    if (!m_options.HideImageName && !m_options.HideImageSize)
-        caption += " ";
-    if (!m_options.HideImageSize)
-        caption += "<span class=\"size\">" + readableSize(cell.Size) + "</span>";
-    page.line(caption + "</figcaption>");
+    const std::string caption = cellCaption(cell);
+    if (!caption.empty())
+        page.line("<figcaption>" + caption + "</figcaption>");
     page.line("</figure>");
+}
+
+std::string ModernPageWriter::altText(const PageCell& cell) const
+{
+    if (cell.Info && !cell.Info->Caption.Title.empty())
+        return web::text(cell.Info->Caption.Title);
+    if (cell.Info && !cell.Info->Caption.Description.empty()) {
+        std::string description = cell.Info->Caption.Description;
+        std::replace(description.begin(), description.end(), '\n', ' ');
+        return web::text(description);
+    }
+    // The name without its extension reads as words; ".jpg" says nothing to a listener.
+    const std::string_view name = paths::fileName(cell.RelativePath);
+    const std::size_t dot = name.rfind('.');
+    return web::text(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
+std::string ModernPageWriter::cellCaption(const PageCell& cell) const
+{
+    std::string caption;
+    const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : " ") + part; };
+    const bool captions = m_options.Captions;
+    const PhotoCaption* words = captions && cell.Info && !cell.Info->Caption.empty() ? &cell.Info->Caption : nullptr;
+    if (words && !words->Title.empty())
+        add("<span class=\"title\">" + captionHtml(words->Title) + "</span>");
+    if (words && !words->Description.empty())
+        add("<span class=\"description\">" + captionHtml(words->Description) + "</span>");
+    if (!words && !m_options.HideImageName)
+        add("<span class=\"name\">" + web::text(cell.RelativePath) + "</span>");
+    if (!m_options.HideImageSize)
+        add("<span class=\"size\">" + readableSize(cell.Size) + "</span>");
+    // The details make a line of their own under the caption.
+    if (m_options.ShowExif && cell.Info && !cell.Info->Details.empty())
+        caption.append(caption.empty() ? "" : "<br>")
+            .append("<span class=\"exif\">" + web::text(cell.Info->Details) + "</span>");
+    return caption;
 }
 
 } // namespace lumigal

@@ -32,6 +32,10 @@ private:
     void writeHead();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
+    /// With captions from the photos: the alt text of a cell.
+    std::string altText(const PageCell& cell) const;
+    /// The markup inside a cell's figcaption; empty when it has none.
+    std::string cellCaption(const PageCell& cell) const;
 
     const std::uint64_t m_pageCount;
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder

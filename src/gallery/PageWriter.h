@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gallery/PageNames.h"
+#include "gallery/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -29,6 +30,8 @@ struct PageCell {
     std::int64_t Size = 0; ///< in bytes
     /// With a thumbnail, the picture is the thumbnail at its own size and links to the image.
     std::optional<CellThumbnail> Thumbnail;
+    /// What the photo says about itself, when the run read it (PhotoDetails).
+    const PhotoInfo* Info = nullptr;
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.

@@ -66,6 +66,12 @@ inline constexpr std::int32_t ClassicStyle = 0; ///< Windows-1252 tables and fon
 inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
 inline constexpr NumberRange StyleRange { ClassicStyle, ModernStyle };
 
+/// The values of GalleryOptions::Sort.
+inline constexpr std::int32_t SortByName = 0; ///< the listing order, as the folders hold them
+inline constexpr std::int32_t SortByDate = 1; ///< oldest first by date taken, else by file time
+inline constexpr std::int32_t SortNewestFirst = 2; ///< the same, newest first
+inline constexpr NumberRange SortRange { SortByName, SortNewestFirst };
+
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
 /// are those of a first start without a settings file, and the only copy of them: loading
@@ -112,9 +118,14 @@ struct GalleryOptions {
     FontSpec TitleFont { .Size = 14 };
     ThumbnailOptions Thumbnails;
     std::int32_t Style = ClassicStyle; ///< which page writer the run uses
+    std::int32_t Sort = SortByName; ///< the order of the images
+    /// A modern page captions each image with its title and description (else its name), not
+    /// with its name and size.
+    bool Captions = false;
+    bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
 
     /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
-    /// Size, Quality and MaxPixels, Style) into it.
+    /// Size, Quality and MaxPixels, Style, Sort) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -154,6 +154,9 @@ const std::array FollowingOptions {
     afterHistory(
         thumbnailOption<&ThumbnailOptions::MaxPixels>("MaxPixels", OptionKind::Number, ThumbnailMaxPixelsRange)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
+    afterHistory(number<&O::Sort>("Web", "Sort", SortRange)),
+    afterHistory(flag<&O::Captions>("Web", "Captions")),
+    afterHistory(flag<&O::ShowExif>("Web", "ShowExif")),
 };
 
 // The flag of format I of the table; a format added later is written after the history.

@@ -17,6 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 dpkg-deb -c "$deb" >"$scratch/contents"
 for file in ./usr/bin/lumigal ./usr/bin/lumigal-cli ./usr/lib/lumigal/lumigal-imaging.so \
+    ./usr/lib/lumigal/lumigal-metadata.so \
     ./usr/share/applications/org.example.Lumigal.desktop \
     ./usr/share/metainfo/org.example.Lumigal.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/lumigal.svg \

@@ -31,8 +31,9 @@ std::string defaultFileText(const std::string& lastDir)
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
     return text
-        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n"
-          "\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n";
+        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\nSort="
+          "0\n"
+          "Captions=0\nShowExif=0\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n";
 }
 
 StoredSettings defaultSettings(const std::string& lastDir)
@@ -80,7 +81,8 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
             + history
             + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\nMaxPixels=100000000\r\n\r\n["
-              "Web]\r\nStyle=0\r\n\r\n[Formats]\r\nWEBP=0\r\nHEIC=0\r\nAVIF=0\r\n");
+              "Web]\r\nStyle=0\r\nSort=0\r\nCaptions=0\r\nShowExif=0\r\n\r\n[Formats]\r\nWEBP=0\r\nHEIC=0\r\nAVIF="
+              "0\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
@@ -156,7 +158,8 @@ TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
     StoredSettings settings = defaultSettings("/home/ann");
     settings.Options.Style = ModernStyle;
     const std::string text = settingsFileText(settings);
-    EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
+    EXPECT_EQ(text.substr(text.find("[Web]")),
+        "[Web]\nStyle=1\nSort=0\nCaptions=0\nShowExif=0\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
 
     ScratchDir dir;
     const std::string path = dir.writeFile("s.ini", "[Web]\nStyle=7\n");
