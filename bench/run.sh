@@ -76,8 +76,9 @@ echo "find lists $count images; lumigal-cli says: $("${run_cli[@]}" | head -1)"
 
 # The CLI as a fresh gallery (the pages of the previous run removed first), as one that
 # replaces the pages of the previous run, and as a fresh gallery with sizes hidden. Replacing
-# costs more on ext4: renaming a new page over an existing one makes the file system push the
-# new page's data to the disk.
+# costs about what a fresh gallery does: a page takes the old one's place by an exchange rename,
+# which does not make ext4 push the new page's data to the disk the way a plain rename over an
+# existing file does.
 pages="$tree/images*.html"
 run_hidden=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Misc.HideImageSize=1 "$tree")
 runs=10
