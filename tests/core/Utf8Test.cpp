@@ -52,8 +52,9 @@ TEST_P(Utf8WalkTest, SplitsIntoCharactersAndStrayBytes)
         pieces.push_back(describe(piece));
         joined += piece.Bytes;
         // A stray byte's code point is the byte itself.
-        if (!piece.Valid)
+        if (!piece.Valid) {
             EXPECT_EQ(piece.CodePoint, static_cast<unsigned char>(piece.Bytes.front()));
+        }
     });
     EXPECT_EQ(pieces, c.Pieces);
     EXPECT_EQ(joined, c.Text); // every byte in exactly one piece
