@@ -49,7 +49,6 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     // classic controls and add their height to the window.
     setFixedSize(472, 515);
 
-    m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
     // Before loading the controls show the options of a first start.
     showOptions(GalleryOptions {});

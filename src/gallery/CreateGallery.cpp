@@ -181,7 +181,6 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)
 {
     FileSearch search;
-    search.setLangType(MessageLanguage::English);
     return createGallery(options, callbacks, search);
 }
 

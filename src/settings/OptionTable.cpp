@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/OptionTable.h"
 
+#include "common/AsciiCase.h"
 #include "settings/ImageFormats.h"
 #include "settings/IniValues.h"
 
@@ -211,7 +212,7 @@ std::string storedValueText(const StoredOption& option, const GalleryOptions& op
 
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return ini::foldedAscii(x) == ini::foldedAscii(y); });
+    return ascii::equalsIgnoringCase(a, b);
 }
 
 const StoredOption* findStoredOption(std::string_view section, std::string_view key)

@@ -23,8 +23,10 @@ namespace {
 std::vector<std::string> relativeFound(const FileSearch& find, const std::string& root)
 {
     std::vector<std::string> found;
-    for (const std::string& path : find.foundFiles())
+    for (std::size_t i = 0; i < find.foundCount(); ++i) {
+        const std::string path = find.foundFile(i);
         found.push_back(path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : "?" + path);
+    }
     return found;
 }
 
@@ -94,7 +96,7 @@ int searchWithOpenFileLimit(const std::string& root, rlim_t openFiles, const std
         return 2;
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(root);
+    find.setSingleStartDir(root);
     try {
         find.search();
     } catch (const std::exception& error) {
@@ -153,7 +155,7 @@ TEST_P(FileSearchSkipTest, NeverEntersTheSkippedFolders)
     FileSearch find;
     find.setSkippedDirectories(skipped);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     EXPECT_EQ(relativeFound(find, tree.root()), c.Found);
 }
@@ -203,7 +205,7 @@ TEST_P(FileSearchSkipIdentityTest, NeverEntersTheSkippedFolders)
     find.setSkippedDirectories(skipped);
     find.setSkipMarker(c.Marker);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.path(c.Start));
+    find.setSingleStartDir(tree.path(c.Start));
     find.search();
     EXPECT_EQ(relativeFound(find, tree.path(c.Start)), c.Found);
 }
@@ -244,7 +246,7 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     FileSearch find;
     find.setWantSizes(false);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     ASSERT_EQ(find.foundCount(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -274,11 +276,11 @@ TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
         FileSearch find;
         find.setWalkThreads(threads);
         find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
-        find.setStartDir(tree.root());
+        find.setSingleStartDir(tree.root());
         find.search();
-        std::vector<std::string> found = find.foundFiles();
+        std::vector<std::string> found;
         for (std::size_t i = 0; i < find.foundCount(); ++i)
-            found[i].append(" ").append(std::to_string(find.foundInfo(i).Size)); // the sizes travel along
+            found.push_back(std::string(find.foundFile(i)).append(" ").append(std::to_string(find.foundInfo(i).Size)));
         return found;
     };
     const std::vector<std::string> single = walk(1);
