@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # One entry point for setting up, building, testing and running Lumigal on Debian/Ubuntu.
-#   tools/dev.sh run     install what is missing, build, start the window (until it exists:
-#                        lumigal-cli --help and a gallery of samples/)
-#   tools/dev.sh test    install what is missing, build, run every test
-#   tools/dev.sh build   install what is missing, build
+#   tools/dev.sh run     install what is missing, build the programs only (no tests), start
+#                        the window (without one: lumigal-cli --help and a gallery of samples/)
+#   tools/dev.sh test    install what is missing, build everything, run every test
+#   tools/dev.sh build   install what is missing, build (tests too unless LUMIGAL_BUILD_TESTS=OFF)
 # Environment: BUILD_DIR (default build), CMAKE_BUILD_TYPE (default RelWithDebInfo),
-#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF.
+#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF (build only).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -56,12 +56,13 @@ case "$action" in
     test)
         add_test_packages
         install_missing
-        build
+        LUMIGAL_BUILD_TESTS=ON build
         ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
         ;;
     run)
+        # The window and the command line only: the test suites are most of the build.
         install_missing
-        build
+        LUMIGAL_BUILD_TESTS=OFF build
         if [ -x "$build_dir/bin/lumigal" ]; then
             exec "$build_dir/bin/lumigal" "${@:2}"
         fi
