@@ -17,8 +17,10 @@ action=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev
           fonts-liberation xdg-utils help2man)
 # What only the tests need: the browser test, the desktop metadata validators, the Debian
-# package test, and an Adobe RGB profile for the colour tests of the thumbnails.
-test_packages=(libvips-tools icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev fakeroot)
+# package test (file tells stripped programs), the completion test, and an Adobe RGB profile for
+# the colour tests of the thumbnails.
+test_packages=(libvips-tools icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev
+               fakeroot file bash-completion)
 
 add_test_packages() {
     packages+=("${test_packages[@]}")
