@@ -13,6 +13,7 @@
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,12 +36,10 @@ std::string shellWorkingDir()
     return real;
 }
 
-// The "\r" of a message box text is a line break.
-std::string messageLines(std::string text)
+// A message box text on one line: its "\r" breaks the line in the box, a blank here.
+std::string oneLine(std::string text)
 {
-    for (char& c : text)
-        if (c == '\r')
-            c = '\n';
+    std::ranges::replace(text, '\r', ' ');
     return text;
 }
 
@@ -82,7 +81,7 @@ int writeGallery(
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {
-        err << messageLines(NoImagesText) << '\n';
+        err << ProgramName << ": " << oneLine(NoImagesText) << '\n';
         return ExitNoImages.Code;
     }
     return ExitPagesWritten.Code;

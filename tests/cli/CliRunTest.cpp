@@ -66,7 +66,7 @@ TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
     const CliResult result = run({ m_dir.makeDir("empty") });
     EXPECT_EQ(result.Code, 1);
     EXPECT_EQ(result.Out, "Count: 0\n");
-    EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
+    EXPECT_EQ(result.Err, "lumigal-cli: In this directory no images exists\n");
 }
 
 TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
