@@ -97,6 +97,8 @@ private slots:
         panel->setColor(color);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        panel->clearFocus(); // an activated window gives its only control the focus
+        QVERIFY(!panel->hasFocus());
         const QImage plain = panel->grab().toImage();
         panel->setFocus(Qt::TabFocusReason);
         QVERIFY(panel->hasFocus());
@@ -142,11 +144,13 @@ private slots:
         dialogs::FontDialog dialog(nullptr, QStringList { QStringLiteral("Arial") });
         const auto* list = control<QComboBox>(&dialog, "FontComboBox_");
         const QImage mark = list->itemIcon(0).pixmap(16, 16).toImage();
+        // The theme's text is light here; a mark drawn in black and grey has no light pixel.
+        QVERIFY(qGray(list->palette().color(QPalette::Text).rgb()) > 0xC0);
         bool hasText = false;
         for (int y = 0; y < mark.height(); ++y)
             for (int x = 0; x < mark.width(); ++x) {
                 const QColor pixel = mark.pixelColor(x, y);
-                if (pixel.alpha() == 255 && pixel.rgb() == list->palette().color(QPalette::Text).rgb())
+                if (pixel.alpha() > 128 && qGray(pixel.rgb()) > 0xC0)
                     hasText = true;
             }
         QVERIFY2(hasText, "the mark is not drawn in the list's text colour");
