@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/Settings.h"
 
+#include "common/Error.h"
 #include "common/PathRules.h"
 #include "settings/IniFile.h"
 #include "settings/OptionTable.h"
@@ -51,6 +52,23 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
             = ini.readString(option.Section, option.Key, option.field<std::string>(defaults));
         break;
     }
+}
+
+// A settings file the user may not write is left alone, as a text editor does: replacing it
+// through the folder would quietly undo the user's choice to protect it. The superuser may
+// write anything, so for it a file without any write permission bit counts as read-only.
+void refuseReadOnlyFile(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return; // a missing file is created; anything else is refused by the writer
+    int error = 0;
+    if (::access(path.c_str(), W_OK) != 0)
+        error = errno;
+    else if (::geteuid() == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        error = EACCES;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        throw SettingsError("Cannot save the settings file \"" + path + "\": it is read-only");
 }
 
 } // namespace
@@ -128,6 +146,7 @@ void saveSettings(const std::string& path, const StoredSettings& settings)
 {
     // The existing file is read first so that whatever it holds besides our keys survives; a
     // file that cannot be read is not replaced.
+    refuseReadOnlyFile(path);
     IniFile ini = IniFile::load(path);
     storeSettings(ini, settings);
     ini.save(path);

@@ -200,6 +200,16 @@ TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
     }
 }
 
+TEST_F(CliRunTest, SavingIntoAReadOnlyFileFailsAndLeavesIt)
+{
+    const std::string out = m_dir.writeFile("out.ini", "; mine\n");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const CliResult result = run({ "--save-settings", out });
+    EXPECT_EQ(result.Code, 2);
+    EXPECT_EQ(result.Err, "lumigal-cli: Cannot save the settings file \"" + out + "\": it is read-only\n");
+    EXPECT_EQ(ScratchDir::readFile(out), "; mine\n");
+}
+
 // "--settings /dev/null": no settings file, every default. Saving into it stays refused.
 TEST_F(CliRunTest, TheNullDeviceIsASettingsFileWithEveryDefault)
 {

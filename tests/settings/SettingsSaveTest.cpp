@@ -124,6 +124,25 @@ TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("Lumigal.Ini")));
 }
 
+TEST(SettingsSaveTest, AReadOnlyFileIsRefusedNamingItAndStaysAsItWas)
+{
+    // Mode 0444 counts as read-only for every user, the superuser (who runs CI) included.
+    ScratchDir dir;
+    const std::string path = dir.writeFile("Lumigal.Ini", "[Misc]\nColumn=7\n");
+    std::filesystem::permissions(path,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    try {
+        saveSettings(path, defaultSettings("/"));
+        FAIL() << "a read-only settings file was replaced";
+    } catch (const SettingsError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot save the settings file \"" + path + "\": it is read-only");
+    }
+    EXPECT_EQ(ScratchDir::readFile(path), "[Misc]\nColumn=7\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    saveSettings(path, defaultSettings("/"));
+    EXPECT_EQ(loadSettings(path, "/").Options.Column, 1);
+}
+
 TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
 {
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
