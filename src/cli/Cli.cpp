@@ -92,7 +92,9 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
     const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
     IniFile ini = IniFile::load(settingsFile);
     for (const SettingOverride& setting : arguments.Overrides) {
-        ini.write(setting.Section, setting.Key, setting.Value);
+        ini.write(setting.Section, setting.Key,
+            setting.IsPath && !setting.Value.empty() ? paths::makeAbsoluteNormal(setting.Value, env.WorkingDir)
+                                                     : setting.Value);
         if (const auto warning = settingWarning(setting); warning && !arguments.Quiet)
             err << ProgramName << ": warning: " << shownText(*warning) << '\n';
     }

@@ -108,8 +108,8 @@ bool takeOption(CliArguments& parsed, const CliOption& option, const std::string
     case CliOptionRole::Setting:
         for (const CliOptionKey& key : option.Keys) {
             const StoredOption& stored = key.Option();
-            parsed.Overrides.push_back(
-                { std::string(stored.Section), std::string(stored.Key), cliOptionValue(option, key, value) });
+            parsed.Overrides.push_back({ std::string(stored.Section), std::string(stored.Key),
+                cliOptionValue(option, key, value), option.PathArgument && key.Value == CliOptionKey::ArgumentValue });
         }
         break;
     case CliOptionRole::SettingsFile:

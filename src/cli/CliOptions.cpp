@@ -24,6 +24,8 @@ constexpr std::array LinkKeys { K { storedOptionOf<&O::UsePreview>, "1" } };
 constexpr std::array ThumbnailKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
 constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
+constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFolder> },
+    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
 
@@ -40,6 +42,10 @@ const std::array Options {
     CliOption { "thumb-size", 0, "N", "make thumbnails of at most N pixels", R::Setting, ThumbSizeKeys, {} },
     CliOption {
         "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
+    CliOption { "site", 0, "OUT",
+        "publish a site into the folder OUT: the modern style with thumbnails, every page and picture inside OUT, "
+        "nothing written beside the images",
+        R::Setting, SiteKeys, {}, true },
     CliOption { "settings", 0, "FILE",
         "read the options from FILE instead of the user's settings file; a FILE that does not exist gives the "
         "defaults",

@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/ModernStyleSheet.h"
+#include "gallery/SiteFolder.h"
 #include "html/WebText.h"
 
 #include <cstdio>
@@ -124,7 +125,10 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     }
 
     page.line("<figure>");
-    const bool link = m_options.UsePreview || cell.Thumbnail.has_value();
+    // A site links nothing outside its folder: an image without a thumbnail shows only its caption.
+    const bool site = isSite(m_options);
+    const bool link = !site && (m_options.UsePreview || cell.Thumbnail.has_value());
+    const bool pictured = !site || cell.Thumbnail.has_value();
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
     img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
         + web::text(paths::fileName(cell.RelativePath)) + "\"";
@@ -134,7 +138,8 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     if (m_cellsOnPage >= m_options.Column)
         img += " loading=\"lazy\" decoding=\"async\"";
     img += link ? "></a>" : ">";
-    page.line(img);
+    if (pictured)
+        page.line(img);
     ++m_cellsOnPage;
 
     if (m_options.HideImageName && m_options.HideImageSize) {

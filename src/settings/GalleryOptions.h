@@ -61,6 +61,15 @@ struct ThumbnailOptions {
     bool operator==(const ThumbnailOptions&) const = default;
 };
 
+/// The "[Web]" options of a site: one folder holding every page and picture, which can be moved
+/// or uploaded on its own. Each field is named after its key.
+struct WebOptions {
+    /// Where the site goes; relative to the image directory. Empty: no site, the pages go where
+    /// OuputFile says.
+    std::string SiteFolder;
+    bool operator==(const WebOptions&) const = default;
+};
+
 /// The values of GalleryOptions::Style.
 inline constexpr std::int32_t ClassicStyle = 0; ///< Windows-1252 tables and font tags, CR LF lines
 inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
@@ -112,6 +121,7 @@ struct GalleryOptions {
     FontSpec TitleFont { .Size = 14 };
     ThumbnailOptions Thumbnails;
     std::int32_t Style = ClassicStyle; ///< which page writer the run uses
+    WebOptions Web = {};
 
     /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
     /// Size, Quality and MaxPixels, Style) into it.

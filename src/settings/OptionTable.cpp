@@ -92,6 +92,19 @@ constexpr StoredOption afterHistory(StoredOption option)
     return option;
 }
 
+// An option of the "[Web]" group added to that section later: a file of default options leaves
+// it out.
+template <auto Part> constexpr StoredOption webOption(std::string_view key, OptionKind kind)
+{
+    return { .Section = "Web",
+        .Key = key,
+        .Kind = kind,
+        .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
+        .AfterHistory = true,
+        .WrittenWhenSet = true,
+        .Member = &groupPart<&GalleryOptions::Web, Part> };
+}
+
 using O = GalleryOptions;
 constexpr FontRole Description = FontRole::Description;
 constexpr FontRole Navigation = FontRole::Navigation;
@@ -155,6 +168,7 @@ const std::array FollowingOptions {
     afterHistory(
         thumbnailOption<&ThumbnailOptions::MaxPixels>("MaxPixels", OptionKind::Number, ThumbnailMaxPixelsRange)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
+    webOption<&WebOptions::SiteFolder>("SiteFolder", OptionKind::Text),
 };
 
 // The flag of format I of the table; a format added later is written after the history.

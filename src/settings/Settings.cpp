@@ -130,16 +130,35 @@ StoredSettings loadSettings(
     return settings;
 }
 
+namespace {
+
+// A key added to an existing section is left out while it holds its default and the file
+// does not hold it yet.
+bool isWritten(const IniFile& ini, const StoredOption& option, const std::string& value)
+{
+    return !option.WrittenWhenSet || ini.rawValue(option.Section, option.Key)
+        || value != storedValueText(option, GalleryOptions {});
+}
+
+void storeOption(IniFile& ini, const StoredOption& option, const GalleryOptions& options)
+{
+    const std::string value = storedValueText(option, options);
+    if (isWritten(ini, option, value))
+        ini.write(option.Section, option.Key, value);
+}
+
+} // namespace
+
 void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
     for (const StoredOption& option : storedOptions())
         if (!option.AfterHistory)
-            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
+            storeOption(ini, option, settings.Options);
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
     for (const StoredOption& option : storedOptions())
         if (option.AfterHistory)
-            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
+            storeOption(ini, option, settings.Options);
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)

@@ -165,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Thumbnails.Size = 300;
             } },
         NamedOptionCase { "ModernStyle", { "--style", "modern" }, [](GalleryOptions& o) { o.Style = ModernStyle; } },
+        NamedOptionCase { "SiteInAFolderOfTheWorkingDirectory", { "--site", "out" },
+            [](GalleryOptions& o) {
+                o.Web.SiteFolder = o.LastDir + "/out";
+                o.Style = ModernStyle;
+                o.Thumbnails.Create = true;
+            } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),

@@ -184,6 +184,26 @@ TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
     EXPECT_EQ(loadSettings(path, "/").Options.Style, ClassicStyle);
 }
 
+TEST(SettingsSaveTest, TheSiteFolderIsWrittenAfterTheStyleOnlyOnceSetAndLoadsBack)
+{
+    StoredSettings settings = defaultSettings("/home/ann");
+    settings.Options.Web.SiteFolder = "/srv/www/album";
+    const std::string text = settingsFileText(settings);
+    EXPECT_EQ(text.substr(text.find("[Web]")),
+        "[Web]\nStyle=0\nSiteFolder=/srv/www/album\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
+
+    ScratchDir dir;
+    const std::string path = dir.writeFile("s.ini", text);
+    EXPECT_EQ(loadSettings(path, "/").Options.Web, settings.Options.Web);
+
+    // Set back to empty, a key the file holds stays in it, empty.
+    settings.Options.Web.SiteFolder.clear();
+    saveSettings(path, settings);
+    const std::string saved = dir.read("s.ini");
+    EXPECT_NE(saved.find("[Web]\nStyle=0\nSiteFolder=\n"), std::string::npos) << saved;
+    EXPECT_EQ(loadSettings(path, "/").Options.Web.SiteFolder, "");
+}
+
 TEST(SettingsSaveTest, LaterImageFormatsLiveInTheirOwnSectionAtTheEndAndLoadBack)
 {
     ScratchDir dir;

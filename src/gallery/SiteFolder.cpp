@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/SiteFolder.h"
+
+#include "common/Error.h"
+#include "common/PathRules.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace lumigal {
+
+namespace {
+
+std::string realPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+bool isOrHolds(const std::string& folder, const std::string& dir)
+{
+    return folder == dir || paths::isInsideDir(dir, folder);
+}
+
+} // namespace
+
+std::string siteFolder(const GalleryOptions& options)
+{
+    if (!isSite(options))
+        return {};
+    const std::string site = paths::makeAbsoluteNormal(options.Web.SiteFolder, options.LastDir);
+    // Links are resolved too: a folder that leads back to the images by a link is refused alike.
+    const std::string realSite = realPath(site);
+    const std::string realImages = realPath(options.LastDir);
+    if (isOrHolds(site, options.LastDir)
+        || (!realSite.empty() && !realImages.empty() && isOrHolds(realSite, realImages)))
+        throw Error("The site folder \"" + site
+            + "\" is or holds the image directory, so the site could replace images. Nothing was written; choose "
+              "a folder beside the images or inside them.");
+    return site;
+}
+
+GalleryOptions siteRunOptions(const GalleryOptions& options, const std::string& site)
+{
+    GalleryOptions run = options;
+    run.Style = ModernStyle;
+    run.OutputFile = paths::joinPath(site, SiteIndexName);
+    run.Thumbnails.Create = true;
+    run.Thumbnails.Folder = SiteThumbnailFolder;
+    // A pattern lies among the images, which the site never links.
+    run.BackgroundPattern.clear();
+    // Pages link nothing outside the site; the originals stay where they are.
+    run.UsePreview = false;
+    return run;
+}
+
+} // namespace lumigal
