@@ -81,6 +81,7 @@ private:
             Frame child;
             holdLevel(m_stack.size() - 1);
             const std::uint32_t parent = top.Dir;
+            m_parent = DirHandle(); // the held directory becomes the parent
             const int fd
                 = openat(m_current.fd(), m_result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int openError = errno;
@@ -88,9 +89,10 @@ private:
             m_result.Dirs.push_back(WalkDir { parent, name });
             if (fd < 0)
                 fail("enter directory", child.Dir, openError, m_current.fd());
-            // The parent's listing is closed before the child's is read.
-            if (const int error = m_current.adopt(fd))
-                fail("read directory", child.Dir, error, -1);
+            // The parent stays open: when the child has no subdirectories, as most photo
+            // folders do, the walk goes back to it without opening and checking it again.
+            m_parent = std::move(m_current);
+            m_current.adopt(fd);
             ++m_level;
             enter(std::move(child), true);
         }
@@ -118,6 +120,12 @@ private:
     {
         if (m_level == depth)
             return;
+        if (m_parent && m_level == depth + 1) {
+            m_current = std::move(m_parent);
+            m_level = depth;
+            return;
+        }
+        m_parent = DirHandle();
         const Frame& frame = m_stack[depth];
         int error = 0;
         while (m_level > depth && error == 0) {
@@ -189,6 +197,7 @@ private:
     WalkResult m_result;
     std::vector<Frame> m_stack;
     DirHandle m_current;
+    DirHandle m_parent; ///< when open, the directory one level above the held one
     std::size_t m_level = 0; ///< depth of the held directory on the stack
     /// The directory the walk starts from: the current one, or when the walk is shared between
     /// threads, the parent of the subtree's folder.
