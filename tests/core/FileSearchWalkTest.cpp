@@ -257,24 +257,25 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
 }
 
-TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
-{
-    ScratchDir tree;
-    for (const char* name : { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg",
-             ".hid/no.jpg", "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif",
-             "Alpha/beta/g.png", "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" })
-        tree.makeFile(name);
-    tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
-    tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
-    tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
-    std::string deep = "deep";
-    for (int level = 0; level < 40; ++level)
-        deep += level % 2 ? "/Level" : "/level";
-    tree.makeFile(deep + "/bottom.png");
+// Trees that branch at different depths: a walk shared between threads splits where the tree
+// first branches and must still give exactly what one thread finds.
+struct ThreadsCase {
+    const char* Name;
+    std::function<void(const ScratchDir&)> Arrange;
+    std::size_t Found;
+};
 
+class FileSearchThreadsTest : public testing::TestWithParam<ThreadsCase> { };
+
+TEST_P(FileSearchThreadsTest, SharedWalkGivesTheOrderOfASingleOne)
+{
+    const ThreadsCase& c = GetParam();
+    ScratchDir tree;
+    c.Arrange(tree);
     const auto walk = [&](unsigned threads) {
         FileSearch find;
         find.setWalkThreads(threads);
+        find.setSkipMarker(".mark");
         find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
         find.setSingleStartDir(tree.root());
         find.search();
@@ -284,9 +285,71 @@ TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
         return found;
     };
     const std::vector<std::string> single = walk(1);
-    ASSERT_EQ(single.size(), 18u);
+    ASSERT_EQ(single.size(), c.Found);
     EXPECT_EQ(walk(2), single);
     EXPECT_EQ(walk(3), single);
 }
+
+void makeFiles(const ScratchDir& tree, std::initializer_list<const char*> names)
+{
+    std::uint64_t size = 1;
+    for (const char* name : names)
+        tree.makeFile(name, size++);
+}
+
+const ThreadsCase ThreadsCases[] = {
+    { "BranchingAtTheStart",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg", ".hid/no.jpg",
+                    "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif", "Alpha/beta/g.png",
+                    "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" });
+            tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
+            tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
+            tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
+            std::string deep = "deep";
+            for (int level = 0; level < 40; ++level)
+                deep += level % 2 ? "/Level" : "/level";
+            tree.makeFile(deep + "/bottom.png");
+        },
+        18 },
+    { "EverythingUnderOneTopFolder",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "top.jpg", "photos/p.jpg", "photos/2019/a.jpg", "photos/2019/Jan/b.jpg", "photos/2019/jan/c.png",
+                    "photos/2020/d.jpg", "photos/2020/e.txt", "photos/2021/deeper/f.gif", "photos/.hid/no.jpg",
+                    "photos/2021/.mark", "photos/2022/g.jpg" });
+            tree.makeSymlink(tree.path("photos/2019"), "photos/0-link-to-dir");
+            tree.makeSymlink(tree.path("top.jpg"), "photos/2020/link.jpg");
+        },
+        8 },
+    { "ASingleChainThatBranchesDeepDown",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "a/1.jpg", "a/b/2.jpg", "a/b/.hid/no.jpg", "a/b/c/3.jpg", "a/b/c/d/e/4.jpg", "a/b/c/d/e/x/5.jpg",
+                    "a/b/c/d/e/Y/6.jpg", "a/b/c/d/e/y/7.jpg", "a/b/c/d/e/y/z/8.jpg", "a/b/c/d/e/y/z/9.gif" });
+            tree.makeSymlink(tree.path("a/b/c/d/e"), "a/b/c/link-to-dir");
+        },
+        9 },
+    { "AChainWithoutBranches",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "a/b/c/1.jpg", "a/b/c/d/e/f/2.jpg", "a/b/c/d/e/f/3.png" });
+        },
+        3 },
+    { "AChainEndingInASkippedFolder",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "0.jpg", "a/1.jpg", "a/b/.mark", "a/b/2.jpg", "a/b/c/3.jpg" });
+        },
+        2 },
+    { "ASkippedFolderWhereTheChainBranches",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "a/1.jpg", "a/b/.mark", "a/b/2.jpg", "a/c/3.jpg", "a/d/4.jpg", "a/d/e/5.jpg" });
+        },
+        4 },
+    { "NothingButEmptyFolders", [](const ScratchDir& tree) { tree.makeDir("a/b/c"); }, 0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Trees, FileSearchThreadsTest, testing::ValuesIn(ThreadsCases),
+    [](const testing::TestParamInfo<ThreadsCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
