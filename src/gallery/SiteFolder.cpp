@@ -4,25 +4,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 
-#include <climits>
-#include <cstdlib>
-
 namespace lumigal {
-
-namespace {
-
-std::string realPath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
-bool isOrHolds(const std::string& folder, const std::string& dir)
-{
-    return folder == dir || paths::isInsideDir(dir, folder);
-}
-
-} // namespace
 
 std::string siteFolder(const GalleryOptions& options)
 {
@@ -30,10 +12,7 @@ std::string siteFolder(const GalleryOptions& options)
         return {};
     const std::string site = paths::makeAbsoluteNormal(options.Web.SiteFolder, options.LastDir);
     // Links are resolved too: a folder that leads back to the images by a link is refused alike.
-    const std::string realSite = realPath(site);
-    const std::string realImages = realPath(options.LastDir);
-    if (isOrHolds(site, options.LastDir)
-        || (!realSite.empty() && !realImages.empty() && isOrHolds(realSite, realImages)))
+    if (paths::isOrHoldsDir(site, options.LastDir))
         throw Error("The site folder \"" + site
             + "\" is or holds the image directory, so the site could replace images. Nothing was written; choose "
               "a folder beside the images or inside them.");
