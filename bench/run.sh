@@ -9,8 +9,11 @@
 #                a new gallery, and replacing the gallery of the previous run)
 #   lumigal-cli  the same with sizes hidden (Misc.HideImageSize=1), as a new gallery
 #   find         listing the same images with their sizes
-# and prints, side by side, the ratios of the medians (goals: at most 0.6 for the gallery,
-# 0.25 with sizes hidden) and lumigal-cli's peak memory (goal: 20 MiB at 100,000 images,
+#   bench/reference_walker.cpp, built here: the least a run must do (two threads, getdents64
+#                and fstatat, the listing written to a file), with and without sizes
+# and prints, side by side, the ratios of the medians to find (goals: at most 0.6 for the
+# gallery, 0.25 with sizes hidden) and to the reference walker (goal: at most 1.2), and
+# lumigal-cli's peak memory (goal: 20 MiB at 100,000 images,
 # 64 MiB at 1,000,000, linear in between). Run it on an otherwise idle machine; it prints the
 # load before and after.
 #
@@ -18,36 +21,47 @@
 #   BUILD_DIR=dir bench/run.sh   another build folder (configured as Release)
 #   IMAGES=10000 bench/run.sh    a smaller tree (folders scale with it)
 #   IMAGES=1000000 bench/run.sh  a million images (sparse files; building the tree takes minutes)
+#   LAYOUT=one-folder bench/run.sh  every album inside one top-level folder ("photos"), the
+#                                common layout, instead of the albums spread over the start
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$root/build-release}
 images=${IMAGES:-100000}
 folders=$(( images / 100 ))
+layout=${LAYOUT:-spread}
+case "$layout" in
+    spread) albums="" ;;
+    one-folder) albums="/photos" ;;
+    *) echo "LAYOUT must be spread or one-folder, not $layout" >&2; exit 2 ;;
+esac
 
 . "$root/bench/common.sh"
 bench_prepare hyperfine time cmake ninja-build g++ perl
+reference="$build_dir/bin/reference_walker"
+g++ -std=c++20 -O2 -pthread -o "$reference" "$root/bench/reference_walker.cpp"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumigal-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 tree="$work/tree"
 
-echo "Building a tree of $images images in $folders folders under $tree ..."
+echo "Building a tree of $images images in $folders folders under $tree ($layout layout) ..."
 # Sparse files: the sizes vary from 0 to 8 MB but take no disk space.
 perl -e '
     use strict;
-    my ($tree, $images, $folders) = @ARGV;
+    my ($tree, $images, $folders, $albums) = @ARGV;
     srand(42);
     my @dirs;
     my $tops = int(sqrt($folders)) || 1;
     for my $t (0 .. $tops - 1) {
-        my $top = sprintf("%s/Album %02d", $tree, $t);
+        my $top = sprintf("%s%s/Album %02d", $tree, $albums, $t);
         push @dirs, $top;
         for my $s (0 .. int($folders / $tops) - 2) {
             push @dirs, sprintf("%s/day_%03d", $top, $s);
         }
     }
     mkdir $tree or die "$tree: $!";
+    mkdir "$tree$albums" or die "$tree$albums: $!" if $albums ne "";
     for my $d (@dirs) { mkdir $d or die "$d: $!"; }
     my @ext = ("jpg") x 8;
     push @ext, ("jpeg") x 2, ("gif") x 4, ("png") x 5, "JPG";
@@ -63,7 +77,7 @@ perl -e '
             close $oh;
         }
     }
-' "$tree" "$images" "$folders"
+' "$tree" "$images" "$folders" "$albums"
 
 run_cli=("$cli" --settings "$work/none.ini" --set Misc.Column=24 --set Pictures.UseAmount=1
          --set Pictures.Amount=250 --set Misc.IncludeSubDirs=1 "$tree")
@@ -76,8 +90,9 @@ echo "find lists $count images; lumigal-cli says: $("${run_cli[@]}" | head -1)"
 
 # The CLI as a fresh gallery (the pages of the previous run removed first), as one that
 # replaces the pages of the previous run, and as a fresh gallery with sizes hidden. Replacing
-# costs more on ext4: renaming a new page over an existing one makes the file system push the
-# new page's data to the disk.
+# costs about what a fresh gallery does: a page takes the old one's place by an exchange rename,
+# which does not make ext4 push the new page's data to the disk the way a plain rename over an
+# existing file does.
 pages="$tree/images*.html"
 run_hidden=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Misc.HideImageSize=1 "$tree")
 runs=10
@@ -87,7 +102,9 @@ hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $pages" -n "lumigal-cli, new gallery" "$(quote "${run_cli[@]}")" \
     --prepare "true" -n "lumigal-cli, replacing the gallery" "$(quote "${run_cli[@]}")" \
     --prepare "rm -f $pages" -n "lumigal-cli, sizes hidden" "$(quote "${run_hidden[@]}")" \
-    --prepare "true" -n find "$(quote "${run_find[@]}")"
+    --prepare "true" -n find "$(quote "${run_find[@]}")" \
+    --prepare "true" -n "reference walker" "$(quote "$reference" "$tree" "$work/listing")" \
+    --prepare "true" -n "reference walker, sizes hidden" "$(quote "$reference" -n "$tree" "$work/listing")"
 echo "load after: $(uptime)"
 
 medians=($(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json"))
@@ -99,11 +116,14 @@ peak_kib=$(peak "${run_cli[@]}")
 peak_hidden_kib=$(peak "${run_hidden[@]}")
 
 awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v hidden="${medians[2]}" -v find="${medians[3]}" \
-    -v kib="$peak_kib" -v hkib="$peak_hidden_kib" -v images="$images" 'BEGIN {
+    -v ref="${medians[4]}" -v refhidden="${medians[5]}" -v kib="$peak_kib" -v hkib="$peak_hidden_kib" -v images="$images" 'BEGIN {
     printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it), %.3f s (sizes hidden); find %.3f s\n", fresh, replacing, hidden, find
+    printf "         reference walker %.3f s, %.3f s with sizes hidden\n", ref, refhidden
     printf "%-28s %-14s %-14s %-14s\n", "", "new gallery", "replacing it", "sizes hidden"
     printf "%-28s %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / find", fresh / find, replacing / find, hidden / find
     printf "%-28s %-14s %-14s %-14s\n", "goal", "<= 0.60", "<= 0.60", "<= 0.25"
+    printf "%-28s %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / walker", fresh / ref, replacing / ref, hidden / refhidden
+    printf "%-28s %-14s %-14s %-14s\n", "goal", "<= 1.20", "<= 1.20", "<= 1.20"
     goal = 20 + (images - 100000) * 44 / 900000
     if (goal < 8) goal = 8
     printf "peak memory of lumigal-cli at %d images: %.1f MiB, %.1f MiB with sizes hidden (goal <= %.0f MiB: %s)\n", \

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # One entry point for setting up, building, testing and running Lumigal on Debian/Ubuntu.
-#   tools/dev.sh run     install what is missing, build, start the window (until it exists:
-#                        lumigal-cli --help and a gallery of samples/)
-#   tools/dev.sh test    install what is missing, build, run every test
-#   tools/dev.sh build   install what is missing, build
+#   tools/dev.sh run     install what is missing, build the programs only (no tests), start
+#                        the window (without one: lumigal-cli --help and a gallery of samples/)
+#   tools/dev.sh test    install what is missing, build everything, run every test
+#   tools/dev.sh build   install what is missing, build (tests too unless LUMIGAL_BUILD_TESTS=OFF)
 # Environment: BUILD_DIR (default build), CMAKE_BUILD_TYPE (default RelWithDebInfo),
-#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF.
+#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF (build only).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,9 +17,10 @@ action=${1:-test}
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev
           libexiv2-dev fonts-liberation xdg-utils help2man)
 # What only the tests need: the browser test, the desktop metadata validators, the Debian
-# package test, an Adobe RGB profile for the colour tests of the thumbnails, and the tools that
-# write the metadata fixtures.
-test_packages=(libvips-tools libimage-exiftool-perl exiv2 icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev fakeroot)
+# package test (file tells stripped programs), the completion test, an Adobe RGB profile for
+# the colour tests of the thumbnails, and the tools that write the metadata fixtures.
+test_packages=(libvips-tools libimage-exiftool-perl exiv2 icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream
+               desktop-file-utils dpkg-dev fakeroot file bash-completion)
 
 add_test_packages() {
     packages+=("${test_packages[@]}")
@@ -57,12 +58,13 @@ case "$action" in
     test)
         add_test_packages
         install_missing
-        build
+        LUMIGAL_BUILD_TESTS=ON build
         ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)"
         ;;
     run)
+        # The window and the command line only: the test suites are most of the build.
         install_missing
-        build
+        LUMIGAL_BUILD_TESTS=OFF build
         if [ -x "$build_dir/bin/lumigal" ]; then
             exec "$build_dir/bin/lumigal" "${@:2}"
         fi

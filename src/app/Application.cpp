@@ -4,6 +4,9 @@
 #include "BuildConfig.h"
 #include "dialogs/Desktop.h"
 
+#include <QDir>
+#include <QSettings>
+
 namespace lumigal::app {
 
 QString applicationTitle()
@@ -31,6 +34,21 @@ Application::Application(int& argc, char** argv)
     // No display name: the platform would append it to every dialog and message box title,
     // which must read exactly as given.
     setDesktopFileName(QStringLiteral("org.example.Lumigal"));
+    // Qt's own dialogs keep what they remember (the file dialog's last folders, the colour
+    // dialog's custom colours) in a QtProject.conf of the user's settings scope, which would sit
+    // beside Lumigal.Ini in the config folder. That folder holds the one settings file; what Qt
+    // remembers goes to the state folder.
+    const QString stateFolder = qtStateFolder();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, stateFolder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, stateFolder);
+}
+
+QString qtStateFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/lumigal"));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

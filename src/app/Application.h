@@ -39,8 +39,13 @@ template <typename Handler> auto guarded(Handler handler)
     return [handler = std::move(handler)](auto&&...) { runGuarded(handler); };
 }
 
+/// Where Qt's own dialogs keep what they remember: $XDG_STATE_HOME/lumigal, else
+/// ~/.local/state/lumigal, so that the config folder holds only the settings file.
+QString qtStateFolder();
+
 /// The application object: sets the title and turns any exception that escapes an event
-/// handler into the error box instead of ending the program.
+/// handler into the error box instead of ending the program. Points Qt's user-scope QSettings
+/// at qtStateFolder().
 class Application : public QApplication {
     Q_OBJECT
 public:

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace lumigal::app {
 
@@ -41,17 +40,27 @@ void ColorPanel::paintEvent(QPaintEvent* event)
     {
         QPainter painter(this);
         painter.fillRect(contentsRect(), dialogs::toQColor(m_color));
-        painter.setPen(palette().color(QPalette::WindowText));
+        // Black whatever the theme: the two captions are chosen so that one of them stays
+        // legible on the colour, not on the desktop's.
+        painter.setPen(Qt::black);
         painter.drawText(
             contentsRect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("change"));
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = contentsRect();
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
-        }
+        if (hasFocus())
+            drawFocusFrame(painter);
     }
     QFrame::paintEvent(event);
+}
+
+void ColorPanel::drawFocusFrame(QPainter& painter) const
+{
+    // A dotted frame inside the edge, never a tint: the swatch exists to show its colour as it
+    // is. The dots take black or white, whichever stands out from the colour.
+    const QColor fill = dialogs::toQColor(m_color);
+    const bool light = fill.red() * 299 + fill.green() * 587 + fill.blue() * 114 >= 128 * 1000;
+    QPen pen(light ? Qt::black : Qt::white, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
 }
 
 void ColorPanel::mouseReleaseEvent(QMouseEvent* event)

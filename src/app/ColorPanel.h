@@ -6,12 +6,15 @@
 #include <QFrame>
 
 class QLabel;
+class QPainter;
 
 namespace lumigal::app {
 
 /// The background colour swatch: a raised panel filled with the colour, with the caption
 /// "change" twice, black at the left and white at the right, so that one of them stays
-/// legible on any colour. A click (or Space/Enter while it has the focus) emits clicked.
+/// legible on any colour; both keep their colours on any desktop theme. Keyboard focus shows as
+/// a dotted frame that leaves the colour itself untouched. A click (or Space/Enter while it has the focus) emits
+/// clicked.
 class ColorPanel : public QFrame {
     Q_OBJECT
 public:
@@ -30,6 +33,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void drawFocusFrame(QPainter& painter) const;
+
     /// The white caption inside the swatch; a click on it counts as a click on the swatch.
     QLabel* m_whiteCaption;
     ColorValue m_color = White;

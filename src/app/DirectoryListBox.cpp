@@ -117,6 +117,15 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event)
         enterItem(currentItem());
         return;
     }
+    // Shift+F10 opens the context menu wherever the Menu key does, as desktop users expect; the
+    // menu appears at the current line, where the Menu key's menu appears too.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier
+        && contextMenuPolicy() == Qt::CustomContextMenu) {
+        const QListWidgetItem* item = currentItem();
+        const QRect line = item ? visualItemRect(item) : QRect();
+        emit customContextMenuRequested(line.isValid() ? line.center() : QPoint(0, 0));
+        return;
+    }
     QListWidget::keyPressEvent(event);
 }
 

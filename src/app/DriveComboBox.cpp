@@ -6,9 +6,12 @@
 #include "common/PathRules.h"
 #include "dialogs/QtText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -59,6 +62,45 @@ QStringList browsableRoots(const QList<MountedVolume>& volumes, const std::funct
     return others;
 }
 
+QStringList driveBoxEntries(
+    const QStringList& places, const QStringList& roots, const std::function<bool(const QString&)>& canBrowse)
+{
+    QStringList entries;
+    for (const QString& place : places) {
+        const QString clean = QDir::cleanPath(place);
+        if (!place.isEmpty() && QDir::isAbsolutePath(clean) && !entries.contains(clean) && canBrowse(clean))
+            entries << clean;
+    }
+    for (const QString& root : roots)
+        if (!entries.contains(root))
+            entries << root;
+    return entries;
+}
+
+QString picturesFolder()
+{
+    // The file the desktop's folder tool writes; Qt reads the same file, but only from the
+    // config folder it knew at start-up, and a test sets it later.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    QFile file(config + QStringLiteral("/user-dirs.dirs"));
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        static const QRegularExpression line(QStringLiteral("^\\s*XDG_PICTURES_DIR\\s*=\\s*\"(.*)\"\\s*$"));
+        while (!file.atEnd()) {
+            const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.readLine()).trimmed());
+            if (!match.hasMatch())
+                continue;
+            QString value = match.captured(1);
+            if (value.startsWith(QLatin1String("$HOME")))
+                value.replace(0, 5, QDir::homePath());
+            // "$HOME/" alone (the folder switched off) names the home folder, listed already.
+            return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : QString();
+        }
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 QString rootOf(const QString& dir, const QStringList& roots)
 {
     QString best = QStringLiteral("/");
@@ -87,7 +129,8 @@ void DriveComboBox::updateRoots()
             volumes.append({ storage.rootPath(), storage.fileSystemType() });
     const QSignalBlocker blocker(this);
     clear();
-    addItems(browsableRoots(volumes, userCanBrowse));
+    addItems(
+        driveBoxEntries({ QDir::homePath(), picturesFolder() }, browsableRoots(volumes, userCanBrowse), userCanBrowse));
     showRootOf(m_directoryList->directory());
 }
 

@@ -9,8 +9,9 @@ namespace lumigal::app {
 
 const char* windowHelpText()
 {
-    return "Usage: lumigal [OPTION]...\n"
+    return "Usage: lumigal [OPTION]... [DIRECTORY]\n"
            "Open the Lumigal window, which turns a folder of images into HTML gallery pages.\n"
+           "With DIRECTORY, the window opens with it as the image directory.\n"
            "\n"
            "Options:\n"
            "  -h, --help     display this help and exit\n"
@@ -39,6 +40,35 @@ std::optional<int> answerInfoOption(int argc, const char* const* argv, std::ostr
         }
     }
     return std::nullopt;
+}
+
+WindowArguments parseWindowArguments(int argc, const char* const* argv)
+{
+    WindowArguments arguments;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // A lone "-" is a name like any other.
+        if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            arguments.Error = "unrecognized option '" + std::string(arg) + "'";
+            return arguments;
+        }
+        if (arguments.Directory) {
+            arguments.Error = "only one DIRECTORY can be given";
+            return arguments;
+        }
+        arguments.Directory = std::string(arg);
+    }
+    return arguments;
+}
+
+std::string windowUsageError(const std::string& error)
+{
+    return "lumigal: " + error + "\nTry 'lumigal --help' for more information.\n";
 }
 
 } // namespace lumigal::app

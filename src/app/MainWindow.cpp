@@ -13,6 +13,7 @@
 #include "common/Error.h"
 #include "dialogs/Desktop.h"
 #include "dialogs/QtText.h"
+#include "dialogs/WebOptionsDialog.h"
 #include "settings/ImageFormats.h"
 #include "settings/IniFile.h"
 
@@ -20,13 +21,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QScreen>
 #include <QSessionManager>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
 
 namespace lumigal::app {
 namespace {
@@ -48,8 +55,9 @@ MainWindow::MainWindow(const QString& settingsPath, QWidget* parent)
     // The thumbnail row, the page style box and the row of later image formats sit below the
     // classic controls and add their height to the window.
     setFixedSize(472, 515);
+    // A folder (or an image, meaning its folder) dropped from a file manager selects it.
+    setAcceptDrops(true);
 
-    m_fileSearch.setLangType(MessageLanguage::English);
     createControls();
     // Before loading the controls show the options of a first start.
     showOptions(GalleryOptions {});
@@ -91,6 +99,56 @@ void MainWindow::placeWindow()
     move(windowPlacement(screen->geometry(), screen->availableGeometry(), outer));
 }
 
+void MainWindow::openDirectory(const QString& dir)
+{
+    m_directoryList->setDirectory(dir);
+}
+
+QString MainWindow::droppedDirectory(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo info(url.toLocalFile());
+        if (!info.exists())
+            return {};
+        return QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    }
+    return {};
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_runActive && !droppedDirectory(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString dir = droppedDirectory(event->mimeData());
+    if (m_runActive || dir.isEmpty())
+        return;
+    event->acceptProposedAction();
+    runGuarded([&] { openDirectory(dir); });
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_placedByFrame || event->spontaneous())
+        return;
+    m_placedByFrame = true;
+    // Once shown the window has its frame (on X11 the frame's size arrives right after the map):
+    // centre it again by its outer size, unless something has moved it meanwhile.
+    const QPoint placed = pos();
+    QTimer::singleShot(0, this, [this, placed] {
+        if (pos() == placed)
+            placeWindow();
+    });
+}
+
 void MainWindow::applySettings(const StoredSettings& settings)
 {
     const GalleryOptions& options = settings.Options;
@@ -111,6 +169,7 @@ void MainWindow::applySettings(const StoredSettings& settings)
 void MainWindow::showOptions(const GalleryOptions& options)
 {
     applyOptions(optionTable(), options);
+    m_webOptions->showOptions(options);
     setColor(options.Color);
     m_imageFont = options.Font;
     m_navigationFont = options.NavFont;
@@ -122,6 +181,7 @@ GalleryOptions MainWindow::collectOptions()
     GalleryOptions options;
     // A number still being typed counts as if the user had left its box.
     readOptions(optionTable(), options);
+    m_webOptions->takeOptions(options);
     options.LastDir = dialogs::toNative(m_directoryList->directory());
     options.Color = color();
     options.Font = m_imageFont;
@@ -164,9 +224,11 @@ std::vector<OptionBinding> MainWindow::optionTable() const
         bindOption(m_thumbnailSizeSpin, &O::Thumbnails, &ThumbnailOptions::Size),
         bindChoice(m_modernBox, &O::Style, ClassicStyle, ModernStyle),
     };
-    // The box of each image format, from their table.
+    // The box of each established image format, from their table; the later ones live in the
+    // web options dialog, which shows and takes its own.
     for (std::size_t i = 0; i < ImageFormats.size(); ++i)
-        table.push_back(bindOption(m_formatBoxes[i], ImageFormats[i].Enabled));
+        if (ImageFormats[i].Established)
+            table.push_back(bindOption(m_formatBoxes[i], ImageFormats[i].Enabled));
     return table;
 }
 

@@ -22,7 +22,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMimeData;
 class QPushButton;
+
+namespace lumigal::dialogs {
+class WebOptionsDialog;
+}
 
 namespace lumigal::app {
 
@@ -31,6 +36,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileNameEdit;
 class SpinEdit;
+struct RunSummary;
 
 /// The main window: every option control, the image directory with its history menu, and the
 /// buttons "Create file", "View file", "Info" and "Exit". The controls hold the current
@@ -61,8 +67,17 @@ public:
     lumigal::FontSpec& captionFont() { return m_captionFont; }
 
     const DirectoryHistory& history() const { return m_history; }
-    /// The first page of the last run, empty before the first run: what "View file" opens.
+    /// The first page of the last run as an absolute path, empty before the first run: what
+    /// "View file" opens.
     const std::string& lastPage() const { return m_lastPage; }
+
+    /// Makes dir the image directory, as choosing it in the directory list does (the command
+    /// line's DIRECTORY, a dropped folder). Throws lumigal::IoError when it cannot be entered.
+    void openDirectory(const QString& dir);
+
+    /// The folder a drop names: its first local item when that is a folder, else the folder of
+    /// that file; empty when it names no local file.
+    static QString droppedDirectory(const QMimeData* data);
 
     /// Hands the window the program's dialogs, made hidden right after it (main()); until
     /// then "Info", the swatch and the "Select" buttons do nothing.
@@ -96,6 +111,8 @@ public:
     void onHistoryMenuAboutToShow();
     void onHistoryEntryChosen(std::size_t entryIndex);
     void onClearHistoryClicked();
+    /// Opens the web options dialog; "Cancel" puts back what it showed when it opened.
+    void onWebOptionsClicked();
 
     /// Applies every enabling rule to the current ticks (the end of loading).
     void applyEnablingRules();
@@ -105,6 +122,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     /// The controls and the GalleryOptions members they show.
@@ -128,6 +148,8 @@ private:
     /// Saves the settings file; throws what saving throws.
     void writeSettings();
     void showCount(qint64 count);
+    /// Says in the status line (and the count's tool tip) what the last run wrote and where.
+    void showRunSummary(const RunSummary& summary);
     void runGallery();
 
     // Top level.
@@ -136,6 +158,8 @@ private:
     QGroupBox* m_patternGroup;
     QLabel* m_countCaption;
     QLabel* m_countLabel;
+    /// The status line below everything: what the last run wrote and where.
+    QLabel* m_statusLabel;
     QGroupBox* m_directoryGroup;
     QPushButton* m_createButton;
     QPushButton* m_viewButton;
@@ -143,8 +167,12 @@ private:
     QPushButton* m_exitButton;
     QGroupBox* m_optionsGroup;
     // One box per image format, in the order of their table: the established ones in
-    // "Fileextensions", the later ones in a row below every other control.
+    // "Fileextensions", the later ones in the web options dialog.
     std::vector<QCheckBox*> m_formatBoxes;
+    // The web options: a dialog of its own, opened by the button beside the page style box; its
+    // controls hold those options between openings.
+    QPushButton* m_webOptionsButton;
+    dialogs::WebOptionsDialog* m_webOptions;
     // "Outputfile", "Backgroundpattern"
     FileNameEdit* m_outputEdit;
     FileNameEdit* m_patternEdit;
@@ -219,6 +247,7 @@ private:
     std::string m_lastPage;
     bool m_runActive = false;
     bool m_sessionEnding = false;
+    bool m_placedByFrame = false;
     int m_progressDelayMs;
 };
 

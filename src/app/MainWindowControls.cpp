@@ -9,6 +9,7 @@
 #include "app/FileNameEdit.h"
 #include "app/SpinEdit.h"
 #include "dialogs/DialogBase.h"
+#include "dialogs/WebOptionsDialog.h"
 #include "settings/ImageFormats.h"
 
 #include <QCheckBox>
@@ -112,24 +113,22 @@ void MainWindow::createTopLevel()
     m_modernBox = checkBox(this, "check_modern", "Modern page (HTML5, phone-ready, UTF-8)", 8, 475, 300, 17);
     m_modernBox->setToolTip(QStringLiteral("Write an HTML5 page in UTF-8 with a responsive grid, lazy loading and "
                                            "relative links, instead of the classic page"));
+    m_webOptionsButton = button(this, "b_weboptions", "Web options...", 320, 472, 110, 23);
+    m_statusLabel = label(this, "label_status", "", 8, 494, 456, 17);
 }
 
 void MainWindow::createFormatBoxes()
 {
-    constexpr int LaterFormatsTop = 494; // below the page style box
-    constexpr int LaterFormatPitch = 80;
+    // The later formats' boxes are rows of the web options dialog.
+    m_webOptions = new dialogs::WebOptionsDialog(this);
     int established = 0;
-    int later = 0;
     for (const ImageFormat& format : ImageFormats) {
         // "cb_jpg": the name of the box of "*.jpg".
         const std::string name = "cb_" + std::string(format.Pattern.substr(2));
         const std::string caption(format.Caption);
         QCheckBox* box = format.Established
             ? checkBox(m_extensionsGroup, name.c_str(), caption.c_str(), 4, 16 + 16 * established++, 60, 16)
-            : checkBox(this, name.c_str(), caption.c_str(), 8 + LaterFormatPitch * later++, LaterFormatsTop,
-                LaterFormatPitch - 8, 17);
-        if (!format.Established)
-            box->setToolTip(QStringLiteral("Include the %1 files too").arg(QLatin1String(format.Pattern)));
+            : m_webOptions->findChild<QCheckBox*>(QString::fromStdString(name));
         m_formatBoxes.push_back(box);
     }
 }
@@ -229,7 +228,8 @@ void MainWindow::fitWindowFont()
         { m_thumbnailsUnitLabel, 60 },
     };
     for (std::size_t i = 0; i < ImageFormats.size(); ++i)
-        rooms.push_back({ m_formatBoxes[i], ImageFormats[i].Established ? 73 : 78 });
+        if (ImageFormats[i].Established)
+            rooms.push_back({ m_formatBoxes[i], 73 });
     fitCaptions(*this, dialogs::DialogBase::dialogFont(), rooms);
     showCount(m_countLabel->text().toLongLong());
 }
@@ -252,12 +252,8 @@ void MainWindow::setKeyboardOrder()
         m_hideNameBox, m_hideSizeBox, m_imageFontBox, m_imageFontButton, // "Imagedescription"
         m_pageCaptionBox, m_pageCaptionEdit, m_hideDirBox, m_captionFontBox, m_captionFontButton, // "Caption of page"
         m_thumbnailsBox, m_thumbnailSizeSpin, // "Thumbnail files"
-        m_modernBox, // "Modern page"
+        m_modernBox, m_webOptionsButton, // "Modern page"
     };
-    // The row of later formats, in the order of their table.
-    for (std::size_t i = 0; i < ImageFormats.size(); ++i)
-        if (!ImageFormats[i].Established)
-            order.push_back(m_formatBoxes[i]);
     for (std::size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }

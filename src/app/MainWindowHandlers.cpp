@@ -7,10 +7,13 @@
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
 #include "app/RunProgress.h"
+#include "app/RunSummary.h"
 #include "app/SpinEdit.h"
+#include "common/PathRules.h"
 #include "dialogs/Desktop.h"
 #include "dialogs/FontSelection.h"
 #include "dialogs/InfoDialog.h"
+#include "dialogs/WebOptionsDialog.h"
 #include "gallery/CreateGallery.h"
 
 #include <QAction>
@@ -57,6 +60,8 @@ void MainWindow::connectHandlers()
     connect(m_navigationFontBox, &QCheckBox::toggled, this, &MainWindow::onNavigationFontToggled);
     connect(m_captionFontBox, &QCheckBox::toggled, this, &MainWindow::onCaptionFontToggled);
     connect(m_thumbnailsBox, &QCheckBox::toggled, this, &MainWindow::onThumbnailsToggled);
+    connect(m_modernBox, &QCheckBox::toggled, m_webOptions, &dialogs::WebOptionsDialog::setModernStyle);
+    connect(m_webOptionsButton, &QPushButton::clicked, this, guarded([this] { onWebOptionsClicked(); }));
 
     connect(m_colorPanel, &ColorPanel::clicked, this, guarded([this] { onColorClicked(); }));
     connect(m_imageFontButton, &QPushButton::clicked, this, guarded([this] { onImageFontClicked(); }));
@@ -100,17 +105,31 @@ void MainWindow::runGallery()
     GalleryOutcome outcome = GalleryOutcome::NoImages;
     std::vector<std::string> unreadable;
     std::vector<UnreadableFormat> unreadableFormats;
+    // Page names are relative to the image directory the run works in; what is kept is absolute
+    // so that "View file" opens that page wherever the list has gone since.
+    const auto absolutePage
+        = [&options](const std::string& name) { return paths::makeAbsoluteNormal(name, options.LastDir); };
     // Until the run names its first page, "View file" opens the output name as set.
-    m_lastPage = options.OutputFile;
+    m_lastPage = absolutePage(options.OutputFile);
+    RunSummary summary;
+    summary.Directory = dialogs::fromNative(options.LastDir);
+    summary.Failed = true;
+    // However the run ends, the status line says what it left.
+    const auto report = qScopeGuard([&] { showRunSummary(summary); });
     {
         RunProgress progress(this, m_progressDelayMs);
         GalleryCallbacks callbacks;
-        callbacks.CountKnown = [this](std::int64_t total) { showCount(total); };
+        callbacks.CountKnown = [this, &summary](std::int64_t total) {
+            summary.Images = total;
+            showCount(total);
+        };
         callbacks.ThumbnailMade = [&progress](std::int64_t done, std::int64_t total) {
             progress.imageWritten(done, total, QStringLiteral("Thumbnails made"));
         };
         callbacks.ImageWritten
             = [&progress](std::int64_t written, std::int64_t total) { progress.imageWritten(written, total); };
+        callbacks.PageWritten
+            = [&](const std::string& page) { summary.Pages << dialogs::fromNative(absolutePage(page)); };
         m_runActive = true;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // However the run ends, the window takes input again.
@@ -129,13 +148,22 @@ void MainWindow::runGallery()
             unreadable.push_back(image + " (links outside the image folder)");
         unreadableFormats = result.UnreadableFormats;
         if (!result.Pages.empty())
-            m_lastPage = result.Pages.front();
+            m_lastPage = absolutePage(result.Pages.front());
+        summary.Failed = false;
     }
     if (outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
     if (!unreadable.empty() || !unreadableFormats.empty())
         showUnreadable(unreadable, unreadableFormats);
+}
+
+void MainWindow::showRunSummary(const RunSummary& summary)
+{
+    const QString text = runSummaryText(summary);
+    m_statusLabel->setToolTip(text);
+    m_statusLabel->setText(m_statusLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, m_statusLabel->width()));
+    m_countLabel->setToolTip(text);
 }
 
 void MainWindow::showUnreadable(const std::vector<std::string>& images, const std::vector<UnreadableFormat>& formats)
@@ -195,19 +223,37 @@ void MainWindow::onExitClicked()
     close();
 }
 
+void MainWindow::onWebOptionsClicked()
+{
+    const GalleryOptions shown = collectOptions();
+    m_webOptions->setModernStyle(m_modernBox->isChecked());
+    if (m_webOptions->exec() != QDialog::Accepted)
+        m_webOptions->showOptions(shown);
+}
+
 void MainWindow::onWidthToggled()
 {
     m_widthSpin->setEnabled(m_widthBox->isChecked());
+    onThumbnailsToggled();
 }
 
 void MainWindow::onThumbnailsToggled()
 {
-    m_thumbnailSizeSpin->setEnabled(m_thumbnailsBox->isChecked());
+    // A ticked width or height decides the thumbnail's box; the longest edge is then unused.
+    const bool boxAdjusted = m_widthBox->isChecked() || m_heightBox->isChecked();
+    m_thumbnailSizeSpin->setEnabled(m_thumbnailsBox->isChecked() && !boxAdjusted);
+    m_thumbnailSizeLabel->setEnabled(!boxAdjusted);
+    const QString why = boxAdjusted
+        ? QStringLiteral("Unused while \"Adjust width\" or \"Adjust height\" decides the thumbnail size")
+        : QString();
+    m_thumbnailSizeSpin->setToolTip(why);
+    m_thumbnailSizeLabel->setToolTip(why);
 }
 
 void MainWindow::onHeightToggled()
 {
     m_heightSpin->setEnabled(m_heightBox->isChecked());
+    onThumbnailsToggled();
 }
 
 void MainWindow::onPagingToggled()
@@ -260,6 +306,7 @@ void MainWindow::applyEnablingRules()
     onNavigationFontToggled();
     onCaptionFontToggled();
     onThumbnailsToggled();
+    m_webOptions->setModernStyle(m_modernBox->isChecked());
 }
 
 void MainWindow::onColorClicked()

@@ -8,6 +8,7 @@
 #include "common/SignalCleanup.h"
 #include "settings/Settings.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <iostream>
@@ -19,6 +20,16 @@ int main(int argc, char** argv)
         return *code;
 
     lumigal::app::Application app(argc, argv);
+    // Qt has taken its own options; what is left is ours.
+    const lumigal::app::WindowArguments arguments = lumigal::app::parseWindowArguments(argc, argv);
+    if (!arguments.Error.empty()) {
+        std::cerr << lumigal::app::windowUsageError(arguments.Error);
+        return lumigal::app::WindowUsageExit;
+    }
+    // Relative to the folder the program was started in, which loading the settings changes.
+    const QString startDirectory = arguments.Directory
+        ? QDir::cleanPath(QDir::current().absoluteFilePath(lumigal::dialogs::fromNative(*arguments.Directory)))
+        : QString();
     // Ended by a signal in the middle of a run or a save, the window leaves no temporary file.
     lumigal::installSignalCleanup();
 
@@ -31,5 +42,7 @@ int main(int argc, char** argv)
     window.useDialogs(lumigal::dialogs::createDialogs(&window));
 
     window.show();
+    if (!startDirectory.isEmpty())
+        lumigal::app::runGuarded([&] { window.openDirectory(startDirectory); });
     return app.exec();
 }

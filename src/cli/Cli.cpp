@@ -13,6 +13,7 @@
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,12 +36,10 @@ std::string shellWorkingDir()
     return real;
 }
 
-// The "\r" of a message box text is a line break.
-std::string messageLines(std::string text)
+// A message box text on one line: its "\r" breaks the line in the box, a blank here.
+std::string oneLine(std::string text)
 {
-    for (char& c : text)
-        if (c == '\r')
-            c = '\n';
+    std::ranges::replace(text, '\r', ' ');
     return text;
 }
 
@@ -86,7 +85,7 @@ int writeGallery(
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {
-        err << messageLines(NoImagesText) << '\n';
+        err << ProgramName << ": " << oneLine(NoImagesText) << '\n';
         return ExitNoImages.Code;
     }
     return ExitPagesWritten.Code;
@@ -97,7 +96,9 @@ int run(const CliArguments& arguments, std::ostream& out, std::ostream& err, con
     const std::string settingsFile = arguments.SettingsFile.value_or(env.DefaultSettingsFile);
     IniFile ini = IniFile::load(settingsFile);
     for (const SettingOverride& setting : arguments.Overrides) {
-        ini.write(setting.Section, setting.Key, setting.Value);
+        ini.write(setting.Section, setting.Key,
+            setting.IsPath && !setting.Value.empty() ? paths::makeAbsoluteNormal(setting.Value, env.WorkingDir)
+                                                     : setting.Value);
         if (const auto warning = settingWarning(setting); warning && !arguments.Quiet)
             err << ProgramName << ": warning: " << shownText(*warning) << '\n';
     }

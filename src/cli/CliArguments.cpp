@@ -2,6 +2,7 @@
 #include "cli/CliArguments.h"
 
 #include "cli/CliOptions.h"
+#include "cli/OptionSuggestion.h"
 #include "settings/Settings.h"
 
 #include <getopt.h>
@@ -80,6 +81,15 @@ public:
         return std::ranges::count_if(m_names, [&](const std::string& n) { return n.starts_with(name); }) > 1;
     }
 
+    // " did you mean '--NAME'?" for the long option nearest to an unknown one, or nothing.
+    std::string suggestion(const std::string& arg) const
+    {
+        if (!arg.starts_with("--"))
+            return {};
+        const std::string name = nearestName(arg.substr(2, arg.find('=') - 2), m_names);
+        return name.empty() ? std::string() : "; did you mean '--" + name + "'?";
+    }
+
     const char* shortOptions() const { return m_shortOptions.c_str(); }
     const option* longOptions() const { return m_long.data(); }
 
@@ -98,8 +108,8 @@ bool takeOption(CliArguments& parsed, const CliOption& option, const std::string
     case CliOptionRole::Setting:
         for (const CliOptionKey& key : option.Keys) {
             const StoredOption& stored = key.Option();
-            parsed.Overrides.push_back(
-                { std::string(stored.Section), std::string(stored.Key), cliOptionValue(option, key, value) });
+            parsed.Overrides.push_back({ std::string(stored.Section), std::string(stored.Key),
+                cliOptionValue(option, key, value), option.PathArgument && key.Value == CliOptionKey::ArgumentValue });
         }
         break;
     case CliOptionRole::SettingsFile:
@@ -165,7 +175,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& args)
                 throw UsageError("option \"" + arg + "\" is ambiguous");
             if (const CliOption* known = parser.find(optopt); known && known->Argument.empty())
                 throw UsageError("--" + std::string(known->Long) + " takes no value");
-            throw UsageError("unknown option \"" + arg + "\"");
+            throw UsageError("unknown option \"" + arg + "\"" + parser.suggestion(arg));
         }
         if (!takeOption(parsed, *option, optarg ? std::string(optarg) : std::string()))
             return parsed;

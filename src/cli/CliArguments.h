@@ -19,6 +19,9 @@ struct SettingOverride {
     std::string Section;
     std::string Key;
     std::string Value;
+    /// The value is a path given on the command line: a relative one is taken relative to the
+    /// working directory, as the shell's user means it, not to the image directory.
+    bool IsPath = false;
     bool operator==(const SettingOverride&) const = default;
 };
 

@@ -24,10 +24,12 @@ constexpr std::array LinkKeys { K { storedOptionOf<&O::UsePreview>, "1" } };
 constexpr std::array ThumbnailKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
 constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
+constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFolder> },
+    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
-constexpr std::array CaptionKeys { K { storedOptionOf<&O::Captions>, "1" } };
-constexpr std::array SortKeys { K { storedOptionOf<&O::Sort> } };
+constexpr std::array CaptionKeys { K { storedOptionOf<&O::Web, &WebOptions::Captions>, "1" } };
+constexpr std::array SortKeys { K { storedOptionOf<&O::Web, &WebOptions::Sort> } };
 constexpr std::array SortChoices { CliChoice { "name", SortByName }, CliChoice { "date", SortByDate },
     CliChoice { "newest", SortNewestFirst } };
 
@@ -44,6 +46,10 @@ const std::array Options {
     CliOption { "thumb-size", 0, "N", "make thumbnails of at most N pixels", R::Setting, ThumbSizeKeys, {} },
     CliOption {
         "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
+    CliOption { "site", 0, "OUT",
+        "publish a site into the folder OUT: the modern style with thumbnails, every page and picture inside OUT, "
+        "nothing written beside the images",
+        R::Setting, SiteKeys, {}, true },
     CliOption { "sort", 0, "ORDER",
         "show the images by name, by date taken (oldest first) or newest first; a file time stands in for a "
         "missing date",

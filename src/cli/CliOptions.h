@@ -48,6 +48,8 @@ struct CliOption {
     CliOptionRole Role = CliOptionRole::Setting;
     std::span<const CliOptionKey> Keys; ///< Setting only
     std::span<const CliChoice> Choices; ///< when the argument is one of these words
+    /// The argument is a path, relative to the working directory (SettingOverride::IsPath).
+    bool PathArgument = false;
 };
 
 /// The options of the command line, in the order --help lists them.

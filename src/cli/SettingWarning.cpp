@@ -5,7 +5,7 @@
 #include "settings/GalleryOptions.h"
 #include "settings/IniValues.h"
 #include "settings/OptionTable.h"
-#include "text/Windows1252.h"
+#include "text/Utf8.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/ShownText.h"
 
-#include "text/Windows1252.h"
+#include "text/Utf8.h"
 
 namespace lumigal::cli {
 
@@ -24,25 +24,14 @@ std::string shownText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    while (!text.empty()) {
-        const auto first = static_cast<unsigned char>(text.front());
-        std::size_t length = 1;
-        bool control = first < 0x20 || first == 0x7F;
-        if (first >= 0x80) {
-            const Utf8Char decoded = decodeUtf8(text);
-            if (decoded.Length == 0) {
-                control = first <= 0x9F;
-            } else {
-                length = decoded.Length;
-                control = decoded.CodePoint <= 0x9F;
-            }
-        }
-        if (control)
-            appendEscaped(out, text.substr(0, length));
+    forEachUtf8Piece(text, [&](const Utf8Piece& piece) {
+        // A byte 0x80 to 0x9F that is not UTF-8 counts too: an 8-bit terminal takes it for C1.
+        const char32_t c = piece.CodePoint;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            appendEscaped(out, piece.Bytes);
         else
-            out.append(text.substr(0, length));
-        text.remove_prefix(length);
-    }
+            out.append(piece.Bytes);
+    });
     return out;
 }
 

@@ -11,11 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -90,21 +88,6 @@ std::string randomSuffix()
     return suffix;
 }
 
-// The process's file mode creation mask, read afresh at each call.
-unsigned currentUmask()
-{
-    // The kernel reports the mask without changing it; the set-and-restore fallback is for
-    // systems without that line.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<unsigned>(mask);
-}
-
 } // namespace
 
 void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
@@ -152,23 +135,23 @@ void AtomicFileWriter::prepare(const std::string& dir)
             fail("create", error.value());
     }
 
-    mode_t mode = static_cast<mode_t>(0666 & ~currentUmask());
     struct stat old { };
     // A path's link is followed for its mode and owner as before; in a folder nothing is.
     const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner)
         && ::fstatat(m_dirFd, m_destination.c_str(), &old, m_dirFd == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-    if (hasOld && m_rules.KeepMode)
-        mode = old.st_mode & 07777;
+    const bool keepsMode = hasOld && m_rules.KeepMode;
+    // A new file gets 0666 less the umask from the system itself; the mode an old file keeps is
+    // set again below, as the umask may have cleared some of its bits.
+    const mode_t mode = keepsMode ? static_cast<mode_t>(old.st_mode & 07777) : 0666;
     createTemporary(dir, mode);
 
-    bool setMode = m_rules.KeepMode;
     if (hasOld && m_rules.KeepOwner && (old.st_uid != geteuid() || old.st_gid != getegid())) {
         // Only root may give a file away; anyone else keeps today's result, a file of their own.
-        if (fchown(m_fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+        // A change of owner clears the set-id bits, which the mode below restores.
+        if (fchown(m_file.get(), old.st_uid, old.st_gid) != 0 && errno != EPERM)
             fail("create", errno);
-        setMode = true; // a change of owner clears the set-id bits
     }
-    if (setMode && fchmod(m_fd, mode) != 0)
+    if (keepsMode && fchmod(m_file.get(), mode) != 0)
         fail("create", errno);
 }
 
@@ -183,8 +166,8 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.
         m_cleanupSlot = tempfiles::add(m_dirFd == AT_FDCWD ? path : paths::joinPath(m_shownDir, hidden));
-        m_fd = ::openat(m_dirFd, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (m_fd >= 0) {
+        m_file.reset(::openat(m_dirFd, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (m_file) {
             m_tempPath = std::move(path);
             return;
         }
@@ -232,10 +215,10 @@ void AtomicFileWriter::writeFile(const FolderHandle& folder, const std::string& 
 
 void AtomicFileWriter::write(std::string_view bytes)
 {
-    if (m_fd < 0)
+    if (!m_file)
         throw IoError("Cannot write \"" + m_target + "\": the file is already closed");
     while (!bytes.empty()) {
-        const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
+        const ssize_t written = ::write(m_file.get(), bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -248,13 +231,11 @@ void AtomicFileWriter::write(std::string_view bytes)
 
 void AtomicFileWriter::commit()
 {
-    if (m_fd < 0)
+    if (!m_file)
         throw IoError("Cannot write \"" + m_target + "\": the file is already closed");
-    if (m_rules.Durable && ::fsync(m_fd) != 0)
+    if (m_rules.Durable && ::fsync(m_file.get()) != 0)
         fail("write", errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0)
+    if (!m_file.close())
         fail("write", errno);
     if (!replaceTarget())
         fail("replace", errno);
@@ -263,10 +244,9 @@ void AtomicFileWriter::commit()
         ::fsync(m_dirFd);
     } else if (m_rules.Durable) {
         const std::string dir(paths::parentDir(m_destination));
-        if (const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-            ::fsync(dirFd);
-            ::close(dirFd);
-        }
+        const FileDescriptor folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder)
+            ::fsync(folder.get());
     }
 }
 
@@ -313,10 +293,7 @@ void AtomicFileWriter::fail(const char* step, int error)
 
 void AtomicFileWriter::discard() noexcept
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_file.reset();
     if (!m_tempPath.empty()) {
         ::unlinkat(m_dirFd, m_tempPath.c_str(), 0);
         forgetTemporary();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileDescriptor.h"
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -89,7 +91,7 @@ private:
     AtomicFileRules m_rules;
     std::string m_action;
     std::string m_tempPath; ///< relative to m_dirFd
-    int m_fd = -1;
+    FileDescriptor m_file; ///< the temporary file until commit
     int m_cleanupSlot = -1;
 };
 

@@ -19,44 +19,15 @@ constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 } // namespace
 
-FolderHandle::FolderHandle(int fd, std::string path)
-    : m_fd(fd)
+FolderHandle::FolderHandle(FileDescriptor fd, std::string path)
+    : m_fd(std::move(fd))
     , m_path(std::move(path))
 {
     struct stat info { };
-    if (::fstat(m_fd, &info) == 0) {
+    if (::fstat(m_fd.get(), &info) == 0) {
         m_device = static_cast<std::uint64_t>(info.st_dev);
         m_inode = static_cast<std::uint64_t>(info.st_ino);
     }
-}
-
-FolderHandle::~FolderHandle()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
-FolderHandle::FolderHandle(FolderHandle&& other) noexcept
-    : m_fd(other.m_fd)
-    , m_path(std::move(other.m_path))
-    , m_device(other.m_device)
-    , m_inode(other.m_inode)
-{
-    other.m_fd = -1;
-}
-
-FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = other.m_fd;
-        m_path = std::move(other.m_path);
-        m_device = other.m_device;
-        m_inode = other.m_inode;
-        other.m_fd = -1;
-    }
-    return *this;
 }
 
 FolderHandle FolderHandle::open(const std::string& path, bool create, const std::string& shownAs)
@@ -68,10 +39,10 @@ FolderHandle FolderHandle::open(const std::string& path, bool create, const std:
         if (error)
             throw IoError::fromErrno("create the folder", shown, error.value());
     }
-    const int fd = ::open(path.empty() ? "." : path.c_str(), FolderFlags);
-    if (fd < 0)
+    FileDescriptor fd(::open(path.empty() ? "." : path.c_str(), FolderFlags));
+    if (!fd)
         throw IoError::fromErrno("open the folder", shown, errno);
-    return FolderHandle(fd, shown);
+    return FolderHandle(std::move(fd), shown);
 }
 
 std::string FolderHandle::pathOf(std::string_view relative) const
@@ -85,18 +56,19 @@ FolderHandle FolderHandle::step(std::string_view name, bool create, bool missing
     const std::string shown = pathOf(component);
     if (component == "..")
         throw IoError("Cannot open the folder \"" + shown + "\": \"..\" would lead out of \"" + m_path + "\"");
-    if (create && ::mkdirat(m_fd, component.c_str(), 0777) != 0 && errno != EEXIST)
+    if (create && ::mkdirat(m_fd.get(), component.c_str(), 0777) != 0 && errno != EEXIST)
         throw IoError::fromErrno("create the folder", shown, errno);
     // O_NOFOLLOW: a link in the last place of the name is refused instead of followed, and
     // each call opens one name only, so no link anywhere below this folder is ever followed.
-    const int fd = ::openat(m_fd, component.c_str(), FolderFlags | O_NOFOLLOW);
-    if (fd >= 0)
-        return FolderHandle(fd, shown);
+    FileDescriptor fd(::openat(m_fd.get(), component.c_str(), FolderFlags | O_NOFOLLOW));
+    if (fd)
+        return FolderHandle(std::move(fd), shown);
     const int error = errno;
     if (error == ENOENT && !missingIsError)
         return {};
     struct stat info { };
-    if ((error == ELOOP || error == ENOTDIR) && ::fstatat(m_fd, component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    if ((error == ELOOP || error == ENOTDIR)
+        && ::fstatat(m_fd.get(), component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(info.st_mode))
             throw IoError(
                 "Cannot open the folder \"" + shown + "\": it is a symbolic link, which is never followed here");
@@ -124,10 +96,10 @@ FolderHandle FolderHandle::descend(std::string_view relativePath, bool create, b
     }
     if (at != this)
         return current;
-    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0)
+    FileDescriptor fd(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!fd)
         throw IoError::fromErrno("open the folder", m_path, errno);
-    return FolderHandle(fd, m_path);
+    return FolderHandle(std::move(fd), m_path);
 }
 
 FolderHandle FolderHandle::subfolder(std::string_view relativePath, bool create) const

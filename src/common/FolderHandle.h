@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileDescriptor.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,11 +16,6 @@ namespace lumigal {
 class FolderHandle {
 public:
     FolderHandle() = default;
-    ~FolderHandle();
-    FolderHandle(FolderHandle&& other) noexcept;
-    FolderHandle& operator=(FolderHandle&& other) noexcept;
-    FolderHandle(const FolderHandle&) = delete;
-    FolderHandle& operator=(const FolderHandle&) = delete;
 
     /// Opens the folder at path (absolute, or relative to the current directory) as its path
     /// says, links on the way included; with create, the missing folders on the way are made
@@ -37,8 +34,8 @@ public:
     FolderHandle findSubfolder(std::string_view relativePath) const;
 
     /// The descriptor, for the *at() calls relative to this folder; -1 when closed.
-    int fd() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
+    int fd() const { return m_fd.get(); }
+    explicit operator bool() const { return static_cast<bool>(m_fd); }
     /// The folder's path as messages name it.
     const std::string& path() const { return m_path; }
     /// path() + "/" + relative.
@@ -49,11 +46,11 @@ public:
     std::uint64_t inode() const { return m_inode; }
 
 private:
-    FolderHandle(int fd, std::string path);
+    FolderHandle(FileDescriptor fd, std::string path);
     FolderHandle step(std::string_view name, bool create, bool missingIsError) const;
     FolderHandle descend(std::string_view relativePath, bool create, bool missingIsError) const;
 
-    int m_fd = -1;
+    FileDescriptor m_fd;
     std::string m_path;
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;

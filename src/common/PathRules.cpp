@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "common/PathRules.h"
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -52,6 +54,22 @@ bool isInsideDir(std::string_view path, std::string_view dir)
     if (isRootDir(dir))
         return path.size() > 1 && path[0] == Separator;
     return path.size() > dir.size() + 1 && path.substr(0, dir.size()) == dir && path[dir.size()] == Separator;
+}
+
+std::string resolvedPath(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+}
+
+bool isOrHoldsDir(const std::string& folder, const std::string& dir)
+{
+    const auto isOrHolds = [](const std::string& f, const std::string& d) { return f == d || isInsideDir(d, f); };
+    if (isOrHolds(folder, dir))
+        return true;
+    const std::string realFolder = resolvedPath(folder);
+    const std::string realDir = resolvedPath(dir);
+    return !realFolder.empty() && !realDir.empty() && isOrHolds(realFolder, realDir);
 }
 
 std::string relativeToDir(std::string_view path, std::string_view dir)

@@ -34,6 +34,14 @@ std::string normalizeStartDir(std::string_view dir);
 /// path lies below the root). "/pics2/a.html" does not lie below "/pics".
 bool isInsideDir(std::string_view path, std::string_view dir);
 
+/// The path with every link and "." or ".." resolved (realpath); empty when it cannot be
+/// resolved, for instance because it does not exist.
+std::string resolvedPath(const std::string& path);
+
+/// True when folder is dir or holds it, compared by the names as given and, where both can be
+/// resolved, by their resolved paths, so that a folder leading to dir by a link counts too.
+bool isOrHoldsDir(const std::string& folder, const std::string& dir);
+
 /// The part of path after dir and its separator; path must lie inside dir.
 std::string relativeToDir(std::string_view path, std::string_view dir);
 

@@ -8,28 +8,27 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 namespace lumigal {
 
 RunLock::RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait)
+    : m_fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
-    m_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Skipping the lock here would let a second run in unnoticed; a folder that cannot be
     // opened is mostly one that cannot be written either, and this names the reason.
-    if (m_fd < 0) {
+    if (!m_fd) {
         const int error = errno;
         throw IoError::fromErrno("lock the folder", shownAs, error);
     }
     take(shownAs, wait);
 }
 
+// A copy of the descriptor shares the open folder, and with it the lock; the lock then lives as
+// long as this object, whatever becomes of the handle.
 RunLock::RunLock(const FolderHandle& folder, const std::string& shownAs, std::chrono::milliseconds wait)
+    : m_fd(::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0))
 {
-    // A copy of the descriptor shares the open folder, and with it the lock; the lock then
-    // lives as long as this object, whatever becomes of the handle.
-    m_fd = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
-    if (m_fd < 0) {
+    if (!m_fd) {
         const int error = errno;
         throw IoError::fromErrno("lock the folder", shownAs, error);
     }
@@ -40,7 +39,7 @@ void RunLock::take(const std::string& shownAs, std::chrono::milliseconds wait)
 {
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_fd.get(), LOCK_EX | LOCK_NB) == 0)
             return;
         // A file system without flock cannot tell: run unlocked, as before.
         if (errno != EWOULDBLOCK && errno != EINTR)
@@ -49,15 +48,7 @@ void RunLock::take(const std::string& shownAs, std::chrono::milliseconds wait)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ::close(m_fd);
-    m_fd = -1;
     throw Error("Another run is writing in \"" + shownAs + "\". Nothing was written; try again when it has finished.");
-}
-
-RunLock::~RunLock()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 } // namespace lumigal

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileDescriptor.h"
+
 #include <chrono>
 #include <string>
 
@@ -26,14 +28,13 @@ public:
     /// one process: a caller that holds a RunLock on that folder through another open takes no
     /// second one.
     RunLock(const FolderHandle& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
-    ~RunLock();
     RunLock(const RunLock&) = delete;
     RunLock& operator=(const RunLock&) = delete;
 
 private:
     void take(const std::string& shownAs, std::chrono::milliseconds wait);
 
-    int m_fd = -1;
+    FileDescriptor m_fd;
 };
 
 } // namespace lumigal

@@ -24,8 +24,9 @@ namespace lumigal::dialogs {
 
 namespace {
 
-// The mark beside every entry of the font list: the list holds outline fonts only.
-QIcon outlineFontMark()
+// The mark beside every entry of the font list: the list holds outline fonts only. It is drawn
+// in the list's own text colour so that it stays visible on a dark theme.
+QIcon outlineFontMark(const QColor& text)
 {
     QPixmap mark(16, 16);
     mark.fill(Qt::transparent);
@@ -36,7 +37,7 @@ QIcon outlineFontMark()
     painter.setFont(font);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawText(QRect(1, 1, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
-    painter.setPen(QColor(0x00, 0x00, 0x00));
+    painter.setPen(text);
     painter.drawText(QRect(4, 4, 12, 12), Qt::AlignCenter, QStringLiteral("T"));
     return QIcon(mark);
 }
@@ -89,7 +90,7 @@ void FontDialog::placeControls(const QStringList& families)
     listFont.setPointSize(8);
     m_faceList->setFont(listFont);
     m_faceList->setGeometry(92, 84, 209, 21);
-    const QIcon mark = outlineFontMark();
+    const QIcon mark = outlineFontMark(m_faceList->palette().color(QPalette::Text));
     for (const QString& family : families)
         m_faceList->addItem(mark, family);
     m_faceList->setCurrentIndex(-1);

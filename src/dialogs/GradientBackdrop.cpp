@@ -17,9 +17,11 @@ GradientBackdrop::GradientBackdrop(QWidget* parent)
 void GradientBackdrop::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Fixed colours, not the theme's: the sample text over it is drawn in a colour the user
+    // picks for a white page, and a dark theme's shades would hide it.
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, palette().color(QPalette::Light));
-    gradient.setColorAt(1, palette().color(QPalette::Dark));
+    gradient.setColorAt(0, BackdropTop);
+    gradient.setColorAt(1, BackdropBottom);
     painter.fillRect(rect(), gradient);
 }
 

@@ -11,6 +11,7 @@
 #include "gallery/PageWriter.h"
 #include "gallery/PhotoDetails.h"
 #include "gallery/PhotoOrder.h"
+#include "gallery/SiteFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace lumigal {
@@ -140,8 +142,13 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 
 } // namespace
 
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search)
+GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks& callbacks, FileSearch& search)
 {
+    // A site is refused before anything is looked at when it would hold the images.
+    const std::string site = siteFolder(given);
+    const GalleryOptions siteOptions = site.empty() ? GalleryOptions {} : siteRunOptions(given, site);
+    const GalleryOptions& options = site.empty() ? given : siteOptions;
+
     search.setRecursive(options.IncludeSubDirs);
     search.setWantSizes(!options.HideImageSize);
 
@@ -152,10 +159,15 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
     const std::vector<const ImageFormat*> ticked = tickedFormats(options);
     searchFor(search, ticked);
 
-    // Thumbnails never become images of the next run.
+    // Thumbnails and a site never become images of the next run.
     const bool thumbnails = options.Thumbnails.Create;
     const std::string thumbFolder = thumbnails ? thumbnailFolder(options) : std::string();
-    search.setSkippedDirectories(thumbnails ? std::vector<std::string> { thumbFolder } : std::vector<std::string> {});
+    std::vector<std::string> skipped;
+    if (thumbnails)
+        skipped.push_back(thumbFolder);
+    if (!site.empty())
+        skipped.push_back(site);
+    search.setSkippedDirectories(std::move(skipped));
     search.setSkipMarker(thumbnails ? thumbnailFolderMarker() : std::string());
 
     // The image directory is one directory, also when its name holds ";".
@@ -185,7 +197,6 @@ GalleryResult createGallery(const GalleryOptions& options, const GalleryCallback
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)
 {
     FileSearch search;
-    search.setLangType(MessageLanguage::English);
     return createGallery(options, callbacks, search);
 }
 

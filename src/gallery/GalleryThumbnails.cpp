@@ -8,8 +8,6 @@
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <string_view>
 #include <sys/stat.h>
 #include <utility>
@@ -18,17 +16,6 @@
 namespace lumigal {
 
 namespace {
-
-std::string realPath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
-}
-
-bool isOrHolds(const std::string& folder, const std::string& dir)
-{
-    return folder == dir || paths::isInsideDir(dir, folder);
-}
 
 // Refuses a thumbnail folder at (or below) the name of one of the run's pages: the folder would
 // take the page's place. Every page lies in the pages' folder.
@@ -70,10 +57,7 @@ std::string thumbnailFolder(const GalleryOptions& options)
             + "\" must be a folder name relative to the folder of the page. Nothing was written.");
     const std::string folder = paths::makeAbsoluteNormal(name, pageFolder(options));
     // Links are resolved too: a folder that leads back to the images by a link is refused alike.
-    const std::string realFolder = realPath(folder);
-    const std::string realImages = realPath(options.LastDir);
-    if (isOrHolds(folder, options.LastDir)
-        || (!realFolder.empty() && !realImages.empty() && isOrHolds(realFolder, realImages)))
+    if (paths::isOrHoldsDir(folder, options.LastDir))
         throw Error("The thumbnail folder \"" + folder
             + "\" is or holds the image directory, so thumbnails could replace images. Nothing was "
               "written; choose another thumbnail folder.");
@@ -164,7 +148,7 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     hooks.IsProtected = [&](std::uint64_t device, std::uint64_t inode) {
         return std::ranges::binary_search(images, std::pair { device, inode });
     };
-    hooks.ImageFolder = realPath(options.LastDir);
+    hooks.ImageFolder = paths::resolvedPath(options.LastDir);
     ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
     made.Sizes.resize(found.foundCount());
     for (std::size_t job = 0; job < batch.Sizes.size(); ++job)

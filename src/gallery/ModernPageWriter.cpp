@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/ModernStyleSheet.h"
+#include "gallery/SiteFolder.h"
 #include "html/WebText.h"
 
 #include <algorithm>
@@ -136,9 +137,12 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
     }
 
-    const bool captions = m_options.Captions;
+    const bool captions = m_options.Web.Captions;
     page.line("<figure>");
-    const bool link = m_options.UsePreview || cell.Thumbnail.has_value();
+    // A site links nothing outside its folder: an image without a thumbnail shows only its caption.
+    const bool site = isSite(m_options);
+    const bool link = !site && (m_options.UsePreview || cell.Thumbnail.has_value());
+    const bool pictured = !site || cell.Thumbnail.has_value();
     std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
     img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
         + (captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath))) + "\"";
@@ -148,7 +152,8 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     if (m_cellsOnPage >= m_options.Column)
         img += " loading=\"lazy\" decoding=\"async\"";
     img += link ? "></a>" : ">";
-    page.line(img);
+    if (pictured)
+        page.line(img);
     ++m_cellsOnPage;
 
     const std::string caption = cellCaption(cell);
@@ -176,7 +181,7 @@ std::string ModernPageWriter::cellCaption(const PageCell& cell) const
 {
     std::string caption;
     const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : " ") + part; };
-    const bool captions = m_options.Captions;
+    const bool captions = m_options.Web.Captions;
     const PhotoCaption* words = captions && cell.Info && !cell.Info->Caption.empty() ? &cell.Info->Caption : nullptr;
     if (words && !words->Title.empty())
         add("<span class=\"title\">" + captionHtml(words->Title) + "</span>");
@@ -187,7 +192,7 @@ std::string ModernPageWriter::cellCaption(const PageCell& cell) const
     if (!m_options.HideImageSize)
         add("<span class=\"size\">" + readableSize(cell.Size) + "</span>");
     // The details make a line of their own under the caption.
-    if (m_options.ShowExif && cell.Info && !cell.Info->Details.empty())
+    if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty())
         caption.append(caption.empty() ? "" : "<br>")
             .append("<span class=\"exif\">" + web::text(cell.Info->Details) + "</span>");
     return caption;

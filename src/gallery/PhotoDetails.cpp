@@ -17,12 +17,13 @@ namespace {
 bool wantsCaptions(const GalleryOptions& options)
 {
     // Only the modern pages have a place for a photo's own words.
-    return options.Style == ModernStyle && options.Captions;
+    return options.Style == ModernStyle && options.Web.Captions;
 }
 
 bool wantsMetadata(const GalleryOptions& options)
 {
-    return wantsCaptions(options) || (options.Style == ModernStyle && options.ShowExif) || options.Sort != SortByName;
+    return wantsCaptions(options) || (options.Style == ModernStyle && options.Web.ShowExif)
+        || options.Web.Sort != SortByName;
 }
 
 struct PhotoReading {

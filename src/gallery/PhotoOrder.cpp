@@ -108,7 +108,7 @@ std::vector<std::size_t> sortedPhotos(std::span<const PhotoSortKey> keys, std::i
 
 PhotoOrderRules photoOrderRules(const GalleryOptions& options)
 {
-    return PhotoOrderRules { options.Sort, options.Sort != SortByName };
+    return PhotoOrderRules { options.Web.Sort, options.Web.Sort != SortByName };
 }
 
 std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<FoundFormat>& formats,

@@ -39,14 +39,14 @@ struct PhotoSortKey {
 /// the raw bytes, so the order is total.
 bool naturalLess(std::string_view a, std::string_view b);
 
-/// The positions of keys in the order sort (a GalleryOptions::Sort value) asks for: by name in
+/// The positions of keys in the order sort (a WebOptions::Sort value) asks for: by name in
 /// natural order, or by date taken (a photo without one by its file time) oldest or newest
 /// first, equal times by name.
 std::vector<std::size_t> sortedPhotos(std::span<const PhotoSortKey> keys, std::int32_t sort);
 
 /// How a run orders what it found.
 struct PhotoOrderRules {
-    std::int32_t Sort = SortByName; ///< a GalleryOptions::Sort value
+    std::int32_t Sort = SortByName; ///< a WebOptions::Sort value
     /// One sequence over every format instead of one group per format. A chosen sort (by date)
     /// always makes one sequence; with SortByName this asks for natural order by name.
     bool OneSequence = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "html/ClassicText.h"
 
+#include "text/PercentEncoding.h"
+#include "text/Utf8.h"
 #include "text/Windows1252.h"
 
 namespace lumigal {
@@ -195,14 +197,6 @@ bool needsEscape(char c, bool url)
     return byte >= 0x80 || markupReference(c) != nullptr || (url && percentEncodedInUrl(byte));
 }
 
-void appendPercent(std::string& out, unsigned char byte)
-{
-    constexpr char Hex[] = "0123456789ABCDEF";
-    out += '%';
-    out += Hex[byte >> 4];
-    out += Hex[byte & 0xF];
-}
-
 // Blanks and control bytes that a browser strips from either end of a link.
 bool strippedAtEnds(char c)
 {
@@ -216,9 +210,11 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
 {
     std::size_t i = 0;
     std::size_t end = utf8.size();
-    if (url && atStart)
-        for (; i < end && strippedAtEnds(utf8[i]); ++i)
-            appendPercent(out, static_cast<unsigned char>(utf8[i]));
+    if (url && atStart) {
+        while (i < end && strippedAtEnds(utf8[i]))
+            ++i;
+        appendPercentEncoded(out, utf8.substr(0, i));
+    }
     if (url && atEnd)
         while (end > i && strippedAtEnds(utf8[end - 1]))
             --end;
@@ -237,45 +233,36 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
         const char c = utf8[i];
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            const Utf8Char decoded = decodeUtf8(utf8.substr(i, end - i));
-            if (decoded.Length == 0) {
+            const Utf8Piece piece = frontUtf8Piece(utf8.substr(i, end - i));
+            i += piece.Bytes.size();
+            if (!piece.Valid) {
                 if (url)
-                    appendPercent(out, byte);
+                    appendPercentByte(out, byte);
                 else
                     out += c;
-                ++i;
-                continue;
-            }
-            // A C1 control (U+0080 to U+009F) has no place in the code page, and its "&#N;"
-            // reads as the Windows-1252 character of byte N ("&#128;" is the euro sign): in a
-            // link its UTF-8 bytes are percent-encoded instead, as a browser would send them.
-            if (url && decoded.CodePoint <= 0x9F) {
-                for (std::size_t b = 0; b < decoded.Length; ++b)
-                    appendPercent(out, static_cast<unsigned char>(utf8[i + b]));
-                i += decoded.Length;
-                continue;
-            }
-            const int mapped = windows1252Byte(decoded.CodePoint);
-            if (mapped >= 0) {
+            } else if (url && piece.CodePoint <= 0x9F) {
+                // A C1 control (U+0080 to U+009F) has no place in the code page, and its "&#N;"
+                // reads as the Windows-1252 character of byte N ("&#128;" is the euro sign): in a
+                // link its UTF-8 bytes are percent-encoded instead, as a browser would send them.
+                appendPercentEncoded(out, piece.Bytes);
+            } else if (const int mapped = windows1252Byte(piece.CodePoint); mapped >= 0) {
                 out += static_cast<char>(mapped);
             } else {
                 out += "&#";
-                out += std::to_string(static_cast<unsigned long>(decoded.CodePoint));
+                out += std::to_string(static_cast<unsigned long>(piece.CodePoint));
                 out += ';';
             }
-            i += decoded.Length;
             continue;
         }
         if (url && percentEncodedInUrl(byte))
-            appendPercent(out, byte);
+            appendPercentByte(out, byte);
         else if (const char* reference = markupReference(c))
             out += reference;
         else
             out += c;
         ++i;
     }
-    for (; i < utf8.size(); ++i)
-        appendPercent(out, static_cast<unsigned char>(utf8[i]));
+    appendPercentEncoded(out, utf8.substr(end));
 }
 
 // A relative link whose first segment holds a ":" would be read as a scheme

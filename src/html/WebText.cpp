@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "html/WebText.h"
 
+#include "text/PercentEncoding.h"
+#include "text/Utf8.h"
 #include "text/Windows1252.h"
 
 #include <cstdio>
@@ -14,22 +16,9 @@ constexpr char32_t Replacement = 0xFFFD;
 // Calls onChar for every character; an invalid byte is read as its Windows-1252 character.
 template <typename OnChar> void forEachChar(std::string_view utf8, OnChar&& onChar)
 {
-    while (!utf8.empty()) {
-        const auto first = static_cast<unsigned char>(utf8.front());
-        if (first < 0x80) {
-            onChar(static_cast<char32_t>(first));
-            utf8.remove_prefix(1);
-            continue;
-        }
-        const Utf8Char c = decodeUtf8(utf8);
-        if (c.Length == 0) {
-            onChar(windows1252CodePoint(first));
-            utf8.remove_prefix(1);
-        } else {
-            onChar(c.CodePoint);
-            utf8.remove_prefix(c.Length);
-        }
-    }
+    forEachUtf8Piece(utf8, [&](const Utf8Piece& piece) {
+        onChar(piece.Valid ? piece.CodePoint : windows1252CodePoint(static_cast<unsigned char>(piece.CodePoint)));
+    });
 }
 
 // C0 and C1 controls (tab and line feed aside) and DEL are not allowed as text in a page.
@@ -75,19 +64,11 @@ std::string text(std::string_view utf8)
 
 std::string url(std::string_view path)
 {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(path.size());
-    for (const char ch : path) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            out += ch;
-        } else {
-            out += '%';
-            out += Hex[c >> 4];
-            out += Hex[c & 0xF];
-        }
-    }
+    appendPercentEncoded(out, path, [](unsigned char c) {
+        return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
+    });
     return out;
 }
 

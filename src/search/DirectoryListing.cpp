@@ -9,45 +9,13 @@
 
 namespace lumigal {
 
-DirHandle& DirHandle::operator=(DirHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (m_dir)
-            closedir(m_dir);
-        m_dir = other.m_dir;
-        other.m_dir = nullptr;
-    }
-    return *this;
-}
-
-DirHandle::~DirHandle()
-{
-    if (m_dir)
-        closedir(m_dir);
-}
-
-int DirHandle::adopt(int fd)
-{
-    if (m_dir) {
-        closedir(m_dir);
-        m_dir = nullptr;
-    }
-    if (fd < 0)
-        return errno;
-    m_dir = fdopendir(fd);
-    if (m_dir)
-        return 0;
-    const int error = errno;
-    close(fd);
-    return error;
-}
-
 DirectoryLister::DirectoryLister(const WalkRequest& request)
     : m_patterns(request.Patterns.begin(), request.Patterns.end())
     , m_recursive(request.Recursive)
     , m_wantSizes(request.WantSizes)
     , m_skippedFolders(request.Skipped)
     , m_skipMarker(request.SkipMarker)
+    , m_buffer(32 * 1024)
 {
     std::sort(m_skippedFolders.begin(), m_skippedFolders.end());
 }
@@ -70,25 +38,30 @@ int DirectoryLister::list(const DirHandle& dir, bool mayBeSkipped)
         return 0;
     }
 
-    errno = 0;
-    while (const dirent* item = readdir(dir.get())) {
-        const char* itemName = item->d_name;
-        if (itemName[0] == '.' && (itemName[1] == '\0' || (itemName[1] == '.' && itemName[2] == '\0')))
-            continue;
-        // A marker seen on the way: the first byte keeps the test off nearly every name.
-        if (mayBeSkipped && !m_skipMarker.empty() && itemName[0] == m_skipMarker[0] && m_skipMarker == itemName
-            && (item->d_type == DT_REG || item->d_type == DT_UNKNOWN)) {
-            m_names.clear();
-            m_files.clear();
-            m_subdirs.clear();
-            m_skipped = true;
-            return 0;
+    for (;;) {
+        const ssize_t got = getdents64(dir.fd(), m_buffer.data(), m_buffer.size());
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* item = reinterpret_cast<const dirent64*>(m_buffer.data() + at);
+            at += item->d_reclen;
+            const char* itemName = item->d_name;
+            if (itemName[0] == '.' && (itemName[1] == '\0' || (itemName[1] == '.' && itemName[2] == '\0')))
+                continue;
+            // A marker seen on the way: the first byte keeps the test off nearly every name.
+            if (mayBeSkipped && !m_skipMarker.empty() && itemName[0] == m_skipMarker[0] && m_skipMarker == itemName
+                && (item->d_type == DT_REG || item->d_type == DT_UNKNOWN)) {
+                m_names.clear();
+                m_files.clear();
+                m_subdirs.clear();
+                m_skipped = true;
+                return 0;
+            }
+            classify(dir.fd(), itemName, item->d_type, static_cast<std::uint64_t>(item->d_ino));
         }
-        classify(dir.fd(), *item);
-        errno = 0;
     }
-    if (errno != 0)
-        return errno;
 
     std::sort(m_files.begin(), m_files.end(),
         [this](const File& a, const File& b) { return listingOrderLess(name(a.Name), name(b.Name)); });
@@ -130,10 +103,8 @@ std::uint32_t DirectoryLister::keep(const char* itemName)
     return offset;
 }
 
-void DirectoryLister::classify(int dirFd, const dirent& item)
+void DirectoryLister::classify(int dirFd, const char* itemName, unsigned char type, std::uint64_t inode)
 {
-    const char* itemName = item.d_name;
-    unsigned char type = item.d_type;
     struct stat info { };
     bool known = false; // info holds the entry's own status
     if (type == DT_UNKNOWN) {
@@ -158,7 +129,7 @@ void DirectoryLister::classify(int dirFd, const dirent& item)
         return;
     if (type == DT_REG && !known && !m_wantSizes) {
         // The listing already says what is needed: no lookup.
-        m_files.push_back(File { keep(itemName), mask, -1, m_device, static_cast<std::uint64_t>(item.d_ino) });
+        m_files.push_back(File { keep(itemName), mask, -1, m_device, inode });
         return;
     }
     if (type == DT_LNK || !known) {

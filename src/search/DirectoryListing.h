@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileDescriptor.h"
 #include "search/DirectoryWalk.h"
 #include "search/Wildcard.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <dirent.h>
 #include <string>
@@ -11,31 +13,23 @@
 
 namespace lumigal {
 
-/// An open directory stream, closed with the object.
+/// An open directory, closed with the object. Read with getdents64 into the lister's own
+/// buffer: no stream, so opening a directory costs the open alone.
 class DirHandle {
 public:
-    DirHandle() = default;
-    explicit DirHandle(DIR* dir)
-        : m_dir(dir)
+    /// Takes a directory descriptor over (closing the one held). Returns 0 or, when fd is
+    /// negative, errno.
+    int adopt(int fd)
     {
+        const int error = fd < 0 ? errno : 0;
+        m_fd.reset(fd);
+        return error;
     }
-    DirHandle(DirHandle&& other) noexcept
-        : m_dir(other.m_dir)
-    {
-        other.m_dir = nullptr;
-    }
-    DirHandle& operator=(DirHandle&& other) noexcept;
-    ~DirHandle();
-
-    /// Takes a directory descriptor over; closes it when no stream can be made of it.
-    /// Returns 0 or the system's error number.
-    int adopt(int fd);
-    DIR* get() const { return m_dir; }
-    int fd() const { return m_dir ? dirfd(m_dir) : -1; }
-    explicit operator bool() const { return m_dir != nullptr; }
+    int fd() const { return m_fd.get(); }
+    explicit operator bool() const { return static_cast<bool>(m_fd); }
 
 private:
-    DIR* m_dir = nullptr;
+    FileDescriptor m_fd;
 };
 
 /// Reads one directory whole and sorts it: the files that match a pattern, in listing order,
@@ -45,7 +39,7 @@ class DirectoryLister {
 public:
     explicit DirectoryLister(const WalkRequest& request);
 
-    /// Lists dir (its stream is read to the end). Returns 0 or the system's error number. When
+    /// Lists dir (read to the end, once). Returns 0 or the system's error number. When
     /// mayBeSkipped and dir is one of the request's skipped folders (or holds its marker), the
     /// listing stops, holds nothing and skipped() is true.
     int list(const DirHandle& dir, bool mayBeSkipped);
@@ -70,7 +64,7 @@ private:
         std::uint64_t Inode;
     };
 
-    void classify(int dirFd, const dirent& item);
+    void classify(int dirFd, const char* itemName, unsigned char type, std::uint64_t inode);
     std::uint32_t match(const char* name) const;
     std::uint32_t keep(const char* name);
     std::string_view name(std::uint32_t offset) const { return m_names.data() + offset; }
@@ -86,6 +80,7 @@ private:
     std::string m_names; ///< the kept names, each ending in a NUL
     std::vector<File> m_files;
     std::vector<std::uint32_t> m_subdirs; ///< offsets into m_names
+    std::vector<char> m_buffer; ///< what getdents64 returns
 };
 
 } // namespace lumigal

@@ -44,12 +44,14 @@ public:
     // The whole tree of the current directory.
     WalkResult run() { return runFrom(""); }
 
-    // The tree of subdirectory name of the current directory, for a walk shared between
-    // threads: a failure leaves the current directory alone and keeps the failed directory's
-    // parent open instead (see failedParent). Empty when that subdirectory is skipped.
-    WalkResult runSubtree(const std::string& name)
+    // The tree of subdirectory name of the directory base, for a walk shared between threads;
+    // prefix is that subdirectory's path below the start, for messages. A failure leaves the
+    // current directory alone and keeps the failed directory's parent open instead (see
+    // failedParent). Empty when that subdirectory is skipped.
+    WalkResult runSubtree(int base, const std::string& name, const std::string& prefix)
     {
-        m_prefix = name;
+        m_base = base;
+        m_prefix = prefix;
         return runFrom(name);
     }
 
@@ -59,8 +61,8 @@ public:
 private:
     WalkResult runFrom(const std::string& startName)
     {
-        const int startFd
-            = open(startName.empty() ? "." : startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int startFd = openat(
+            m_base, startName.empty() ? "." : startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int startError = errno;
         m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(startName) });
         if (startFd < 0)
@@ -79,6 +81,7 @@ private:
             Frame child;
             holdLevel(m_stack.size() - 1);
             const std::uint32_t parent = top.Dir;
+            m_parent = DirHandle(); // the held directory becomes the parent
             const int fd
                 = openat(m_current.fd(), m_result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int openError = errno;
@@ -86,9 +89,10 @@ private:
             m_result.Dirs.push_back(WalkDir { parent, name });
             if (fd < 0)
                 fail("enter directory", child.Dir, openError, m_current.fd());
-            // The parent's listing is closed before the child's is read.
-            if (const int error = m_current.adopt(fd))
-                fail("read directory", child.Dir, error, -1);
+            // The parent stays open: when the child has no subdirectories, as most photo
+            // folders do, the walk goes back to it without opening and checking it again.
+            m_parent = std::move(m_current);
+            m_current.adopt(fd);
             ++m_level;
             enter(std::move(child), true);
         }
@@ -116,6 +120,12 @@ private:
     {
         if (m_level == depth)
             return;
+        if (m_parent && m_level == depth + 1) {
+            m_current = std::move(m_parent);
+            m_level = depth;
+            return;
+        }
+        m_parent = DirHandle();
         const Frame& frame = m_stack[depth];
         int error = 0;
         while (m_level > depth && error == 0) {
@@ -143,7 +153,7 @@ private:
 
     int reopenFromStart(std::size_t depth)
     {
-        int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd = openat(m_base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::size_t l = m_prefix.empty() ? 1 : 0; l <= depth && fd >= 0; ++l) {
             const int next = openat(fd, m_result.Names.get(m_result.Dirs[m_stack[l].Dir].Name),
                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -161,7 +171,9 @@ private:
     {
         if (!m_prefix.empty()) {
             // Another thread may still be walking: the caller moves once every thread is done.
-            if (dir != 0) {
+            if (dir == 0) {
+                m_failedParent.adopt(openat(m_base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            } else {
                 const int from = parentFd >= 0 ? parentFd : m_current.fd();
                 if (from >= 0)
                     m_failedParent.adopt(openat(from, parentFd >= 0 ? "." : "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -185,14 +197,18 @@ private:
     WalkResult m_result;
     std::vector<Frame> m_stack;
     DirHandle m_current;
+    DirHandle m_parent; ///< when open, the directory one level above the held one
     std::size_t m_level = 0; ///< depth of the held directory on the stack
-    /// The subtree's folder, a subdirectory of the start directory, when the walk is shared
-    /// between threads; empty for the whole tree.
+    /// The directory the walk starts from: the current one, or when the walk is shared between
+    /// threads, the parent of the subtree's folder.
+    int m_base = AT_FDCWD;
+    /// The subtree's folder below the start directory when the walk is shared between threads;
+    /// empty for the whole tree.
     std::string m_prefix;
     DirHandle m_failedParent;
 };
 
-// One subdirectory of the start directory, walked whole by one thread.
+// One subdirectory of the folder where the walk splits, walked whole by one thread.
 struct Part {
     std::string Name;
     WalkResult Result;
@@ -200,15 +216,15 @@ struct Part {
     DirHandle FailedParent;
 };
 
-// Appends part (a subtree whose folder is a subdirectory of the start) to out, emptying part
-// as it goes so that the two never both hold the whole walk.
-void appendPart(WalkResult& out, WalkResult& part)
+// Appends part (a subtree whose folder is a subdirectory of directory parent of out) to out,
+// emptying part as it goes so that the two never both hold the whole walk.
+void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
 {
     const auto offset = static_cast<std::uint32_t>(out.Dirs.size());
     for (std::uint32_t d = 0; !part.Dirs.empty(); ++d) {
         const WalkDir dir = part.Dirs.front();
         part.Dirs.pop_front();
-        out.Dirs.push_back(WalkDir { d == 0 ? 0 : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
+        out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
     }
     while (!part.Files.empty()) {
         WalkFile file = part.Files.front();
@@ -221,27 +237,71 @@ void appendPart(WalkResult& out, WalkResult& part)
     part = WalkResult();
 }
 
-// The start directory is listed first; then threads take its subdirectories one by one, each
-// walking one whole in pre-order, and the subtrees are put together in listing order: the
-// same result as one thread's walk.
+// Lists the start directory, and while a directory has a single subdirectory to walk, that
+// one too: the first directory with two or more is where threads can share the walk. Returns
+// that directory open (empty when the walk ends before) and sets split to its index in result
+// and subdirs to its subdirectories' name ids. A failure leaves the current directory at the
+// failed directory's parent, as a walk by one thread does.
+DirHandle walkToSplit(const WalkRequest& request, const std::string& displayRoot, WalkResult& result,
+    std::uint32_t& split, std::vector<std::uint32_t>& subdirs)
+{
+    DirectoryLister lister(request);
+    DirHandle parent;
+    DirHandle current;
+    const auto fail = [&](const char* action, std::uint32_t dir, int error) {
+        if (dir != 0 && fchdir(parent.fd()) != 0) {
+            // The failure being reported matters more than where the directory ends up.
+        }
+        std::string relative;
+        result.appendDirPath(dir, relative);
+        throw IoError::fromErrno(
+            action, relative.empty() ? displayRoot : paths::joinPath(displayRoot, relative), error);
+    };
+    if (const int error = current.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+        fail("read directory", 0, error);
+    result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
+    for (std::uint32_t dir = 0;;) {
+        if (const int error = lister.list(current, dir != 0))
+            fail("read directory", dir, error);
+        if (lister.skipped()) {
+            result.Dirs.pop_back(); // as if it were not there
+            return DirHandle();
+        }
+        subdirs = lister.appendTo(result, dir);
+        if (subdirs.size() != 1) {
+            split = dir;
+            return current;
+        }
+        const std::uint32_t name = subdirs.front();
+        parent = std::move(current);
+        const int fd = openat(parent.fd(), result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int openError = errno;
+        result.Dirs.push_back(WalkDir { dir, name });
+        dir = static_cast<std::uint32_t>(result.Dirs.size() - 1);
+        if (fd < 0)
+            fail("enter directory", dir, openError);
+        if (const int error = current.adopt(fd))
+            fail("read directory", dir, error);
+    }
+}
+
+// The start directory is listed first, and below it every directory down to the first that
+// has two or more subdirectories; then threads take that one's subdirectories one by one,
+// each walking one whole in pre-order, and the subtrees are put together in listing order:
+// the same result as one thread's walk, whichever depth the tree branches at.
 WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot, unsigned threads)
 {
     WalkResult result;
-    std::vector<Part> parts;
-    {
-        DirHandle start;
-        if (const int error = start.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
-            throw IoError::fromErrno("read directory", displayRoot, error);
-        DirectoryLister lister(request);
-        if (const int error = lister.list(start, false))
-            throw IoError::fromErrno("read directory", displayRoot, error);
-        result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
-        for (const std::uint32_t name : lister.appendTo(result, 0)) {
-            Part part;
-            part.Name = result.Names.view(name);
-            parts.push_back(std::move(part));
-        }
-    }
+    std::uint32_t split = 0;
+    std::vector<std::uint32_t> subdirs;
+    const DirHandle splitDir = walkToSplit(request, displayRoot, result, split, subdirs);
+    if (!splitDir)
+        return result;
+    std::string splitPath;
+    result.appendDirPath(split, splitPath);
+    std::vector<Part> parts(subdirs.size());
+    for (std::size_t i = 0; i < subdirs.size(); ++i)
+        parts[i].Name = result.Names.view(subdirs[i]);
 
     std::atomic<std::size_t> next { 0 };
     std::atomic<std::size_t> firstFailure { parts.size() };
@@ -252,7 +312,8 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
             Part& part = parts[i];
             SerialWalk walk(request, displayRoot);
             try {
-                part.Result = walk.runSubtree(part.Name);
+                part.Result = walk.runSubtree(
+                    splitDir.fd(), part.Name, splitPath.empty() ? part.Name : splitPath + '/' + part.Name);
             } catch (...) {
                 part.Error = std::current_exception();
                 part.FailedParent = std::move(walk.failedParent());
@@ -279,7 +340,7 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
             }
             std::rethrow_exception(part.Error);
         }
-        appendPart(result, part.Result);
+        appendPart(result, part.Result, split);
     }
     return result;
 }

@@ -38,7 +38,8 @@ struct WalkRequest {
 /// Walks the current directory (and its subdirectories when recursive), listing each directory
 /// once and keeping the files that match any of the patterns. Hidden directories, links to
 /// directories and the skipped folders are not entered. Each thread of the walk holds at most two directories open
-/// at a time and needs no stack per level, so any depth works. Throws IoError, naming the directory below
+/// at a time (the calling thread one more while threads share the walk) and needs no stack per
+/// level, so any depth works. Throws IoError, naming the directory below
 /// displayRoot, when a subdirectory cannot be read; the current directory is then that
 /// subdirectory's parent.
 WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot);

@@ -50,33 +50,9 @@ void FileSearch::setPatternList(std::vector<std::string> patterns)
     m_patternList = std::move(patterns);
 }
 
-std::string FileSearch::startDir() const
-{
-    return joinList(m_startDirList);
-}
-
-void FileSearch::setStartDir(const std::string& dirs)
-{
-    m_startDirList = splitList(dirs);
-    for (std::string& dir : m_startDirList)
-        dir = paths::normalizeStartDir(dir);
-}
-
 void FileSearch::setSingleStartDir(const std::string& dir)
 {
-    m_startDirList.clear();
-    if (!dir.empty())
-        m_startDirList.push_back(paths::normalizeStartDir(dir));
-}
-
-void FileSearch::setLangType(MessageLanguage langType)
-{
-    m_langType = langType;
-}
-
-std::string FileSearch::outOfResourcesMessage() const
-{
-    return m_langType == MessageLanguage::English ? "Too much files" : "Trop de fichiers";
+    m_startDir = paths::normalizeStartDir(dir);
 }
 
 FileSearch::Slice FileSearch::patternSlice(std::size_t patternIndex) const
@@ -93,8 +69,6 @@ void FileSearch::clearResults()
 {
     m_walks.clear();
     m_found.clear();
-    m_foundFiles.clear();
-    m_foundInfos.clear();
 }
 
 namespace {
@@ -120,11 +94,11 @@ void FileSearch::search()
     clearResults();
     m_slices.assign(m_patternList.size(), Slice {});
     const std::vector<FolderIdentity> skipped = skippedIdentities(m_skipped);
-    for (const std::string& startDir : m_startDirList) {
-        if (chdir(startDir.c_str()) != 0)
-            throw SearchDirectoryError("Cannot enter directory \"" + startDir + "\": " + std::strerror(errno));
-        searchStartDir(startDir, skipped);
-    }
+    if (m_startDir.empty())
+        return;
+    if (chdir(m_startDir.c_str()) != 0)
+        throw SearchDirectoryError("Cannot enter directory \"" + m_startDir + "\": " + std::strerror(errno));
+    searchStartDir(m_startDir, skipped);
 }
 
 FoundFileInfo FileSearch::foundInfo(std::size_t i) const
@@ -147,30 +121,6 @@ std::string FileSearch::foundFile(std::size_t i) const
     std::string path = m_walks[m_found[i].Walk].Prefix;
     appendRelativePath(i, path);
     return path;
-}
-
-const std::vector<std::string>& FileSearch::foundFiles() const
-{
-    // Built from whatever was found, also when a search failed halfway; a build cut short
-    // by a failure starts again.
-    if (m_foundFiles.size() != m_found.size()) {
-        m_foundFiles.clear();
-        m_foundFiles.reserve(m_found.size());
-        for (std::size_t i = 0; i < m_found.size(); ++i)
-            m_foundFiles.push_back(foundFile(i));
-    }
-    return m_foundFiles;
-}
-
-const std::vector<FoundFileInfo>& FileSearch::foundFileInfos() const
-{
-    if (m_foundInfos.size() != m_found.size()) {
-        m_foundInfos.clear();
-        m_foundInfos.reserve(m_found.size());
-        for (std::size_t i = 0; i < m_found.size(); ++i)
-            m_foundInfos.push_back(foundInfo(i));
-    }
-    return m_foundInfos;
 }
 
 void FileSearch::searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped)
@@ -196,7 +146,7 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
             const WalkResult& walk = m_walks.back().Result;
 
             if (walk.Files.size() > UINT32_MAX)
-                throw SearchLimitError(outOfResourcesMessage());
+                throw SearchLimitError();
             m_found.reserve(m_found.size() + walk.Files.size());
             // Pattern-major: every file of the first pattern over the whole tree, then the next.
             for (std::size_t i = 0; i < count; ++i) {
@@ -209,9 +159,9 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
             }
         }
     } catch (const std::bad_alloc&) {
-        throw SearchLimitError(outOfResourcesMessage());
+        throw SearchLimitError();
     } catch (const std::length_error&) {
-        throw SearchLimitError(outOfResourcesMessage());
+        throw SearchLimitError();
     }
 }
 

@@ -25,13 +25,14 @@ public:
     using SearchError::SearchError;
 };
 
-/// The result list could not take another entry.
+/// The result list could not take another entry: "Too much files".
 class SearchLimitError : public SearchError {
 public:
-    using SearchError::SearchError;
+    SearchLimitError()
+        : SearchError("Too much files")
+    {
+    }
 };
-
-enum class MessageLanguage { French, English };
 
 /// What the walk learnt about a found file besides its path.
 struct FoundFileInfo {
@@ -41,16 +42,16 @@ struct FoundFileInfo {
     std::uint32_t RelOffset = 0; ///< where the path below the start directory begins
 };
 
-/// Collects the full paths of the files that match wildcard patterns in start directories and,
-/// if asked, their subdirectories. The result is ordered pattern by pattern, each a pre-order
+/// Collects the full paths of the files that match wildcard patterns in a start directory and,
+/// if asked, its subdirectories. The result is ordered pattern by pattern, each a pre-order
 /// walk: a directory's own files in listing order, then each subdirectory walked completely.
 ///
-/// Each start directory is listed once however many patterns there are; the result is the same
+/// The start directory is listed once however many patterns there are; the result is the same
 /// as walking the tree once per pattern.
 ///
-/// The search changes the process's current directory: afterwards it is the last start
-/// directory. Hidden directories (names beginning with ".") and links to directories are not
-/// entered; hidden files are found; a link to a file counts as that file.
+/// The search changes the process's current directory: afterwards it is the start directory.
+/// Hidden directories (names beginning with ".") and links to directories are not entered;
+/// hidden files are found; a link to a file counts as that file.
 class FileSearch {
 public:
     /// Patterns separated by ";"; empty items are dropped.
@@ -60,10 +61,8 @@ public:
     /// the list is pattern i of patternSlice.
     void setPatternList(std::vector<std::string> patterns);
 
-    /// Start directories separated by ";"; each is normalised (one trailing "/" dropped).
-    std::string startDir() const;
-    void setStartDir(const std::string& dirs);
-    /// One start directory, taken whole even when its name holds ";".
+    /// The start directory, taken whole even when its name holds ";", normalised (one trailing
+    /// "/" dropped); empty searches nothing.
     void setSingleStartDir(const std::string& dir);
 
     /// Whether the subdirectories of the start directories are searched too; true at first.
@@ -92,14 +91,7 @@ public:
     const std::string& skipMarker() const { return m_skipMarker; }
     void setSkipMarker(std::string marker) { m_skipMarker = std::move(marker); }
 
-    MessageLanguage langType() const { return m_langType; }
-    /// Also chooses the language of this search's SearchLimitError message.
-    void setLangType(MessageLanguage langType);
-    /// "Too much files" or "Trop de fichiers", as this search's langType() chooses.
-    std::string outOfResourcesMessage() const;
-
     const std::vector<std::string>& patternList() const { return m_patternList; }
-    const std::vector<std::string>& startDirList() const { return m_startDirList; }
 
     /// Searches anew, replacing the files found before. Throws SearchDirectoryError,
     /// SearchLimitError or IoError.
@@ -114,19 +106,12 @@ public:
     /// The full path of found file i.
     std::string foundFile(std::size_t i) const;
 
-    /// Every found path, built on first use: a large search is cheaper through foundCount,
-    /// foundInfo and appendRelativePath, which build nothing.
-    const std::vector<std::string>& foundFiles() const;
-    /// Parallel to foundFiles(), built on first use.
-    const std::vector<FoundFileInfo>& foundFileInfos() const;
-
-    /// Index range [Begin, End) of the found files found for pattern number i of patternList(),
-    /// summed over all start directories when there is exactly one.
+    /// The found files [Begin, End) that pattern number i of patternList() found.
     struct Slice {
         std::size_t Begin = 0;
         std::size_t End = 0;
     };
-    /// Valid after a search() with a single start directory.
+    /// Valid after a search.
     Slice patternSlice(std::size_t patternIndex) const;
 
 private:
@@ -146,19 +131,15 @@ private:
     void clearResults();
 
     std::vector<std::string> m_patternList;
-    std::vector<std::string> m_startDirList;
+    std::string m_startDir;
     std::vector<std::string> m_skipped;
     bool m_recursive = true;
     bool m_wantSizes = true;
     unsigned m_walkThreads = 0;
     std::string m_skipMarker;
-    MessageLanguage m_langType = MessageLanguage::French;
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied
     std::vector<Found> m_found;
     std::vector<Slice> m_slices;
-    // Built on first use: complete when as long as m_found.
-    mutable std::vector<std::string> m_foundFiles;
-    mutable std::vector<FoundFileInfo> m_foundInfos;
 };
 
 } // namespace lumigal

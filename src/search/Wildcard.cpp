@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "search/Wildcard.h"
 
-namespace lumigal {
+#include "common/AsciiCase.h"
 
-namespace {
-unsigned char foldAscii(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-} // namespace
+namespace lumigal {
 
 bool wildcardMatch(std::string_view pattern, std::string_view name)
 {
@@ -20,7 +14,7 @@ bool wildcardMatch(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || foldAscii(pattern[p]) == foldAscii(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || ascii::toUpper(pattern[p]) == ascii::toUpper(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::string_view::npos) {
@@ -40,35 +34,23 @@ CompiledWildcard::CompiledWildcard(std::string pattern)
 {
     m_suffixOnly = m_pattern.size() > 1 && m_pattern[0] == '*' && m_pattern.find_first_of("*?", 1) == std::string::npos;
     if (m_suffixOnly)
-        m_pattern = listingKey(std::string_view(m_pattern).substr(1));
+        m_pattern.erase(0, 1);
 }
 
 bool CompiledWildcard::matches(std::string_view name) const
 {
     if (!m_suffixOnly)
         return wildcardMatch(m_pattern, name);
-    if (name.size() < m_pattern.size())
-        return false;
-    const std::string_view tail = name.substr(name.size() - m_pattern.size());
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (foldAscii(tail[i]) != static_cast<unsigned char>(m_pattern[i]))
-            return false;
-    return true;
-}
-
-std::string listingKey(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key)
-        c = static_cast<char>(foldAscii(c));
-    return key;
+    return ascii::endsWithIgnoringCase(name, m_pattern);
 }
 
 bool listingOrderLess(std::string_view a, std::string_view b)
 {
     const std::size_t common = a.size() < b.size() ? a.size() : b.size();
     for (std::size_t i = 0; i < common; ++i) {
-        const unsigned char fa = foldAscii(a[i]), fb = foldAscii(b[i]);
+        // Folded to upper case: "_" sorts after the letters.
+        const auto fa = static_cast<unsigned char>(ascii::toUpper(a[i]));
+        const auto fb = static_cast<unsigned char>(ascii::toUpper(b[i]));
         if (fa != fb)
             return fa < fb;
     }

@@ -21,9 +21,6 @@ private:
     bool m_suffixOnly = false;
 };
 
-/// The name with ASCII letters folded to upper case: names sort by this, then by their bytes.
-std::string listingKey(std::string_view name);
-
 /// Orders names as the listing of a directory returns them: ASCII letters folded to upper
 /// case, ties broken by the raw bytes.
 bool listingOrderLess(std::string_view a, std::string_view b);

@@ -61,16 +61,30 @@ struct ThumbnailOptions {
     bool operator==(const ThumbnailOptions&) const = default;
 };
 
-/// The values of GalleryOptions::Style.
-inline constexpr std::int32_t ClassicStyle = 0; ///< Windows-1252 tables and font tags, CR LF lines
-inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
-inline constexpr NumberRange StyleRange { ClassicStyle, ModernStyle };
-
-/// The values of GalleryOptions::Sort.
+/// The values of WebOptions::Sort.
 inline constexpr std::int32_t SortByName = 0; ///< the listing order, as the folders hold them
 inline constexpr std::int32_t SortByDate = 1; ///< oldest first by date taken, else by file time
 inline constexpr std::int32_t SortNewestFirst = 2; ///< the same, newest first
 inline constexpr NumberRange SortRange { SortByName, SortNewestFirst };
+
+/// The "[Web]" options of a site: one folder holding every page and picture, which can be moved
+/// or uploaded on its own. Each field is named after its key.
+struct WebOptions {
+    /// Where the site goes; relative to the image directory. Empty: no site, the pages go where
+    /// OuputFile says.
+    std::string SiteFolder;
+    std::int32_t Sort = SortByName; ///< the order of the images
+    /// A modern page captions each image with its title and description (else its name), not
+    /// with its name and size.
+    bool Captions = false;
+    bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
+    bool operator==(const WebOptions&) const = default;
+};
+
+/// The values of GalleryOptions::Style.
+inline constexpr std::int32_t ClassicStyle = 0; ///< Windows-1252 tables and font tags, CR LF lines
+inline constexpr std::int32_t ModernStyle = 1; ///< HTML5 in UTF-8, responsive and portable
+inline constexpr NumberRange StyleRange { ClassicStyle, ModernStyle };
 
 /// Every user option of a gallery. Each field carries the name of its settings key (the
 /// misspelt "OuputFile" included, so the two stay easy to match); the default member values
@@ -118,14 +132,10 @@ struct GalleryOptions {
     FontSpec TitleFont { .Size = 14 };
     ThumbnailOptions Thumbnails;
     std::int32_t Style = ClassicStyle; ///< which page writer the run uses
-    std::int32_t Sort = SortByName; ///< the order of the images
-    /// A modern page captions each image with its title and description (else its name), not
-    /// with its name and size.
-    bool Captions = false;
-    bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
+    WebOptions Web = {};
 
     /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
-    /// Size, Quality and MaxPixels, Style, Sort) into it.
+    /// Size, Quality and MaxPixels, Style, the web Sort) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "settings/IniFile.h"
 
+#include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
+#include "common/FileDescriptor.h"
 #include "settings/IniValues.h"
 
 #include <cerrno>
@@ -17,14 +19,6 @@ namespace {
 
 using ini::isBlank;
 using ini::trimmed;
-
-std::string folded(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = ini::foldedAscii(c);
-    return folded;
-}
 
 // The part of a line that counts: up to its first NUL byte, leading blanks skipped.
 std::string_view meaningful(std::string_view text)
@@ -76,22 +70,6 @@ SettingsError readFailure(const std::string& path, int error)
     return SettingsError(IoError::fromErrno("read the settings file", path, error).what());
 }
 
-// Closes the descriptor it holds on every way out of the read.
-class OwnedFd {
-public:
-    explicit OwnedFd(int fd)
-        : m_fd(fd)
-    {
-    }
-    OwnedFd(const OwnedFd&) = delete;
-    OwnedFd& operator=(const OwnedFd&) = delete;
-    ~OwnedFd() { ::close(m_fd); }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 // A character device is read only to learn whether it is empty, as /dev/null is: "no settings
 // file" in scripts. One that gives bytes (/dev/zero, /dev/urandom) or has none yet (a terminal,
 // which would make the read wait) is refused.
@@ -117,15 +95,14 @@ bool readsAsEmpty(int fd, const std::string& path)
 std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
-    const int opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (opened < 0) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
         const int error = errno;
         missing = error == ENOENT || error == ENOTDIR;
         if (missing)
             return {};
         throw readFailure(path, error);
     }
-    const OwnedFd fd(opened);
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0) {
         const int error = errno; // taken before the throw allocates
@@ -206,14 +183,14 @@ IniFile IniFile::parse(std::string_view bytes)
         first = false;
 
         if (const auto name = sectionName(line.Text)) {
-            ini.m_sectionsByName[folded(*name)].push_back(ini.m_sections.size());
+            ini.m_sectionsByName[ascii::toLower(*name)].push_back(ini.m_sections.size());
             ini.m_sections.push_back(Section { std::move(line), {}, {}, 0 });
         } else if (ini.m_sections.empty()) {
             ini.m_preamble.push_back(std::move(line));
         } else {
             Section& section = ini.m_sections.back();
             if (const auto key = parseKeyLine(line.Text)) {
-                section.Keys.emplace(folded(key->Key), section.Body.size());
+                section.Keys.emplace(ascii::toLower(key->Key), section.Body.size());
                 section.KeysEnd = section.Body.size() + 1;
             }
             section.Body.push_back(std::move(line));
@@ -233,10 +210,10 @@ IniFile IniFile::load(const std::string& path)
 
 const IniFile::Line* IniFile::findKey(std::string_view section, std::string_view key) const
 {
-    const auto sections = m_sectionsByName.find(folded(section));
+    const auto sections = m_sectionsByName.find(ascii::toLower(section));
     if (sections == m_sectionsByName.end())
         return nullptr;
-    const std::string foldedKey = folded(key);
+    const std::string foldedKey = ascii::toLower(key);
     for (const std::size_t index : sections->second) {
         const Section& s = m_sections[index];
         if (const auto found = s.Keys.find(foldedKey); found != s.Keys.end())
@@ -292,11 +269,11 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
         line->Text = std::move(text);
         return;
     }
-    const auto sections = m_sectionsByName.find(folded(section));
+    const auto sections = m_sectionsByName.find(ascii::toLower(section));
     if (sections != m_sectionsByName.end()) {
         Section& s = m_sections[sections->second.front()];
         s.Body.insert(s.Body.begin() + static_cast<std::ptrdiff_t>(s.KeysEnd), Line { std::move(text), m_lineEnd });
-        s.Keys.emplace(folded(key), s.KeysEnd);
+        s.Keys.emplace(ascii::toLower(key), s.KeysEnd);
         ++s.KeysEnd;
         return;
     }
@@ -305,21 +282,11 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     const Line* lastLine = !last.empty() ? &last.back() : (m_sections.empty() ? nullptr : &m_sections.back().Header);
     if (lastLine && !trimmed(lastLine->Text).empty())
         last.push_back(Line { "", m_lineEnd });
-    m_sectionsByName[folded(section)].push_back(m_sections.size());
+    m_sectionsByName[ascii::toLower(section)].push_back(m_sections.size());
     Section added { Line { std::string("[").append(section).append("]"), m_lineEnd },
         { Line { std::move(text), m_lineEnd } }, {}, 1 };
-    added.Keys.emplace(folded(key), 0);
+    added.Keys.emplace(ascii::toLower(key), 0);
     m_sections.push_back(std::move(added));
-}
-
-void IniFile::writeInteger(std::string_view section, std::string_view key, std::int64_t value)
-{
-    write(section, key, std::to_string(value));
-}
-
-void IniFile::writeBool(std::string_view section, std::string_view key, bool value)
-{
-    write(section, key, value ? "1" : "0");
 }
 
 std::string IniFile::toString() const

@@ -50,8 +50,6 @@ public:
     /// Sets a key: an existing key gets the value in place, a new key is added after the last
     /// key of its section, a new section at the end. Line breaks in value become blanks.
     void write(std::string_view section, std::string_view key, std::string_view value);
-    void writeInteger(std::string_view section, std::string_view key, std::int64_t value);
-    void writeBool(std::string_view section, std::string_view key, bool value);
 
     /// The bytes of the document.
     std::string toString() const;

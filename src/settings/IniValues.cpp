@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/IniValues.h"
 
+#include "text/Utf8.h"
 #include "text/Windows1252.h"
 
 #include <limits>

@@ -15,13 +15,6 @@ bool isBlank(char c);
 /// text without blanks at either end.
 std::string_view trimmed(std::string_view text);
 
-/// c with an ASCII capital turned into its small letter, every other byte as it is: sections and
-/// keys match with this folding, never the locale's.
-constexpr char foldedAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 /// The most characters a text value delivers; the rest is cut off.
 inline constexpr std::size_t MaxValueChars = 1023;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/OptionTable.h"
 
+#include "common/AsciiCase.h"
 #include "settings/ImageFormats.h"
 #include "settings/IniValues.h"
 
@@ -91,6 +92,21 @@ constexpr StoredOption afterHistory(StoredOption option)
     return option;
 }
 
+// An option of the "[Web]" group added to that section later: a file of default options leaves
+// it out.
+template <auto Part>
+constexpr StoredOption webOption(std::string_view key, OptionKind kind, NumberRange range = StoredOption {}.Range)
+{
+    return { .Section = "Web",
+        .Key = key,
+        .Kind = kind,
+        .Range = range,
+        .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
+        .AfterHistory = true,
+        .WrittenWhenSet = true,
+        .Member = &groupPart<&GalleryOptions::Web, Part> };
+}
+
 using O = GalleryOptions;
 constexpr FontRole Description = FontRole::Description;
 constexpr FontRole Navigation = FontRole::Navigation;
@@ -154,9 +170,10 @@ const std::array FollowingOptions {
     afterHistory(
         thumbnailOption<&ThumbnailOptions::MaxPixels>("MaxPixels", OptionKind::Number, ThumbnailMaxPixelsRange)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
-    afterHistory(number<&O::Sort>("Web", "Sort", SortRange)),
-    afterHistory(flag<&O::Captions>("Web", "Captions")),
-    afterHistory(flag<&O::ShowExif>("Web", "ShowExif")),
+    webOption<&WebOptions::SiteFolder>("SiteFolder", OptionKind::Text),
+    webOption<&WebOptions::Sort>("Sort", OptionKind::Number, SortRange),
+    webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
+    webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
 };
 
 // The flag of format I of the table; a format added later is written after the history.
@@ -214,7 +231,7 @@ std::string storedValueText(const StoredOption& option, const GalleryOptions& op
 
 bool sameSettingsName(std::string_view a, std::string_view b)
 {
-    return std::ranges::equal(a, b, [](char x, char y) { return ini::foldedAscii(x) == ini::foldedAscii(y); });
+    return ascii::equalsIgnoringCase(a, b);
 }
 
 const StoredOption* findStoredOption(std::string_view section, std::string_view key)

@@ -42,6 +42,10 @@ struct StoredOption {
     /// Written after the directory history: options added after the established file format
     /// keep their sections behind all of its sections.
     bool AfterHistory = false;
+    /// Written only when its value differs from the default or the file holds the key already:
+    /// a key added to a section that files hold already leaves a file of default options as
+    /// it was, byte for byte.
+    bool WrittenWhenSet = false;
     std::variant<OptionMember<bool>, OptionMember<std::int32_t>, OptionMember<ColorValue>, OptionMember<std::string>>
         Member;
 

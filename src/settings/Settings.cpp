@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/Settings.h"
 
+#include "common/Error.h"
 #include "common/PathRules.h"
 #include "settings/IniFile.h"
 #include "settings/OptionTable.h"
@@ -51,6 +52,23 @@ void readOption(const IniFile& ini, const StoredOption& option, GalleryOptions& 
             = ini.readString(option.Section, option.Key, option.field<std::string>(defaults));
         break;
     }
+}
+
+// A settings file the user may not write is left alone, as a text editor does: replacing it
+// through the folder would quietly undo the user's choice to protect it. The superuser may
+// write anything, so for it a file without any write permission bit counts as read-only.
+void refuseReadOnlyFile(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return; // a missing file is created; anything else is refused by the writer
+    int error = 0;
+    if (::access(path.c_str(), W_OK) != 0)
+        error = errno;
+    else if (::geteuid() == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        error = EACCES;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        throw SettingsError("Cannot save the settings file \"" + path + "\": it is read-only");
 }
 
 } // namespace
@@ -112,22 +130,42 @@ StoredSettings loadSettings(
     return settings;
 }
 
+namespace {
+
+// A key added to an existing section is left out while it holds its default and the file
+// does not hold it yet.
+bool isWritten(const IniFile& ini, const StoredOption& option, const std::string& value)
+{
+    return !option.WrittenWhenSet || ini.rawValue(option.Section, option.Key)
+        || value != storedValueText(option, GalleryOptions {});
+}
+
+void storeOption(IniFile& ini, const StoredOption& option, const GalleryOptions& options)
+{
+    const std::string value = storedValueText(option, options);
+    if (isWritten(ini, option, value))
+        ini.write(option.Section, option.Key, value);
+}
+
+} // namespace
+
 void storeSettings(IniFile& ini, const StoredSettings& settings)
 {
     for (const StoredOption& option : storedOptions())
         if (!option.AfterHistory)
-            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
+            storeOption(ini, option, settings.Options);
     for (std::size_t i = 0; i < settings.History.size(); ++i)
         ini.write(HistorySection, std::to_string(i + 1), settings.History[i]);
     for (const StoredOption& option : storedOptions())
         if (option.AfterHistory)
-            ini.write(option.Section, option.Key, storedValueText(option, settings.Options));
+            storeOption(ini, option, settings.Options);
 }
 
 void saveSettings(const std::string& path, const StoredSettings& settings)
 {
     // The existing file is read first so that whatever it holds besides our keys survives; a
     // file that cannot be read is not replaced.
+    refuseReadOnlyFile(path);
     IniFile ini = IniFile::load(path);
     storeSettings(ini, settings);
     ini.save(path);

@@ -42,7 +42,8 @@ StoredSettings loadSettings(
 
 /// Stores the settings into the file at path, in place and atomically: unknown sections, keys
 /// and comments of an existing file are kept. Throws SettingsError naming the file on failure;
-/// the old file then stays whole.
+/// the old file then stays whole. A file the user may not write (for the superuser: one without
+/// any write permission bit) is refused, never replaced through its folder.
 void saveSettings(const std::string& path, const StoredSettings& settings);
 
 /// Writes every key of the settings into the document, in the order of the file.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileDescriptor.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,21 +16,20 @@ public:
     /// Opens path, following links. On failure isOpen() is false and problem() says why: "it is
     /// not a regular file", "it is a folder, not a file", or the system's text.
     explicit RegularFile(const std::string& path);
-    ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return static_cast<bool>(m_fd); }
     const std::string& problem() const { return m_problem; }
     /// The system's error number when the system refused to open the file, else 0.
     int error() const { return m_error; }
     /// The descriptor, in blocking mode and closed on exec; -1 when not open.
-    int descriptor() const { return m_fd; }
+    int descriptor() const { return m_fd.get(); }
     /// The file's size in bytes when it was opened.
     std::uint64_t size() const { return m_size; }
 
 private:
-    int m_fd = -1;
+    FileDescriptor m_fd;
     std::uint64_t m_size = 0;
     int m_error = 0;
     std::string m_problem;

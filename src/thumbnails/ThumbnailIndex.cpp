@@ -3,6 +3,7 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
+#include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ IoError indexError(const FolderHandle& folder, const std::string& reason)
 std::string readIndexFile(const FolderHandle& folder)
 {
     const std::string name(ThumbnailIndex::FileName);
-    const int fd = ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    const FileDescriptor fd(::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
         const int error = errno;
         if (error == ENOENT)
             return {};
@@ -61,12 +62,8 @@ std::string readIndexFile(const FolderHandle& folder)
             throw indexError(folder, "it is a symbolic link, which is never followed here");
         throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), error);
     }
-    struct Closer {
-        int Fd;
-        ~Closer() { ::close(Fd); }
-    } const closer { fd };
     struct stat info { };
-    if (::fstat(fd, &info) != 0)
+    if (::fstat(fd.get(), &info) != 0)
         throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), errno);
     if (!S_ISREG(info.st_mode))
         throw indexError(folder, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
@@ -78,7 +75,7 @@ std::string readIndexFile(const FolderHandle& folder)
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

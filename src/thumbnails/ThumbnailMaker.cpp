@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailMaker.h"
 
+#include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/FolderHandle.h"
 #include "thumbnails/ImagingModule.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace lumigal {
@@ -16,21 +16,6 @@ constexpr std::string_view JpegEnding = ".jpg";
 constexpr std::string_view PngEnding = ".png";
 // An extension longer than this is no extension worth keeping in a shortened name.
 constexpr std::size_t MaxKeptExtension = 16;
-
-// ASCII letters only: std::tolower follows the process locale, which the window sets, and in
-// some locales "I" does not lower to "i".
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// end is in lower case.
-bool endsWithNoCase(std::string_view text, std::string_view end)
-{
-    return text.size() >= end.size()
-        && std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
-            [](char lower, char c) { return lowerAscii(c) == lower; });
-}
 
 } // namespace
 
@@ -44,7 +29,7 @@ std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncod
 {
     std::string path(imageRelativePath);
     const bool jpeg = encoding == ImageEncoding::Jpeg;
-    if (jpeg ? isJpegThumbnail(path) : endsWithNoCase(path, PngEnding))
+    if (jpeg ? isJpegThumbnail(path) : ascii::endsWithIgnoringCase(path, PngEnding))
         return path;
     const std::string_view ending = jpeg ? JpegEnding : PngEnding;
     const std::size_t nameStart = path.rfind('/') + 1; // 0 when there is no folder
@@ -73,7 +58,7 @@ std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncod
 
 bool isJpegThumbnail(std::string_view path)
 {
-    return endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg");
+    return ascii::endsWithIgnoringCase(path, ".jpg") || ascii::endsWithIgnoringCase(path, ".jpeg");
 }
 
 ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec)

@@ -7,10 +7,13 @@
 #include "app/FileNameEdit.h"
 #include "app/OptionBinding.h"
 #include "app/RunProgress.h"
+#include "app/RunSummary.h"
 #include "app/SpinEdit.h"
 #include "app/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,6 +199,81 @@ private slots:
         QCOMPARE(lumigal::app::browsableRoots(volumes, canBrowse),
             QStringList({ QStringLiteral("/"), QStringLiteral("/home"), QStringLiteral("/media/ann/USB"),
                 QStringLiteral("/run/media/ann/CARD") }));
+    }
+
+    void driveBoxEntries_data()
+    {
+        QTest::addColumn<QStringList>("places");
+        QTest::addColumn<QStringList>("entries");
+        const QString home = QStringLiteral("/home/ann");
+        const QString pictures = QStringLiteral("/home/ann/Pictures");
+        const QStringList roots { QStringLiteral("/"), QStringLiteral("/media/usb") };
+        QTest::newRow("home and pictures come above the roots")
+            << QStringList { home, pictures } << QStringList { home, pictures } + roots;
+        QTest::newRow("a pictures folder that is the home folder is listed once")
+            << QStringList { home, home + QStringLiteral("/") } << QStringList { home } + roots;
+        QTest::newRow("a place that cannot be browsed is left out")
+            << QStringList { home, QStringLiteral("/home/ann/Locked") } << QStringList { home } + roots;
+        QTest::newRow("no pictures folder at all") << QStringList { home, QString() } << QStringList { home } + roots;
+        QTest::newRow("a place that is a mounted medium stays among the places")
+            << QStringList { QStringLiteral("/media/usb") }
+            << QStringList { QStringLiteral("/media/usb"), QStringLiteral("/") };
+    }
+
+    void driveBoxEntries()
+    {
+        QFETCH(QStringList, places);
+        QFETCH(QStringList, entries);
+        const auto canBrowse = [](const QString& dir) { return dir != QLatin1String("/home/ann/Locked"); };
+        QCOMPARE(
+            lumigal::app::driveBoxEntries(places, { QStringLiteral("/"), QStringLiteral("/media/usb") }, canBrowse),
+            entries);
+    }
+
+    void picturesFolderComesFromTheUserDirsFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a folder below the home folder")
+            << QByteArray("# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n")
+            << QDir::homePath() + QStringLiteral("/Bilder");
+        QTest::newRow("an absolute folder")
+            << QByteArray("XDG_PICTURES_DIR=\"/srv/photos\"\n") << QStringLiteral("/srv/photos");
+        QTest::newRow("the home folder, which switches the folder off")
+            << QByteArray("XDG_PICTURES_DIR=\"$HOME/\"\n") << QDir::homePath();
+    }
+
+    void picturesFolderComesFromTheUserDirsFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, folder);
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        test::writeFile(config + QStringLiteral("/user-dirs.dirs"), file);
+        const QString found = lumigal::app::picturesFolder();
+        QFile::remove(config + QStringLiteral("/user-dirs.dirs"));
+        QCOMPARE(found, folder);
+    }
+
+    void runSummaryText_data()
+    {
+        QTest::addColumn<qint64>("images");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one image on one page") << qint64(1) << QStringList { "/p/images.html" } << false
+                                               << QStringLiteral("Wrote 1 page with 1 image: /p/images.html");
+        QTest::newRow("a failure after two pages names the first")
+            << qint64(9) << QStringList { "/p/images.html", "/p/images_1.html" } << true
+            << QStringLiteral("The run stopped with an error after 2 complete pages, the first /p/images.html");
+    }
+
+    void runSummaryText()
+    {
+        QFETCH(qint64, images);
+        QFETCH(QStringList, pages);
+        QFETCH(bool, failed);
+        QFETCH(QString, text);
+        QCOMPARE(lumigal::app::runSummaryText({ QStringLiteral("/p"), images, pages, failed }), text);
     }
 
     void rootOfDirectory_data()

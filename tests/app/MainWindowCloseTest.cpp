@@ -10,6 +10,7 @@ using namespace lumigal;
 using namespace lumigal::app;
 using dialogs::SaveFailureChoice;
 
+Q_DECLARE_METATYPE(SaveFailureChoice)
 Q_DECLARE_METATYPE(QList<SaveFailureChoice>)
 
 namespace {
@@ -73,6 +74,40 @@ private slots:
         QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Lumigal -> HTML-File 1.5 free"));
         QVERIFY2(desktop.boxes()[0].Text.contains(QStringLiteral("Lumigal.Ini")), qPrintable(desktop.boxes()[0].Text));
         QCOMPARE(QFile::exists(place.Settings), saved);
+    }
+
+    void aReadOnlySettingsFileIsNeverReplaced_data()
+    {
+        QTest::addColumn<SaveFailureChoice>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("close without saving leaves the file as it was")
+            << SaveFailureChoice::CloseWithoutSaving << true;
+        QTest::newRow("cancel keeps the window open and the file as it was") << SaveFailureChoice::Cancel << false;
+    }
+
+    void aReadOnlySettingsFileIsNeverReplaced()
+    {
+        QFETCH(SaveFailureChoice, answer);
+        QFETCH(bool, closes);
+        test::FakeDesktop desktop;
+        desktop.setAnswerAfterFailedSave([&] { return answer; });
+        test::WindowScratch scratch;
+        scratch.enter();
+        const QString settings = scratch.settings();
+        test::writeFile(settings, "[Misc]\nColumn=7\n");
+        // No write bit at all: read-only for the superuser too.
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        MainWindow form(settings);
+        form.show();
+
+        QCOMPARE(form.close(), closes);
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Text,
+            QStringLiteral("Cannot save the settings file \"%1\": it is read-only").arg(settings));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Misc]\nColumn=7\n"));
+        QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
     }
 
     void theEndOfASessionSavesOnceAndNeverAsks()

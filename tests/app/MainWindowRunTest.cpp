@@ -83,6 +83,69 @@ private slots:
         QVERIFY2(desktop.boxes().isEmpty(), "a refused request is not reported");
     }
 
+    void viewFileOpensThePageWrittenAfterTheListMoved()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg" });
+        const QString other = scratch.makeDir(QStringLiteral("other"));
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(other);
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_anzeigen"), Qt::LeftButton);
+        QCOMPARE(desktop.openedUrls(),
+            QList<QUrl> { QUrl::fromLocalFile(QDir(dir).filePath(QStringLiteral("images.html"))) });
+    }
+
+    void theStatusLineSaysWhatTheRunWroteAndWhere_data()
+    {
+        QTest::addColumn<QStringList>("images");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("one page names its full path")
+            << QStringList { "a.jpg", "b.png" } << 0 << QStringLiteral("Wrote 1 page with 2 images: %1/images.html");
+        QTest::newRow("several pages name their folder and the first page") << QStringList { "a.jpg", "b.png",
+            "c.gif" } << 2 << QStringLiteral("Wrote 2 pages with 3 images in %1, the first images.html");
+        QTest::newRow("no images wrote nothing")
+            << QStringList { "notes.txt" } << 0 << QStringLiteral("No images in %1; nothing was written");
+    }
+
+    void theStatusLineSaysWhatTheRunWroteAndWhere()
+    {
+        QFETCH(QStringList, images);
+        QFETCH(int, perPage);
+        QFETCH(QString, status);
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), images);
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        if (perPage > 0) {
+            control<QCheckBox>(form, "check_ImagesPerFile")->setChecked(true);
+            control<SpinEdit>(form, "RxSpin_ImagesPerFile")->setValue(perPage);
+        }
+        auto* line = control<QLabel>(form, "label_status");
+        QVERIFY(line->text().isEmpty());
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QCOMPARE(line->toolTip(), status.arg(dir));
+        QCOMPARE(control<QLabel>(form, "Label2")->toolTip(), status.arg(dir));
+        QVERIFY(!line->text().isEmpty());
+    }
+
+    void theStatusLineTellsOfAFailedRun()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("gone"));
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        QVERIFY(QDir(dir).removeRecursively());
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+        QCOMPARE(control<QLabel>(form, "label_status")->toolTip(),
+            QStringLiteral("The run stopped with an error; no page was written"));
+    }
+
     void noImagesShowsTheInfoBox()
     {
         test::FakeDesktop desktop;

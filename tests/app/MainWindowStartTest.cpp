@@ -10,6 +10,7 @@
 #include "app/SpinEdit.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +36,7 @@ const char* const RuledControls[] = {
     "Button_Font_anpassen1",
     "Button_Font_anpassen2",
     "Button_Font_anpassen3",
+    "spin_thumbnailSize",
 };
 
 QStringList enabledRuledControls(const MainWindow& form)
@@ -190,17 +192,14 @@ private slots:
         form.applySettings(settings);
         QVERIFY(webp->isChecked() && !heic->isChecked() && avif->isChecked());
 
-        // In a row of their own below the page style box, in the order of the format table,
-        // outside the "Fileextensions" group.
-        const QRect modern = control<QCheckBox>(form, "check_modern")->geometry();
-        QCOMPARE(webp->geometry().topLeft(), QPoint(8, 494));
-        QVERIFY(webp->geometry().top() > modern.bottom());
-        QVERIFY(webp->geometry().right() < heic->geometry().left());
-        QVERIFY(heic->geometry().right() < avif->geometry().left());
-        QCOMPARE(heic->geometry().top(), webp->geometry().top());
-        QCOMPARE(avif->geometry().top(), webp->geometry().top());
-        QVERIFY(avif->geometry().bottom() < form.height());
-        QCOMPARE(webp->parentWidget(), static_cast<QWidget*>(&form));
+        // In the web options dialog, one row each in the order of the format table, outside the
+        // "Fileextensions" group.
+        const auto* dialog = control<QDialog>(form, "WebOptionsDialog");
+        QCOMPARE(webp->parentWidget(), static_cast<const QWidget*>(dialog));
+        QCOMPARE(heic->parentWidget(), static_cast<const QWidget*>(dialog));
+        QCOMPARE(avif->parentWidget(), static_cast<const QWidget*>(dialog));
+        QVERIFY(webp->geometry().bottom() < heic->geometry().top());
+        QVERIFY(heic->geometry().bottom() < avif->geometry().top());
         // The established boxes stay where they were, in their group.
         QCOMPARE(control<QCheckBox>(form, "cb_jpg")->geometry().topLeft(), QPoint(4, 16));
         QCOMPARE(control<QCheckBox>(form, "cb_png")->geometry().topLeft(), QPoint(4, 64));
@@ -266,6 +265,18 @@ private slots:
                    QStringLiteral("Check_FontHard3") }
             << QStringList { caption, QStringLiteral("Button_Font_anpassen1"), QStringLiteral("Button_Font_anpassen2"),
                    QStringLiteral("Button_Font_anpassen3") };
+        QTest::newRow("ticking Create thumbnails enables the longest edge")
+            << QStringList { QStringLiteral("check_thumbnails") }
+            << QStringList { caption, QStringLiteral("spin_thumbnailSize") };
+        QTest::newRow("then ticking Adjust width disables the longest edge, as the width decides the thumbnail")
+            << QStringList { QStringLiteral("check_thumbnails"), QStringLiteral("check_width") }
+            << QStringList { QStringLiteral("rxSpin_width"), caption };
+        QTest::newRow("then ticking Adjust height alone disables the longest edge too")
+            << QStringList { QStringLiteral("check_height"), QStringLiteral("check_thumbnails") }
+            << QStringList { QStringLiteral("RxSpin_height"), caption };
+        QTest::newRow("unticking Adjust width again gives the longest edge back") << QStringList {
+            QStringLiteral("check_thumbnails"), QStringLiteral("check_width"), QStringLiteral("check_width")
+        } << QStringList { caption, QStringLiteral("spin_thumbnailSize") };
         QTest::newRow("unticking a Change font box disables its button again")
             << QStringList { QStringLiteral("Check_FontHard1"), QStringLiteral("Check_FontHard1") }
             << QStringList { caption };
@@ -324,7 +335,7 @@ private slots:
             "b_info DirectoryListBox1 DriveComboBox1 check_subdir sp_spalten CheckBox_center color_panel Check216 "
             "check_width check_height check_preview check_ImagesPerFile Check_FontHard2 check_hideimagename "
             "check_hideimagesize Check_FontHard1 Cb_pageCaption Edit_pagecaption Check_hidedir Check_FontHard3 "
-            "check_thumbnails check_modern cb_webp cb_heic cb_avif")
+            "check_thumbnails check_modern b_weboptions")
                                          .split(QLatin1Char(' '));
         QCOMPARE(visited, expected);
     }

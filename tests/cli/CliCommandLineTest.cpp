@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCommandLineTest,
         CommandLineCase { "AbbreviatedLongOptions", { "--rec", "--col=4", "--per=20", "--out", "a.html", "$S" }, 0,
             "Count: 8\na.html\n", "" },
         CommandLineCase { "QuietListsNoPages", { "-q", "-r", "$S" }, 0, "", "" },
-        CommandLineCase {
-            "QuietKeepsTheNoImagesMessage", { "--quiet", "$D/empty" }, 1, "", "In this directory\nno images exists\n" },
+        CommandLineCase { "QuietKeepsTheNoImagesMessage", { "--quiet", "$D/empty" }, 1, "",
+            "lumigal-cli: In this directory no images exists\n" },
         CommandLineCase { "AClampedColumnCountIsAWarning", { "--set", "Misc.Column=999", "$S" }, 0,
             "Count: 3\nimages.html\n", "lumigal-cli: warning: Misc.Column=999 is outside 1 to 24; using 24\n" },
         CommandLineCase { "AColumnCountThatIsNoNumberIsAWarning", { "-c", "abc", "$S" }, 0, "Count: 3\nimages.html\n",
@@ -89,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliCommandLineTest,
             "lumigal-cli: option \"--se\" is ambiguous\n" + TryHelp },
         CommandLineCase { "AnUnknownOptionIsBadUsage", { "--colour", "4" }, 64, "",
             "lumigal-cli: unknown option \"--colour\"\n" + TryHelp },
+        CommandLineCase { "AMistypedOptionNamesTheNearest", { "--stlye", "modern", "$S" }, 64, "",
+            "lumigal-cli: unknown option \"--stlye\"; did you mean '--style'?\n" + TryHelp },
+        CommandLineCase { "AMistypedOptionWithItsValueNamesTheNearest", { "--colums=4", "$S" }, 64, "",
+            "lumigal-cli: unknown option \"--colums=4\"; did you mean '--columns'?\n" + TryHelp },
+        CommandLineCase { "AMistypedFlagNamesTheNearest", { "--qiuet", "$S" }, 64, "",
+            "lumigal-cli: unknown option \"--qiuet\"; did you mean '--quiet'?\n" + TryHelp },
+        CommandLineCase { "AFarOffOptionNamesNone", { "--gallery", "$S" }, 64, "",
+            "lumigal-cli: unknown option \"--gallery\"\n" + TryHelp },
         CommandLineCase {
             "AnUnknownShortOptionIsBadUsage", { "-x" }, 64, "", "lumigal-cli: unknown option \"-x\"\n" + TryHelp },
         CommandLineCase { "AMissingValueIsBadUsage", { "$S", "--columns" }, 64, "",
@@ -157,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Thumbnails.Size = 300;
             } },
         NamedOptionCase { "ModernStyle", { "--style", "modern" }, [](GalleryOptions& o) { o.Style = ModernStyle; } },
+        NamedOptionCase { "SiteInAFolderOfTheWorkingDirectory", { "--site", "out" },
+            [](GalleryOptions& o) {
+                o.Web.SiteFolder = o.LastDir + "/out";
+                o.Style = ModernStyle;
+                o.Thumbnails.Create = true;
+            } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),

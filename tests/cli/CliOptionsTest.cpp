@@ -26,9 +26,13 @@ TEST(CliOptionsTest, EveryNamedOptionFillsStoredOptionsThatFitIt)
             if (key.Value == CliOptionKey::ArgumentValue) {
                 EXPECT_FALSE(option.Argument.empty()) << option.Long << " fills " << stored->Key << " with nothing";
                 EXPECT_NE(stored->Kind, OptionKind::Flag) << option.Long;
-            } else {
-                EXPECT_EQ(stored->Kind, OptionKind::Flag) << option.Long;
+            } else if (stored->Kind == OptionKind::Flag) {
                 EXPECT_EQ(key.Value, "1") << option.Long;
+            } else {
+                // A fixed number (--site sets the modern style) must be one the row keeps as it is.
+                ASSERT_EQ(stored->Kind, OptionKind::Number) << option.Long;
+                const std::int64_t value = std::stoll(std::string(key.Value));
+                EXPECT_EQ(stored->Range.clamp(value), value) << option.Long << " fills " << stored->Key;
             }
             for (const CliChoice& choice : option.Choices)
                 EXPECT_EQ(stored->Range.clamp(choice.Value), choice.Value) << option.Long << " " << choice.Word;

@@ -66,7 +66,7 @@ TEST_F(CliRunTest, NoImagesIsReportedOnStderr)
     const CliResult result = run({ m_dir.makeDir("empty") });
     EXPECT_EQ(result.Code, 1);
     EXPECT_EQ(result.Out, "Count: 0\n");
-    EXPECT_EQ(result.Err, "In this directory\nno images exists\n");
+    EXPECT_EQ(result.Err, "lumigal-cli: In this directory no images exists\n");
 }
 
 TEST_F(CliRunTest, ADirectoryThatCannotBeEnteredIsAnError)
@@ -198,6 +198,16 @@ TEST_F(CliRunTest, SettingsThatCannotBeReadOrSavedAreErrors)
         EXPECT_EQ(result.Code, 2);
         EXPECT_NE(result.Err.find("\"" + m_dir.path("dir.ini") + "\""), std::string::npos) << result.Err;
     }
+}
+
+TEST_F(CliRunTest, SavingIntoAReadOnlyFileFailsAndLeavesIt)
+{
+    const std::string out = m_dir.writeFile("out.ini", "; mine\n");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const CliResult result = run({ "--save-settings", out });
+    EXPECT_EQ(result.Code, 2);
+    EXPECT_EQ(result.Err, "lumigal-cli: Cannot save the settings file \"" + out + "\": it is read-only\n");
+    EXPECT_EQ(ScratchDir::readFile(out), "; mine\n");
 }
 
 // "--settings /dev/null": no settings file, every default. Saving into it stays refused.

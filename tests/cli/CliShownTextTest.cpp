@@ -83,7 +83,7 @@ TEST_P(CliShownNamesTest, PrintsControlCharactersEscaped)
 }
 
 const std::string TryHelp = "Try 'lumigal-cli --help' for more information.\n";
-const std::string NoImages = "In this directory\nno images exists\n";
+const std::string NoImages = "lumigal-cli: In this directory no images exists\n";
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliShownNamesTest,
     ::testing::Values(PrintedCase { "PageNamesAfterTheCount", {}, { "-n", "2", "-o", "p\x1b[2J.html", "$S" }, 0,

@@ -4,6 +4,7 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
+#include "common/FolderHandle.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -18,6 +19,14 @@ using lumigal::test::ScratchDir;
 
 namespace {
 
+// The permission bits of the file at path (links followed).
+mode_t modeOf(const std::string& path)
+{
+    struct stat info { };
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
 struct RulesCase {
     const char* name;
     AtomicFileRules rules;
@@ -30,13 +39,6 @@ class AtomicFileWriterTest : public testing::TestWithParam<RulesCase> {
 protected:
     void SetUp() override { previousMask = umask(022); }
     void TearDown() override { umask(previousMask); }
-
-    mode_t modeOf(const std::string& relative) const
-    {
-        struct stat info { };
-        EXPECT_EQ(stat(tree.path(relative).c_str(), &info), 0) << relative;
-        return info.st_mode & 07777;
-    }
 
     ScratchDir tree;
     mode_t previousMask = 0;
@@ -55,7 +57,7 @@ TEST_P(AtomicFileWriterTest, ReplacesLinksModesAndFoldersByItsRules)
     tree.makeFile("private");
     ASSERT_EQ(chmod(tree.path("private").c_str(), 0600), 0);
     AtomicFileWriter::writeFile(tree.path("private"), "new", c.rules);
-    EXPECT_EQ(modeOf("private"), c.keepsMode ? 0600u : 0644u);
+    EXPECT_EQ(modeOf(tree.path("private")), c.keepsMode ? 0600u : 0644u);
 
     if (c.createsFolders) {
         AtomicFileWriter::writeFile(tree.path("a/b/file"), "new", c.rules);
@@ -89,6 +91,51 @@ INSTANTIATE_TEST_SUITE_P(Rules, AtomicFileWriterTest,
     testing::Values(RulesCase { "Pages", PageFileRules, false, false, false },
         RulesCase { "Settings", SettingsFileRules, true, true, true }),
     [](const testing::TestParamInfo<RulesCase>& paramInfo) { return std::string(paramInfo.param.name); });
+
+// The mode of a new file comes from the umask as it is at the write; a settings file that
+// exists keeps its own, even bits the umask would clear.
+struct ModeCase {
+    const char* Name;
+    AtomicFileRules Rules;
+    mode_t Mask;
+    mode_t NewMode; ///< of a file that did not exist
+    mode_t ReplacedMode; ///< of a file that was there with mode 0604
+};
+
+class AtomicFileWriterModeTest : public testing::TestWithParam<ModeCase> {
+protected:
+    void TearDown() override { umask(previousMask); }
+
+    ScratchDir tree;
+    mode_t previousMask = umask(022);
+};
+
+TEST_P(AtomicFileWriterModeTest, NewFilesFollowTheUmaskAndKeptModesStay)
+{
+    const ModeCase& c = GetParam();
+    tree.makeFile("old");
+    tree.makeFile("folder/old");
+    for (const char* old : { "old", "folder/old" })
+        ASSERT_EQ(chmod(tree.path(old).c_str(), 0604), 0);
+    const FolderHandle folder = FolderHandle::open(tree.path("folder"), false);
+    umask(c.Mask);
+    AtomicFileWriter::writeFile(tree.path("new"), "new", c.Rules);
+    AtomicFileWriter::writeFile(tree.path("old"), "new", c.Rules);
+    AtomicFileWriter::writeFile(folder, "new", "new", c.Rules);
+    AtomicFileWriter::writeFile(folder, "old", "new", c.Rules);
+    for (const char* name : { "new", "folder/new" })
+        EXPECT_EQ(modeOf(tree.path(name)), c.NewMode) << name;
+    for (const char* name : { "old", "folder/old" })
+        EXPECT_EQ(modeOf(tree.path(name)), c.ReplacedMode) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, AtomicFileWriterModeTest,
+    testing::Values(ModeCase { "PagesWithMask022", PageFileRules, 022, 0644, 0644 },
+        ModeCase { "PagesWithMask077", PageFileRules, 077, 0600, 0600 },
+        ModeCase { "PagesWithMask002", PageFileRules, 002, 0664, 0664 },
+        ModeCase { "SettingsWithMask022", SettingsFileRules, 022, 0644, 0604 },
+        ModeCase { "SettingsWithMask077", SettingsFileRules, 077, 0600, 0604 }),
+    [](const testing::TestParamInfo<ModeCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 // Something at a target that is not a regular file, made in the scratch folder.
 struct TargetKind {

@@ -18,29 +18,29 @@ using lumigal::test::ScratchDir;
 
 namespace {
 
-TEST(FileSearch, ListPropertiesDropEmptyItemsAndNormaliseDirectories)
+// The full path of every file found, in order.
+std::vector<std::string> foundPaths(const FileSearch& find)
+{
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < find.foundCount(); ++i)
+        paths.push_back(find.foundFile(i));
+    return paths;
+}
+
+TEST(FileSearch, PatternListDropsEmptyItems)
 {
     FileSearch find;
     find.setFilePattern(";*.jpg");
     EXPECT_EQ(find.filePattern(), "*.jpg");
     find.setFilePattern("*.jpg;;*.gif;");
     EXPECT_EQ(find.patternList(), (std::vector<std::string> { "*.jpg", "*.gif" }));
-    find.setStartDir("/a/;/;//;/b//;/c");
-    EXPECT_EQ(find.startDirList(), (std::vector<std::string> { "/a", "/", "/", "/b/", "/c" }));
-    find.setStartDir("/pics;old");
-    EXPECT_EQ(find.startDirList().size(), 2u);
-    find.setSingleStartDir("/pics;old/");
-    EXPECT_EQ(find.startDir(), "/pics;old");
 }
 
-TEST(FileSearch, LangTypeChoosesTheMessageOfItsOwnSearch)
+TEST(FileSearch, TooManyFilesIsASearchErrorInEnglish)
 {
-    FileSearch find;
-    EXPECT_EQ(find.outOfResourcesMessage(), "Trop de fichiers");
-    find.setLangType(MessageLanguage::English);
-    const FileSearch other;
-    EXPECT_EQ(find.outOfResourcesMessage(), "Too much files"); // another search changes nothing
-    EXPECT_EQ(other.outOfResourcesMessage(), "Trop de fichiers");
+    const SearchLimitError limit;
+    const SearchError& error = limit;
+    EXPECT_STREQ(error.what(), "Too much files");
 }
 
 class FileSearchTree : public testing::Test {
@@ -65,7 +65,7 @@ protected:
     std::vector<std::string> foundNames(const FileSearch& find) const
     {
         std::vector<std::string> relative;
-        for (const std::string& path : find.foundFiles())
+        for (const std::string& path : foundPaths(find))
             relative.push_back(
                 path.substr(0, tree.root().size()) == tree.root() ? path.substr(tree.root().size()) : "?" + path);
         return relative;
@@ -78,7 +78,7 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
 {
     FileSearch find;
     find.setFilePattern("*.jpg;*.gif");
-    find.setStartDir(tree.root() + "/");
+    find.setSingleStartDir(tree.root() + "/");
     find.search();
     EXPECT_EQ(foundNames(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/Sub/d.jpg",
@@ -88,10 +88,13 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(find.patternSlice(0).End, 7u);
     EXPECT_EQ(find.patternSlice(1).End, 8u);
     // Sizes come from the walk; a link counts as the file it leads to.
-    EXPECT_EQ(find.foundFileInfos()[2].Size, 1234);
-    EXPECT_EQ(find.foundFileInfos()[3].Size, 1234);
-    EXPECT_EQ(find.foundFileInfos()[3].Inode, find.foundFileInfos()[2].Inode);
-    EXPECT_EQ(find.foundFiles()[5].substr(find.foundFileInfos()[5].RelOffset), "Sub/d.jpg");
+    EXPECT_EQ(find.foundInfo(2).Size, 1234);
+    EXPECT_EQ(find.foundInfo(3).Size, 1234);
+    EXPECT_EQ(find.foundInfo(3).Inode, find.foundInfo(2).Inode);
+    EXPECT_EQ(find.foundFile(5).substr(find.foundInfo(5).RelOffset), "Sub/d.jpg");
+    std::string relative;
+    find.appendRelativePath(5, relative);
+    EXPECT_EQ(relative, "Sub/d.jpg");
 }
 
 TEST_F(FileSearchTree, APatternListIsSearchedInItsOrderEachPatternTakenWhole)
@@ -124,10 +127,10 @@ TEST(FileSearchListing, NamesThatDifferOnlyInCaseComeInTheOrderOfTheirBytes)
         tree.makeFile(name);
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     std::vector<std::string> names;
-    for (const std::string& path : find.foundFiles())
+    for (const std::string& path : foundPaths(find))
         names.push_back(path.substr(tree.root().size() + 1));
     EXPECT_EQ(names, (std::vector<std::string> { "IMG.JPG", "IMG.jpg", "Img.jpg", "iMg.jpg", "img.JPG", "img.jpg" }));
 }
@@ -147,10 +150,10 @@ TEST(FileSearchListing, MoreThanThirtyTwoPatternsKeepEveryPattern)
     }
     FileSearch find;
     find.setFilePattern(patterns);
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     std::vector<std::string> found;
-    for (const std::string& path : find.foundFiles())
+    for (const std::string& path : foundPaths(find))
         found.push_back(path.substr(tree.root().size() + 1));
     EXPECT_EQ(found, expected);
 }
@@ -160,7 +163,7 @@ TEST_F(FileSearchTree, WithoutRecursionListsOnlyTheStartDirectory)
     FileSearch find;
     find.setRecursive(false);
     find.setFilePattern("*.jpg;*.JPG");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     // Overlapping patterns list a file once per pattern.
     EXPECT_EQ(foundNames(find),
@@ -173,59 +176,73 @@ TEST_F(FileSearchTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOne
     tree.makeSymlink(tree.root() + "/Sub", "alias");
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.path("alias"));
+    find.setSingleStartDir(tree.path("alias"));
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/alias/d.jpg" }));
 
     ASSERT_EQ(chdir(tree.root().c_str()), 0);
-    find.setStartDir("Sub");
+    find.setSingleStartDir("Sub");
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
-TEST_F(FileSearchTree, SeveralStartDirectoriesComeInTheirOrderAndASecondSearchReplacesTheFirst)
+TEST_F(FileSearchTree, ASecondSearchReplacesTheFirst)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.path("x.jpg") + ";" + tree.path("Sub"));
+    find.setSingleStartDir(tree.path("x.jpg"));
     find.search();
-    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/x.jpg/inner.jpg", "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
-    find.setStartDir(tree.path("Sub"));
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/x.jpg/inner.jpg" }));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("x.jpg"));
+    find.setSingleStartDir(tree.path("Sub"));
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+}
+
+TEST_F(FileSearchTree, TakesTheStartDirectoryWholeWithoutItsTrailingSeparator)
+{
+    tree.makeFile("old;pics/e.jpg");
+    FileSearch find;
+    find.setFilePattern("*.jpg");
+    find.setSingleStartDir(tree.path("old;pics") + "/");
+    find.search();
+    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/old;pics/e.jpg" }));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("old;pics"));
 }
 
 TEST_F(FileSearchTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
 {
     FileSearch find;
-    find.setStartDir(tree.path("Sub"));
+    find.setSingleStartDir(tree.path("Sub"));
     find.search();
-    EXPECT_TRUE(find.foundFiles().empty());
+    EXPECT_EQ(find.foundCount(), 0u);
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 
     ASSERT_EQ(chdir(tree.root().c_str()), 0);
     find.setFilePattern("*.jpg");
-    find.setStartDir("");
+    find.setSingleStartDir("");
     find.search();
-    EXPECT_TRUE(find.foundFiles().empty());
+    EXPECT_EQ(find.foundCount(), 0u);
     EXPECT_EQ(paths::currentDirectory(), tree.root());
 }
 
-TEST_F(FileSearchTree, MissingStartDirectoryKeepsEarlierResultsAndNamesTheFailure)
+TEST_F(FileSearchTree, MissingStartDirectoryNamesTheFailureAndStaysWhereItWas)
 {
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.path("Sub") + ";" + tree.path("missing"));
+    find.setSingleStartDir(tree.path("Sub"));
+    find.search();
+    find.setSingleStartDir(tree.path("missing") + "/");
     try {
         find.search();
         FAIL() << "no error";
     } catch (const SearchDirectoryError& error) {
-        EXPECT_NE(std::string(error.what()).find("missing"), std::string::npos);
-        EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos);
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot enter directory \"" + tree.path("missing") + "\": No such file or directory");
     }
-    EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
+    EXPECT_EQ(find.foundCount(), 0u);
     EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
 }
 
@@ -247,7 +264,7 @@ TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     // here is the message of the folder that cannot be opened.
     find.setWalkThreads(1);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     // The error is read only after the limit is lifted: the sanitizers' own checks need a
     // descriptor or two.
     std::exception_ptr failure;
@@ -273,14 +290,14 @@ TEST(FileSearchRoot, FilesInTheRootHaveASingleSeparator)
     FileSearch find;
     find.setRecursive(false);
     find.setFilePattern("*");
-    find.setStartDir("/");
+    find.setSingleStartDir("/");
     find.search();
-    if (find.foundFiles().empty())
+    if (find.foundCount() == 0)
         GTEST_SKIP() << "no file in the root directory";
-    for (const std::string& path : find.foundFiles()) {
+    for (const std::string& path : foundPaths(find)) {
         EXPECT_EQ(path.rfind('/'), 0u) << path;
     }
-    EXPECT_EQ(find.foundFileInfos().front().RelOffset, 1u);
+    EXPECT_EQ(find.foundInfo(0).RelOffset, 1u);
 }
 
 } // namespace

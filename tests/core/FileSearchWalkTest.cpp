@@ -23,8 +23,10 @@ namespace {
 std::vector<std::string> relativeFound(const FileSearch& find, const std::string& root)
 {
     std::vector<std::string> found;
-    for (const std::string& path : find.foundFiles())
+    for (std::size_t i = 0; i < find.foundCount(); ++i) {
+        const std::string path = find.foundFile(i);
         found.push_back(path.compare(0, root.size() + 1, root + "/") == 0 ? path.substr(root.size() + 1) : "?" + path);
+    }
     return found;
 }
 
@@ -94,7 +96,7 @@ int searchWithOpenFileLimit(const std::string& root, rlim_t openFiles, const std
         return 2;
     FileSearch find;
     find.setFilePattern("*.jpg");
-    find.setStartDir(root);
+    find.setSingleStartDir(root);
     try {
         find.search();
     } catch (const std::exception& error) {
@@ -153,7 +155,7 @@ TEST_P(FileSearchSkipTest, NeverEntersTheSkippedFolders)
     FileSearch find;
     find.setSkippedDirectories(skipped);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     EXPECT_EQ(relativeFound(find, tree.root()), c.Found);
 }
@@ -203,7 +205,7 @@ TEST_P(FileSearchSkipIdentityTest, NeverEntersTheSkippedFolders)
     find.setSkippedDirectories(skipped);
     find.setSkipMarker(c.Marker);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.path(c.Start));
+    find.setSingleStartDir(tree.path(c.Start));
     find.search();
     EXPECT_EQ(relativeFound(find, tree.path(c.Start)), c.Found);
 }
@@ -244,7 +246,7 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     FileSearch find;
     find.setWantSizes(false);
     find.setFilePattern("*.jpg");
-    find.setStartDir(tree.root());
+    find.setSingleStartDir(tree.root());
     find.search();
     ASSERT_EQ(find.foundCount(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -255,36 +257,99 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
 }
 
-TEST(FileSearchThreads, SharedWalkGivesTheOrderOfASingleOne)
-{
-    ScratchDir tree;
-    for (const char* name : { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg",
-             ".hid/no.jpg", "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif",
-             "Alpha/beta/g.png", "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" })
-        tree.makeFile(name);
-    tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
-    tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
-    tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
-    std::string deep = "deep";
-    for (int level = 0; level < 40; ++level)
-        deep += level % 2 ? "/Level" : "/level";
-    tree.makeFile(deep + "/bottom.png");
+// Trees that branch at different depths: a walk shared between threads splits where the tree
+// first branches and must still give exactly what one thread finds.
+struct ThreadsCase {
+    const char* Name;
+    std::function<void(const ScratchDir&)> Arrange;
+    std::size_t Found;
+};
 
+class FileSearchThreadsTest : public testing::TestWithParam<ThreadsCase> { };
+
+TEST_P(FileSearchThreadsTest, SharedWalkGivesTheOrderOfASingleOne)
+{
+    const ThreadsCase& c = GetParam();
+    ScratchDir tree;
+    c.Arrange(tree);
     const auto walk = [&](unsigned threads) {
         FileSearch find;
         find.setWalkThreads(threads);
+        find.setSkipMarker(".mark");
         find.setFilePattern("*.jpg;*.gif;*.png;*.jpeg");
-        find.setStartDir(tree.root());
+        find.setSingleStartDir(tree.root());
         find.search();
-        std::vector<std::string> found = find.foundFiles();
+        std::vector<std::string> found;
         for (std::size_t i = 0; i < find.foundCount(); ++i)
-            found[i].append(" ").append(std::to_string(find.foundInfo(i).Size)); // the sizes travel along
+            found.push_back(std::string(find.foundFile(i)).append(" ").append(std::to_string(find.foundInfo(i).Size)));
         return found;
     };
     const std::vector<std::string> single = walk(1);
-    ASSERT_EQ(single.size(), 18u);
+    ASSERT_EQ(single.size(), c.Found);
     EXPECT_EQ(walk(2), single);
     EXPECT_EQ(walk(3), single);
 }
+
+void makeFiles(const ScratchDir& tree, std::initializer_list<const char*> names)
+{
+    std::uint64_t size = 1;
+    for (const char* name : names)
+        tree.makeFile(name, size++);
+}
+
+const ThreadsCase ThreadsCases[] = {
+    { "BranchingAtTheStart",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "b.jpg", "B.JPG", "a.png", "Zeta/x.jpg", "zeta/y.jpg", "zeta/Y.jpg", ".hidden.jpg", ".hid/no.jpg",
+                    "Alpha/.h.jpg", "Alpha/beta/Gamma/delta/d.jpg", "Alpha/beta/Gamma/delta/D.gif", "Alpha/beta/g.png",
+                    "Alpha/Beta/c.jpg", "mid/_.jpg", "mid/~.jpg", "mid/0.jpg", "ZZ/one.JPEG" });
+            tree.makeSymlink(tree.path("Alpha"), "link-to-dir");
+            tree.makeSymlink(tree.path("b.jpg"), "Alpha/beta/link.jpg");
+            tree.makeSymlink(tree.path("missing.jpg"), "mid/dangling.jpg");
+            std::string deep = "deep";
+            for (int level = 0; level < 40; ++level)
+                deep += level % 2 ? "/Level" : "/level";
+            tree.makeFile(deep + "/bottom.png");
+        },
+        18 },
+    { "EverythingUnderOneTopFolder",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "top.jpg", "photos/p.jpg", "photos/2019/a.jpg", "photos/2019/Jan/b.jpg", "photos/2019/jan/c.png",
+                    "photos/2020/d.jpg", "photos/2020/e.txt", "photos/2021/deeper/f.gif", "photos/.hid/no.jpg",
+                    "photos/2021/.mark", "photos/2022/g.jpg" });
+            tree.makeSymlink(tree.path("photos/2019"), "photos/0-link-to-dir");
+            tree.makeSymlink(tree.path("top.jpg"), "photos/2020/link.jpg");
+        },
+        8 },
+    { "ASingleChainThatBranchesDeepDown",
+        [](const ScratchDir& tree) {
+            makeFiles(tree,
+                { "a/1.jpg", "a/b/2.jpg", "a/b/.hid/no.jpg", "a/b/c/3.jpg", "a/b/c/d/e/4.jpg", "a/b/c/d/e/x/5.jpg",
+                    "a/b/c/d/e/Y/6.jpg", "a/b/c/d/e/y/7.jpg", "a/b/c/d/e/y/z/8.jpg", "a/b/c/d/e/y/z/9.gif" });
+            tree.makeSymlink(tree.path("a/b/c/d/e"), "a/b/c/link-to-dir");
+        },
+        9 },
+    { "AChainWithoutBranches",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "a/b/c/1.jpg", "a/b/c/d/e/f/2.jpg", "a/b/c/d/e/f/3.png" });
+        },
+        3 },
+    { "AChainEndingInASkippedFolder",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "0.jpg", "a/1.jpg", "a/b/.mark", "a/b/2.jpg", "a/b/c/3.jpg" });
+        },
+        2 },
+    { "ASkippedFolderWhereTheChainBranches",
+        [](const ScratchDir& tree) {
+            makeFiles(tree, { "a/1.jpg", "a/b/.mark", "a/b/2.jpg", "a/c/3.jpg", "a/d/4.jpg", "a/d/e/5.jpg" });
+        },
+        4 },
+    { "NothingButEmptyFolders", [](const ScratchDir& tree) { tree.makeDir("a/b/c"); }, 0 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Trees, FileSearchThreadsTest, testing::ValuesIn(ThreadsCases),
+    [](const testing::TestParamInfo<ThreadsCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

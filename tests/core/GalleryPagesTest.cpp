@@ -264,7 +264,7 @@ TEST_F(GalleryPages, AChosenSortMakesOneTableAcrossFormats)
     ASSERT_EQ(::utimensat(AT_FDCWD, tree.path("pics/a.gif").c_str(), young, 0), 0);
     ASSERT_EQ(::utimensat(AT_FDCWD, tree.path("pics/c.png").c_str(), old, 0), 0);
     options.Column = 2;
-    options.Sort = SortNewestFirst;
+    options.Web.Sort = SortNewestFirst;
     ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
     const std::string dir = tree.path("pics");
     const std::string row = "  <TR VAlign=bottom>";

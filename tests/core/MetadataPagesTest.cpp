@@ -88,9 +88,9 @@ protected:
 
 TEST_F(MetadataPages, CaptionsDetailsAndDateOrderTogether)
 {
-    options.Captions = true;
-    options.ShowExif = true;
-    options.Sort = SortByDate;
+    options.Web.Captions = true;
+    options.Web.ShowExif = true;
+    options.Web.Sort = SortByDate;
     const std::string dot = " \xC2\xB7 ";
     EXPECT_EQ(run(),
         figure("img2.jpg",
@@ -111,8 +111,8 @@ TEST_F(MetadataPages, CaptionsDetailsAndDateOrderTogether)
 
 TEST_F(MetadataPages, DetailsWithoutCaptionsKeepTheNamesNewestFirst)
 {
-    options.ShowExif = true;
-    options.Sort = SortNewestFirst;
+    options.Web.ShowExif = true;
+    options.Web.Sort = SortNewestFirst;
     EXPECT_EQ(run(),
         figure("img10.jpg", "img10.jpg", false,
             "<span class=\"name\">img10.jpg</span><br><span class=\"exif\">2024-05-01 14:03 \xC2\xB7 X100V \xC2\xB7 "
@@ -122,23 +122,23 @@ TEST_F(MetadataPages, DetailsWithoutCaptionsKeepTheNamesNewestFirst)
                 "<span class=\"name\">img2.jpg</span><br><span class=\"exif\">2020-01-01 00:00</span>"));
 }
 
-TEST_F(MetadataPages, ImagesWithoutReadableMetadataWarnByNameAndKeepTheirPlaces)
+TEST_F(MetadataPages, DamagedMetadataWarnsByNameAndTheImagesKeepTheirPlaces)
 {
-    // A JPEG cut off inside its EXIF segment, and a few bytes that are no image at all.
+    // A JPEG cut off inside its EXIF segment warns; a few bytes that are no image at all are for
+    // the thumbnails to report, so their metadata is simply absent.
     tree.writeFile("pics/broken.jpg", tree.read("pics/img10.jpg").substr(0, 300));
     tree.writeFile("pics/unknown.jpg", "not a JPEG at all");
-    options.ShowExif = true;
+    tree.writeFile("pics/long.jpg", std::string(200, 'x'));
+    options.Web.ShowExif = true;
     const GalleryResult result = createGallery(options);
-    ASSERT_EQ(result.CaptionWarnings.size(), 2u);
+    ASSERT_EQ(result.CaptionWarnings.size(), 1u);
     EXPECT_TRUE(
         result.CaptionWarnings[0].starts_with("Cannot read the metadata of \"" + tree.path("pics/broken.jpg") + "\""))
         << result.CaptionWarnings[0];
-    EXPECT_TRUE(
-        result.CaptionWarnings[1].starts_with("Cannot read the metadata of \"" + tree.path("pics/unknown.jpg") + "\""))
-        << result.CaptionWarnings[1];
     const std::string page = tree.read("pics/images.html");
-    EXPECT_NE(page.find("<span class=\"name\">broken.jpg</span></figcaption>"), std::string::npos) << page;
-    EXPECT_NE(page.find("<span class=\"name\">unknown.jpg</span></figcaption>"), std::string::npos) << page;
+    for (const char* name : { "broken.jpg", "unknown.jpg", "long.jpg" })
+        EXPECT_NE(page.find("<span class=\"name\">" + std::string(name) + "</span></figcaption>"), std::string::npos)
+            << page;
 }
 
 } // namespace

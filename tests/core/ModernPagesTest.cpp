@@ -240,7 +240,7 @@ TEST_F(ModernPages, CaptionsFromTextFilesShowAsTypedAndNeverAsMarkup)
     tree.writeFile("pics/c d.txt", "\nOnly a description, <b>no</b> title");
     tree.makeFile("pics/c d.png", 3);
     tree.makeFile("pics/e.jpeg", 4);
-    options.Captions = true;
+    options.Web.Captions = true;
     options.UsePreview = true;
     const GalleryResult result = createGallery(options);
     ASSERT_EQ(result.Pages, std::vector<std::string> { "images.html" });
@@ -272,7 +272,7 @@ TEST_F(ModernPages, CaptionsFromTextFilesShowAsTypedAndNeverAsMarkup)
 TEST_F(ModernPages, ABadCaptionFileWarnsAndTheNameStandsIn)
 {
     tree.writeFile("pics/b.txt", "Caf\xE9");
-    options.Captions = true;
+    options.Web.Captions = true;
     options.HideImageSize = true;
     const GalleryResult result = createGallery(options);
     EXPECT_EQ(result.CaptionWarnings,
@@ -290,7 +290,7 @@ TEST_F(ModernPages, CaptionsFromThePhotosLeaveClassicPagesAlone)
     options.Style = ClassicStyle;
     createGallery(options);
     const std::string classic = tree.read("pics/images.html");
-    options.Captions = true;
+    options.Web.Captions = true;
     const GalleryResult result = createGallery(options);
     EXPECT_TRUE(result.CaptionWarnings.empty());
     EXPECT_EQ(tree.read("pics/images.html"), classic);
@@ -319,7 +319,7 @@ TEST_P(ModernOrder, RunsAcrossFormatsAndFoldersOnlyWithASortChosen)
     setFileTime(tree.makeFile("pics/img10.png", 10), 2000);
     setFileTime(tree.makeFile("pics/sub/img2.jpg", 2), 2000);
     options.IncludeSubDirs = true;
-    options.Sort = GetParam().Sort;
+    options.Web.Sort = GetParam().Sort;
     ASSERT_EQ(generate().size(), 1u);
 
     const std::map<std::string, std::pair<std::string, std::string>> cells { { "a.gif", { "a.gif", "5 bytes" } },

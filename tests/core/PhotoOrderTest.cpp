@@ -78,9 +78,9 @@ TEST(PhotoOrderRulesTest, OnlyAChosenSortMakesOneSequence)
     EXPECT_FALSE(photoOrderRules(options).OneSequence);
     options.Style = ModernStyle;
     EXPECT_FALSE(photoOrderRules(options).OneSequence);
-    options.Sort = SortByDate;
+    options.Web.Sort = SortByDate;
     EXPECT_TRUE(photoOrderRules(options).OneSequence);
-    options.Sort = SortNewestFirst;
+    options.Web.Sort = SortNewestFirst;
     options.Style = ClassicStyle;
     EXPECT_TRUE(photoOrderRules(options).OneSequence);
 }

@@ -8,6 +8,7 @@
 #include "dialogs/FontDialog.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/PalettePicture.h"
+#include "dialogs/WebOptionsDialog.h"
 #include "dialogs/WebSafeDialog.h"
 #include "dialogs/WebSafePalette.h"
 
@@ -48,6 +49,31 @@ private slots:
         });
         QTest::mouseClick(control<QPushButton>(m_window.get(), "b_info"), Qt::LeftButton);
         QVERIFY(shown);
+    }
+
+    void theWebOptionsButtonOpensItsDialog_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK keeps what was ticked in it") << true;
+        QTest::newRow("Cancel puts back what it showed") << false;
+    }
+    void theWebOptionsButtonOpensItsDialog()
+    {
+        QFETCH(bool, ok);
+        auto* button = control<QPushButton>(m_window.get(), "b_weboptions");
+        QCOMPARE(button->text(), QStringLiteral("Web options..."));
+        const QRect modern = control<QCheckBox>(m_window.get(), "check_modern")->geometry();
+        QVERIFY(button->geometry().left() > modern.left() && button->geometry().center().y() > modern.top()
+            && button->geometry().center().y() < modern.bottom());
+        bool shown = false;
+        WhenModalShows<WebOptionsDialog>([&](WebOptionsDialog& dialog) {
+            shown = true;
+            control<QCheckBox>(dialog, "cb_heic")->setChecked(true);
+            control<QPushButton>(dialog, ok ? "OKBtn" : "CancelBtn")->click();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(shown);
+        QCOMPARE(m_window->collectOptions().HEIC, ok);
     }
 
     void theSwatchRunsTheChooserThatTheBoxSelects_data()

@@ -6,7 +6,7 @@ Takes the files of a corpus folder, mutates them at random (bit flips, bytes rep
 values that break length fields, cuts, repeats, splices) and has metadata_probe read them in
 batches. A batch that crashes, is killed by a sanitizer or hangs is cut down to the one file
 that does it, which is kept in the output folder; the run then fails naming it. Runs for the
-given number of seconds; a seed makes a run repeatable.
+given number of seconds; the same seed repeats a run.
 
 usage: fuzz_metadata.py PROBE MODULE CORPUS OUTPUT [--seconds N] [--seed N]
 """
@@ -71,13 +71,14 @@ def main():
     parser.add_argument("corpus")
     parser.add_argument("output")
     parser.add_argument("--seconds", type=float, default=float(os.environ.get("LUMIGAL_FUZZ_SECONDS") or "30"))
-    parser.add_argument("--seed", type=int, default=int(os.environ.get("LUMIGAL_FUZZ_SEED") or 0) or None)
+    parser.add_argument("--seed", default=os.environ.get("LUMIGAL_FUZZ_SEED") or "1",
+                        help='a number, or "random" for a new one')
     args = parser.parse_args()
 
     seeds = [open(os.path.join(args.corpus, name), "rb").read() for name in sorted(os.listdir(args.corpus))]
     if not seeds:
         sys.exit("no corpus in " + args.corpus)
-    seed = args.seed if args.seed is not None else random.randrange(1 << 30)
+    seed = random.randrange(1 << 30) if args.seed == "random" else int(args.seed)
     rng = random.Random(seed)
     print("seed %d, %d corpus files, %g s" % (seed, len(seeds), args.seconds), flush=True)
 

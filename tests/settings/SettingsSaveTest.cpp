@@ -31,9 +31,8 @@ std::string defaultFileText(const std::string& lastDir)
     for (int i = 1; i <= 10; ++i)
         text += std::to_string(i) + "=\n";
     return text
-        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\nSort="
-          "0\n"
-          "Captions=0\nShowExif=0\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n";
+        + "\n[Thumbnails]\nCreate=0\nSize=200\nQuality=85\nFolder=thumbs\nMaxPixels=100000000\n\n[Web]\nStyle=0\n"
+          "\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n";
 }
 
 StoredSettings defaultSettings(const std::string& lastDir)
@@ -81,8 +80,7 @@ TEST(SettingsSaveTest, SavesInPlaceKeepingWhatTheProgramDoesNotKnow)
         "NavFontItalic=0\r\nNavFontUnderline=0\r\nNavFontStrikeOut=0\r\nTitleFont=Arial\r\nTitleFontSize=14\r\n\r\n"
             + history
             + "\r\n[Thumbnails]\r\nCreate=0\r\nSize=200\r\nQuality=85\r\nFolder=thumbs\r\nMaxPixels=100000000\r\n\r\n["
-              "Web]\r\nStyle=0\r\nSort=0\r\nCaptions=0\r\nShowExif=0\r\n\r\n[Formats]\r\nWEBP=0\r\nHEIC=0\r\nAVIF="
-              "0\r\n");
+              "Web]\r\nStyle=0\r\n\r\n[Formats]\r\nWEBP=0\r\nHEIC=0\r\nAVIF=0\r\n");
 }
 
 TEST(SettingsSaveTest, WhatIsSavedLoadsBack)
@@ -126,6 +124,25 @@ TEST(SettingsSaveTest, AnUnreadableFileIsNotReplaced)
     EXPECT_TRUE(std::filesystem::is_directory(dir.path("Lumigal.Ini")));
 }
 
+TEST(SettingsSaveTest, AReadOnlyFileIsRefusedNamingItAndStaysAsItWas)
+{
+    // Mode 0444 counts as read-only for every user, the superuser (who runs CI) included.
+    ScratchDir dir;
+    const std::string path = dir.writeFile("Lumigal.Ini", "[Misc]\nColumn=7\n");
+    std::filesystem::permissions(path,
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    try {
+        saveSettings(path, defaultSettings("/"));
+        FAIL() << "a read-only settings file was replaced";
+    } catch (const SettingsError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot save the settings file \"" + path + "\": it is read-only");
+    }
+    EXPECT_EQ(ScratchDir::readFile(path), "[Misc]\nColumn=7\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    saveSettings(path, defaultSettings("/"));
+    EXPECT_EQ(loadSettings(path, "/").Options.Column, 1);
+}
+
 TEST(SettingsPathTest, LiesInTheUsersConfigurationDirectory)
 {
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
@@ -158,14 +175,33 @@ TEST(SettingsSaveTest, PageStyleLivesInTheWebSectionAfterTheHistory)
     StoredSettings settings = defaultSettings("/home/ann");
     settings.Options.Style = ModernStyle;
     const std::string text = settingsFileText(settings);
-    EXPECT_EQ(text.substr(text.find("[Web]")),
-        "[Web]\nStyle=1\nSort=0\nCaptions=0\nShowExif=0\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
+    EXPECT_EQ(text.substr(text.find("[Web]")), "[Web]\nStyle=1\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
 
     ScratchDir dir;
     const std::string path = dir.writeFile("s.ini", "[Web]\nStyle=7\n");
     EXPECT_EQ(loadSettings(path, "/").Options.Style, ModernStyle);
     dir.writeFile("s.ini", "[web]\nstyle=0\n");
     EXPECT_EQ(loadSettings(path, "/").Options.Style, ClassicStyle);
+}
+
+TEST(SettingsSaveTest, TheSiteFolderIsWrittenAfterTheStyleOnlyOnceSetAndLoadsBack)
+{
+    StoredSettings settings = defaultSettings("/home/ann");
+    settings.Options.Web.SiteFolder = "/srv/www/album";
+    const std::string text = settingsFileText(settings);
+    EXPECT_EQ(text.substr(text.find("[Web]")),
+        "[Web]\nStyle=0\nSiteFolder=/srv/www/album\n\n[Formats]\nWEBP=0\nHEIC=0\nAVIF=0\n");
+
+    ScratchDir dir;
+    const std::string path = dir.writeFile("s.ini", text);
+    EXPECT_EQ(loadSettings(path, "/").Options.Web, settings.Options.Web);
+
+    // Set back to empty, a key the file holds stays in it, empty.
+    settings.Options.Web.SiteFolder.clear();
+    saveSettings(path, settings);
+    const std::string saved = dir.read("s.ini");
+    EXPECT_NE(saved.find("[Web]\nStyle=0\nSiteFolder=\n"), std::string::npos) << saved;
+    EXPECT_EQ(loadSettings(path, "/").Options.Web.SiteFolder, "");
 }
 
 TEST(SettingsSaveTest, LaterImageFormatsLiveInTheirOwnSectionAtTheEndAndLoadBack)

@@ -103,9 +103,17 @@ LUMIGAL_METADATA_EXPORT int32_t lumigalMetadataRead(
         });
         // The descriptor's own file, as the caller opened and checked it.
         const std::string path = "/proc/self/fd/" + std::to_string(request->Descriptor);
-        // A kind of file the library does not know (a GIF, a HEIC without its support) simply
-        // holds nothing it can read; only a known kind that is damaged is worth a word.
-        if (Exiv2::ImageFactory::getType(path) == Exiv2::ImageType::none)
+        // A kind of file the library does not know (a HEIC without its support, or no image), or one it knows
+        // holds none of these fields (GIF, BMP), simply has nothing to read; only a damaged file
+        // of a kind that carries metadata is worth a word.
+        int type = Exiv2::ImageType::none;
+        try {
+            type = Exiv2::ImageFactory::getType(path);
+        } catch (const Exiv2::AnyError&) {
+            // Too short for the library to tell its kind: not an image it reads either. Whether
+            // it is an image at all is for the thumbnails to say.
+        }
+        if (type == Exiv2::ImageType::none || type == Exiv2::ImageType::gif || type == Exiv2::ImageType::bmp)
             return LumigalMetadataOk;
         auto image = Exiv2::ImageFactory::open(path, false);
         if (!image.get()) {
