@@ -25,7 +25,8 @@ constexpr std::array ThumbnailKeys { K { storedOptionOf<&O::Thumbnails, &Thumbna
 constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
 constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFolder> },
-    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
+    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
+    K { storedOptionOf<&O::Web, &WebOptions::Viewer>, "1" } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
 constexpr std::array CaptionKeys { K { storedOptionOf<&O::Web, &WebOptions::Captions>, "1" } };
@@ -47,8 +48,8 @@ const std::array Options {
     CliOption {
         "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
     CliOption { "site", 0, "OUT",
-        "publish a site into the folder OUT: the modern style with thumbnails, every page and picture inside OUT, "
-        "nothing written beside the images",
+        "publish a site into the folder OUT: the modern style with thumbnails and a page for each photo, every "
+        "page and picture inside OUT, nothing written beside the images",
         R::Setting, SiteKeys, {}, true },
     CliOption { "sort", 0, "ORDER",
         "show the images by name, by date taken (oldest first) or newest first; a file time stands in for a "

@@ -96,6 +96,9 @@ std::vector<WebOptionRow> webOptionRows()
     rows.push_back({ "edit_site", QStringLiteral("Site folder"),
         QStringLiteral("Publish a site into this folder (relative to the image directory); empty: no site"),
         &storedOption(&GalleryOptions::Web, &WebOptions::SiteFolder) });
+    rows.push_back({ "cb_viewer", QStringLiteral("A page for each photo"),
+        QStringLiteral("In a site, each thumbnail opens its photo on a page of its own, with arrow keys to move on"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Viewer) });
     rows.push_back({ "list_sort", QStringLiteral("Order"), QStringLiteral("The order of the images on the pages"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Sort), true,
         { QStringLiteral("By name"), QStringLiteral("By date taken"), QStringLiteral("Newest first") } });

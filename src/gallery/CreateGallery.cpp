@@ -135,6 +135,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         writer.endGroup();
     }
     endPage();
+    writer.finish();
     // made holds the thumbnail folder's lock until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
         std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };

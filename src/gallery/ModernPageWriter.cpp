@@ -70,6 +70,14 @@ ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t t
     , m_folderName(folderName(options.LastDir))
     , m_styleSheet(modernStyleSheet(options, backgroundUrl(options, pageFolder(options))))
 {
+    if (isSite(options) && options.Web.Viewer)
+        m_viewer.emplace(options, pageFolder(options));
+}
+
+void ModernPageWriter::finish()
+{
+    if (m_viewer)
+        m_viewer->writeAll();
 }
 
 void ModernPageWriter::beginPage()
@@ -138,14 +146,22 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     }
 
     const bool captions = m_options.Web.Captions;
-    page.line("<figure>");
-    // A site links nothing outside its folder: an image without a thumbnail shows only its caption.
+    const std::string alt = captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath));
+    // A site links nothing outside its folder: an image without a thumbnail shows only its caption,
+    // one with a thumbnail links to its own page in the viewer, or to its web-sized copy.
     const bool site = isSite(m_options);
-    const bool link = !site && (m_options.UsePreview || cell.Thumbnail.has_value());
     const bool pictured = !site || cell.Thumbnail.has_value();
-    std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
-    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
-        + (captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath))) + "\"";
+    std::string target;
+    if (!site && (m_options.UsePreview || cell.Thumbnail))
+        target = imageUrl;
+    else if (site && pictured && m_viewer)
+        target = web::url(PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
+    else if (site && pictured && cell.Large)
+        target = web::url(*cell.Large);
+    const bool link = !target.empty();
+    page.line(m_viewer ? "<figure id=\"p" + std::to_string(m_imagesWritten) + "\">" : "<figure>");
+    std::string img = link ? "<a href=\"" + target + "\">" : std::string();
+    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -160,6 +176,10 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     if (!caption.empty())
         page.line("<figcaption>" + caption + "</figcaption>");
     page.line("</figure>");
+    if (m_viewer && pictured)
+        m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
+            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, caption,
+            std::string(paths::fileName(m_names.file(m_pageIndex))), static_cast<std::uint64_t>(m_imagesWritten) });
 }
 
 std::string ModernPageWriter::altText(const PageCell& cell) const

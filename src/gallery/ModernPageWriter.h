@@ -2,9 +2,11 @@
 #pragma once
 
 #include "gallery/PageChain.h"
+#include "gallery/PhotoViewerPages.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lumigal {
@@ -27,6 +29,8 @@ public:
     void endGroup() override { }
     /// Closes the grid and writes the navigation and the end of the page.
     const std::string& endPage() override;
+    /// In a site with the viewer: writes the page of each photo.
+    void finish() override;
 
 private:
     void writeHead();
@@ -41,6 +45,8 @@ private:
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
     const std::string m_folderName;
     const std::string m_styleSheet;
+    /// In a site with the viewer: each pictured cell links to a page of its own.
+    std::optional<PhotoViewerPages> m_viewer;
 
     std::int64_t m_cellsOnPage = 0;
 };

@@ -32,12 +32,14 @@ struct PageCell {
     std::optional<CellThumbnail> Thumbnail;
     /// What the photo says about itself, when the run read it (PhotoDetails).
     const PhotoInfo* Info = nullptr;
+    /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
+    std::optional<std::string_view> Large = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.
 /// The run calls its steps in this order: beginPage, then per group of images beginGroup,
 /// writeCell for each image (endPage and beginPage between two cells when pageIsFull), endGroup,
-/// and endPage at the end. No step calls another. A writer destroyed with a page still open
+/// and endPage and finish at the end. No step calls another. A writer destroyed with a page still open
 /// removes that page's temporary file: pages already ended stay, none is left half-written.
 /// Every step that writes throws IoError naming the page when a write fails.
 class PageWriter {
@@ -57,6 +59,9 @@ public:
     /// Writes the end of the page and puts the page in place. Returns its name as
     /// pageNames().file gives it.
     virtual const std::string& endPage() = 0;
+    /// Writes what belongs to no numbered page, once the last one is in place: a site's pages of
+    /// single photos.
+    virtual void finish() { }
 
     /// True when the current page holds its share of images; only meaningful with UseAmount.
     virtual bool pageIsFull() const = 0;

@@ -78,6 +78,9 @@ struct WebOptions {
     /// with its name and size.
     bool Captions = false;
     bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
+    /// A site gives each photo a page of its own: the picture fitted to the window, its caption,
+    /// and links to the previous and next photo and back to its album.
+    bool Viewer = false;
     bool operator==(const WebOptions&) const = default;
 };
 

@@ -174,6 +174,7 @@ const std::array FollowingOptions {
     webOption<&WebOptions::Sort>("Sort", OptionKind::Number, SortRange),
     webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
     webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
+    webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
 };
 
 // The flag of format I of the table; a format added later is written after the history.
