@@ -29,7 +29,9 @@ constexpr std::string_view ViewerStyleSheet
       "figure{margin:0;text-align:center}\n"
       "figure img{display:block;margin:0 auto;width:auto;height:auto;max-width:100vw;"
       "max-height:calc(100vh - 7rem);max-height:calc(100svh - 7rem)}\n"
-      "figcaption{padding:.25rem 1rem;overflow-wrap:anywhere}\n";
+      "figcaption{padding:.25rem 1rem;overflow-wrap:anywhere}\n"
+      // The heading names the photo for those who cannot see it; the picture speaks for itself.
+      "h1{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}\n";
 
 // The keys and swipes; each only follows a link of the page, so nothing depends on it.
 constexpr std::string_view ViewerScript
@@ -129,6 +131,7 @@ void PhotoViewerPages::writePage(std::size_t i) const
             + linkText(m_options.UseNextText, m_options.TextNextImageFile, "Next &raquo;") + "</a>");
     page.line("</nav>");
     page.line("<main>");
+    page.line("<h1>" + photo.Alt + "</h1>");
     page.line("<figure>");
     std::string img = "<img src=\"" + up + web::url(photo.Picture) + "\" alt=\"" + photo.Alt + "\"";
     if (photo.Size.Width > 0 && photo.Size.Height > 0)

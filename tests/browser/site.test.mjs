@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A site made with --site, served over HTTP from a copy in another folder, as a host serves an
 // uploaded folder: every page passes html-validate, every link and picture stays inside the
-// site, a thumbnail opens its photo's page, and the photo pages move on with the arrow keys,
+// site, album and photo pages break no axe-core rule (in the light and the dark scheme), a
+// thumbnail opens its photo's page, and the photo pages move on with the arrow keys,
 // Escape, Home and End, with a swipe on a touch screen, and through their links with script
 // off. Writes site-desktop.png, site-phone.png, viewer-desktop.png and viewer-phone.png to
 // LUMIGAL_SCREENSHOT_DIR (default ./screenshots). The photos are drawn with libvips.
@@ -12,6 +13,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { HtmlValidate } from 'html-validate';
@@ -34,6 +36,17 @@ const PHOTOS = [
   { name: 'Berge/See am Abend.jpg', width: 1600, height: 1600, sky: [240, 140, 120], ground: [40, 50, 90] },
 ];
 const validator = new HtmlValidate({ extends: ['html-validate:recommended'] });
+const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+/// The accessibility rules (WCAG 2.2 A and AA and best practice) the open page breaks, as
+/// "rule: target" lines.
+async function axeViolations(page) {
+  await page.addScriptTag({ path: AXE });
+  const result = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+  }));
+  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
+}
 
 let root;
 let site;
@@ -110,13 +123,16 @@ test('a thumbnail opens its photo, which fits the window on a desktop and on a p
   for (const [name, options] of [
     ['desktop', { viewport: DESKTOP }],
     ['phone', { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }],
+    ['dark desktop', { viewport: DESKTOP, colorScheme: 'dark' }],
   ]) {
+    const shots = !name.startsWith('dark');
     const context = await browser.newContext(options);
     const page = await context.newPage();
     await page.goto(server.fileUrl(path.join(site, 'index.html')));
     assert.equal(await page.evaluate(overflows), false, `index wider than a ${name}`);
+    assert.deepEqual(await axeViolations(page), [], `axe-core on the album, ${name}`);
     fs.mkdirSync(SCREENSHOT_DIR, { recursive: true });
-    await page.screenshot({ path: path.join(SCREENSHOT_DIR, `site-${name}.png`), fullPage: true });
+    if (shots) await page.screenshot({ path: path.join(SCREENSHOT_DIR, `site-${name}.png`), fullPage: true });
     await Promise.all([page.waitForEvent('load'), page.locator('main a', { has: page.locator('img[alt="Der Hafen <am Morgen>"]') }).click()]);
     assert.equal(server.fileOf(page.url()), viewerPage('Hafen 50%.jpg'));
     const shown = await page.evaluate(() => {
@@ -133,7 +149,8 @@ test('a thumbnail opens its photo, which fits the window on a desktop and on a p
     const size = options.viewport;
     assert.ok(shown.bottom <= size.height && shown.right <= size.width, `${name}: the photo does not fit`);
     assert.equal(await page.evaluate(overflows), false, `viewer wider than a ${name}`);
-    await page.screenshot({ path: path.join(SCREENSHOT_DIR, `viewer-${name}.png`) });
+    assert.deepEqual(await axeViolations(page), [], `axe-core on a photo page, ${name}`);
+    if (shots) await page.screenshot({ path: path.join(SCREENSHOT_DIR, `viewer-${name}.png`) });
     await context.close();
   }
 });

@@ -80,7 +80,7 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
             "<a id=\"prev\" href=\"../../view/a.jpg.html\" rel=\"prev\">&laquo; Previous</a>",
             "<span class=\"position\">2 / 3</span>",
             "<a id=\"next\" href=\"../../view/z.png.html\" rel=\"next\">Next &raquo;</a>", "</nav>", "<main>",
-            "<figure>",
+            "<h1>Fish &amp; Chips</h1>", "<figure>",
             "<img src=\"../../large/2024/b%20c.jpg\" alt=\"Fish &amp; Chips\" width=\"120\" height=\"160\">",
             "<figcaption><span class=\"title\">Fish &amp; Chips</span></figcaption>", "</figure>", "</main>",
             "<script>", "(cut)", "</script>", "</body>", "</html>" }));
