@@ -99,6 +99,12 @@ std::vector<WebOptionRow> webOptionRows()
     rows.push_back({ "cb_viewer", QStringLiteral("A page for each photo"),
         QStringLiteral("In a site, each thumbnail opens its photo on a page of its own, with arrow keys to move on"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Viewer) });
+    rows.push_back({ "edit_language", QStringLiteral("Language"),
+        QStringLiteral("The language of the pages' text, as a tag such as en, de or fr-CA"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Language), true });
+    rows.push_back({ "edit_baseurl", QStringLiteral("Web address"),
+        QStringLiteral("Where the site will be published (https://...); link previews then show its pages"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::BaseUrl) });
     rows.push_back({ "list_sort", QStringLiteral("Order"), QStringLiteral("The order of the images on the pages"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Sort), true,
         { QStringLiteral("By name"), QStringLiteral("By date taken"), QStringLiteral("Newest first") } });

@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/ModernStyleSheet.h"
+#include "gallery/PageSharing.h"
 #include "gallery/SiteFolder.h"
 #include "html/WebText.h"
 
@@ -101,12 +102,15 @@ void ModernPageWriter::writeHead()
         title = m_folderName;
 
     page.line("<!DOCTYPE html>");
-    page.line("<html lang=\"en\">");
+    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
     page.line("<head>");
     page.line("<meta charset=\"utf-8\">");
     page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     page.line("<meta name=\"generator\" content=\"Lumigal\">");
     page.line("<title>" + web::text(title) + "</title>");
+    for (const std::string& tag :
+        sharingTags(siteAddress(m_options), title, paths::fileName(m_names.file(m_pageIndex)), ""))
+        page.line(tag);
     page.line("<style>");
     page.piece(m_styleSheet);
     page.line("</style>");
@@ -146,7 +150,8 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     }
 
     const bool captions = m_options.Web.Captions;
-    const std::string alt = captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath));
+    const std::string plainAlt = captions ? altText(cell) : std::string(paths::fileName(cell.RelativePath));
+    const std::string alt = web::text(plainAlt);
     // A site links nothing outside its folder: an image without a thumbnail shows only its caption,
     // one with a thumbnail links to its own page in the viewer, or to its web-sized copy.
     const bool site = isSite(m_options);
@@ -178,23 +183,24 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     page.line("</figure>");
     if (m_viewer && pictured)
         m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
-            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, caption,
-            std::string(paths::fileName(m_names.file(m_pageIndex))), static_cast<std::uint64_t>(m_imagesWritten) });
+            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
+            caption, std::string(paths::fileName(m_names.file(m_pageIndex))),
+            static_cast<std::uint64_t>(m_imagesWritten) });
 }
 
 std::string ModernPageWriter::altText(const PageCell& cell) const
 {
     if (cell.Info && !cell.Info->Caption.Title.empty())
-        return web::text(cell.Info->Caption.Title);
+        return cell.Info->Caption.Title;
     if (cell.Info && !cell.Info->Caption.Description.empty()) {
         std::string description = cell.Info->Caption.Description;
         std::replace(description.begin(), description.end(), '\n', ' ');
-        return web::text(description);
+        return description;
     }
     // The name without its extension reads as words; ".jpg" says nothing to a listener.
     const std::string_view name = paths::fileName(cell.RelativePath);
     const std::size_t dot = name.rfind('.');
-    return web::text(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 std::string ModernPageWriter::cellCaption(const PageCell& cell) const

@@ -36,7 +36,7 @@ private:
     void writeHead();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
-    /// With captions from the photos: the alt text of a cell.
+    /// With captions from the photos: the alt text of a cell, not yet escaped.
     std::string altText(const PageCell& cell) const;
     /// The markup inside a cell's figcaption; empty when it has none.
     std::string cellCaption(const PageCell& cell) const;

@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/PageOutput.h"
+#include "gallery/PageSharing.h"
 #include "html/WebText.h"
 
 #include <algorithm>
@@ -100,12 +101,14 @@ void PhotoViewerPages::writePage(std::size_t i) const
 
     PageOutput page(paths::joinPath(m_siteFolder, path), LineEnd::Lf, ViewerPageFileRules);
     page.line("<!DOCTYPE html>");
-    page.line("<html lang=\"en\">");
+    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
     page.line("<head>");
     page.line("<meta charset=\"utf-8\">");
     page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     page.line("<meta name=\"generator\" content=\"Lumigal\">");
     page.line("<title>" + photo.Alt + " (" + place + ")</title>");
+    for (const std::string& tag : sharingTags(siteAddress(m_options), photo.Title, path, photo.Picture))
+        page.line(tag);
     // The next picture is fetched while this one is looked at.
     if (i < last)
         page.line("<link rel=\"prefetch\" href=\"" + up + web::url(m_photos[i + 1].Picture) + "\">");

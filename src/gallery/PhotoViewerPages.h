@@ -18,6 +18,7 @@ struct ViewerPhoto {
     std::string Picture; ///< what the viewer shows: the web-sized copy, else the thumbnail
     ThumbnailSize Size; ///< the picture's proportions, for the page not to move while it loads
     std::string Alt;
+    std::string Title; ///< the same as plain text, for the tags of link previews
     std::string Caption; ///< the inside of its figcaption; empty when it has none
     std::string Album; ///< the album page that holds it
     std::uint64_t Number = 0; ///< its figure on the album page has the id "p" followed by it

@@ -81,6 +81,11 @@ struct WebOptions {
     /// A site gives each photo a page of its own: the picture fitted to the window, its caption,
     /// and links to the previous and next photo and back to its album.
     bool Viewer = false;
+    /// The language of the modern pages' text, as a tag such as "en" or "de-CH".
+    std::string Language = "en";
+    /// Where the site will be published ("https://example.org/holiday/"); when set, its pages
+    /// carry the tags that link previews of social networks and messengers read.
+    std::string BaseUrl;
     bool operator==(const WebOptions&) const = default;
 };
 

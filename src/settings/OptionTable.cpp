@@ -175,6 +175,8 @@ const std::array FollowingOptions {
     webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
     webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
     webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
+    webOption<&WebOptions::Language>("Language", OptionKind::Text),
+    webOption<&WebOptions::BaseUrl>("BaseUrl", OptionKind::Text),
 };
 
 // The flag of format I of the table; a format added later is written after the history.

@@ -63,17 +63,24 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
 {
     ScratchDir tree;
     GalleryOptions options;
+    options.Web.Language = "de-CH";
+    options.Web.BaseUrl = "https://example.org/Fotos&Co";
     PhotoViewerPages pages(options, tree.path("site"));
-    pages.add({ "a.jpg", "large/a.jpg", { 160, 120 }, "a", "", "index.html", 1 });
-    pages.add({ "2024/b c.jpg", "large/2024/b c.jpg", { 120, 160 }, "Fish &amp; Chips",
+    pages.add({ "a.jpg", "large/a.jpg", { 160, 120 }, "a", "a", "", "index.html", 1 });
+    pages.add({ "2024/b c.jpg", "large/2024/b c.jpg", { 120, 160 }, "Fish &amp; Chips", "Fish & Chips",
         "<span class=\"title\">Fish &amp; Chips</span>", "index_2.html", 2 });
-    pages.add({ "z.png", "thumbs/z.png", { 100, 100 }, "z", "", "index_2.html", 4 });
+    pages.add({ "z.png", "thumbs/z.png", { 100, 100 }, "z", "z", "", "index_2.html", 4 });
     pages.writeAll();
 
     EXPECT_EQ(withoutBlocks(tree.read("site/view/2024/b c.jpg.html")),
-        lfLines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+        lfLines({ "<!DOCTYPE html>", "<html lang=\"de-CH\">", "<head>", "<meta charset=\"utf-8\">",
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
             "<meta name=\"generator\" content=\"Lumigal\">", "<title>Fish &amp; Chips (2 / 3)</title>",
+            "<meta property=\"og:type\" content=\"website\">",
+            "<meta property=\"og:title\" content=\"Fish &amp; Chips\">",
+            "<meta property=\"og:url\" content=\"https://example.org/Fotos&amp;Co/view/2024/b%20c.jpg.html\">",
+            "<meta property=\"og:image\" content=\"https://example.org/Fotos&amp;Co/large/2024/b%20c.jpg\">",
+            "<meta name=\"twitter:card\" content=\"summary_large_image\">",
             "<link rel=\"prefetch\" href=\"../../thumbs/z.png\">", "<style>", "(cut)", "</style>", "</head>", "<body>",
             "<nav aria-label=\"Photo\" data-first=\"../../view/a.jpg.html\" data-last=\"../../view/z.png.html\">",
             "<a id=\"up\" href=\"../../index_2.html#p2\">Back to the album</a>",
