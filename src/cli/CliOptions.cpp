@@ -56,8 +56,8 @@ const std::array Options {
         "missing date",
         R::Setting, SortKeys, SortChoices },
     CliOption { "captions", 0, "",
-        "caption each image of a modern page with the title and description of the text file beside it (NAME.txt), "
-        "else with its name",
+        "caption each image of a modern page with its title and description: from the text file beside it "
+        "(NAME.txt), else from the photo's own metadata, else its name",
         R::Setting, CaptionKeys, {} },
     CliOption { "settings", 0, "FILE",
         "read the options from FILE instead of the user's settings file; a FILE that does not exist gives the "
