@@ -103,6 +103,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         made = makeRunThumbnails(options, thumbFolder, search, formats, callbacks.ThumbnailMade);
     std::string thumbSource;
     const PhotoDetails details = PhotoDetails::read(options, search);
+    if (details.albumCaption())
+        writer.setAlbumCaption(*details.albumCaption());
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();

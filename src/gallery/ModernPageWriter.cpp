@@ -118,7 +118,8 @@ void ModernPageWriter::writeHead()
     page.line("<body>");
     const bool caption = m_options.UsePageCaption;
     const bool folder = !m_options.HideImageDir;
-    if (!caption && !folder)
+    const bool album = !m_albumCaption.empty();
+    if (!caption && !folder && !album)
         return;
     page.line("<header>");
     if (caption)
@@ -126,6 +127,13 @@ void ModernPageWriter::writeHead()
     // The folder's own name: the absolute path would show where the publisher keeps it.
     if (folder)
         page.line(caption ? "<h2>" + web::text(m_folderName) + "</h2>" : "<h1>" + web::text(m_folderName) + "</h1>");
+    // The album's own words, as typed: never markup.
+    if (album) {
+        std::string words = captionHtml(m_albumCaption.Title);
+        if (!m_albumCaption.Description.empty())
+            words += (words.empty() ? "" : "<br>") + captionHtml(m_albumCaption.Description);
+        page.line("<p class=\"album\">" + words + "</p>");
+    }
     if (folder)
         page.line("<hr>");
     page.line("</header>");

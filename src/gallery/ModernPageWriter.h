@@ -29,6 +29,8 @@ public:
     void endGroup() override { }
     /// Closes the grid and writes the navigation and the end of the page.
     const std::string& endPage() override;
+    /// With captions: the description under the heading of every page.
+    void setAlbumCaption(const PhotoCaption& caption) override { m_albumCaption = caption; }
     /// In a site with the viewer: writes the page of each photo.
     void finish() override;
 
@@ -47,6 +49,7 @@ private:
     const std::string m_styleSheet;
     /// In a site with the viewer: each pictured cell links to a page of its own.
     std::optional<PhotoViewerPages> m_viewer;
+    PhotoCaption m_albumCaption;
 
     std::int64_t m_cellsOnPage = 0;
 };

@@ -48,6 +48,9 @@ public:
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
 
+    /// Gives the description of the album the pages show, written under their heading; called
+    /// before the first page. A writer without the place for one ignores it.
+    virtual void setAlbumCaption(const PhotoCaption& /*caption*/) { }
     /// Opens the next page (page 0 on the first call) and writes everything before the cells.
     virtual void beginPage() = 0;
     /// Starts a group of cells (the images of one extension).

@@ -97,6 +97,12 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     if (failure)
         std::rethrow_exception(failure);
 
+    if (captions) {
+        SidecarCaption album = readFolderCaption(options.LastDir);
+        details.m_albumCaption = std::move(album.Caption);
+        if (album.Warning)
+            details.m_warnings.push_back(std::move(*album.Warning));
+    }
     details.m_infos.reserve(count);
     for (PhotoReading& reading : readings) {
         details.m_infos.push_back(std::move(reading.Info));

@@ -40,12 +40,16 @@ public:
         return found < m_infos.size() ? m_infos[found].Taken : std::nullopt;
     }
 
+    /// With captions: the description of the image directory's album, from its index.txt.
+    const std::optional<PhotoCaption>& albumCaption() const { return m_albumCaption; }
+
     /// The problems met, each naming its photo, in the order of the search.
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     std::vector<PhotoInfo> m_infos;
     std::vector<std::string> m_warnings;
+    std::optional<PhotoCaption> m_albumCaption;
 };
 
 } // namespace lumigal

@@ -36,9 +36,58 @@ std::string_view withoutSplitCharacter(std::string_view text)
     return text;
 }
 
-std::string captionWarning(const std::string& photoPath, const std::string& what)
+// Reads the caption file at path; subject starts each warning ("the caption file of the image
+// \"...\"").
+SidecarCaption readCaptionFile(const std::string& path, const std::string& subject)
 {
-    return "the caption file of the image \"" + photoPath + "\" " + what;
+    const auto warn = [&subject](const std::string& what) { return subject + " " + what; };
+    // Neither a link nor a FIFO: the first could show any file of the machine, the second would wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENOTDIR)
+            return {};
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+    }
+    struct stat info { };
+    std::string bytes;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISREG(info.st_mode)) {
+        // One byte more than is kept tells a long file from one of exactly the limit.
+        bytes.resize(MaxSidecarBytes + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error = errno;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (error != 0)
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+    if (!S_ISREG(info.st_mode))
+        return {};
+
+    std::optional<std::string> warning;
+    std::string_view text = bytes;
+    if (text.size() > MaxSidecarBytes) {
+        text = withoutSplitCharacter(text.substr(0, MaxSidecarBytes));
+        warning = warn("is longer than 64 KiB; only its start was used");
+    }
+    if (!isValidUtf8(text))
+        return SidecarCaption { std::nullopt, warn("is not UTF-8 text; it was not used") };
+    PhotoCaption caption = parseCaptionText(text);
+    if (caption.empty())
+        return SidecarCaption { std::nullopt, warning };
+    return SidecarCaption { std::move(caption), warning };
 }
 
 } // namespace
@@ -74,56 +123,18 @@ PhotoCaption parseCaptionText(std::string_view text)
 
 SidecarCaption readSidecarCaption(const std::string& photoPath)
 {
-    const std::string path = sidecarPath(photoPath);
-    // Neither a link nor a FIFO: the first could show any file of the machine, the second would wait.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ELOOP || error == ENOTDIR)
-            return {};
-        return SidecarCaption { std::nullopt,
-            captionWarning(photoPath, "cannot be read: " + std::string(std::strerror(error))) };
-    }
-    struct stat info { };
-    std::string bytes;
-    int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (S_ISREG(info.st_mode)) {
-        // One byte more than is kept tells a long file from one of exactly the limit.
-        bytes.resize(MaxSidecarBytes + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                error = errno;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
-    if (error != 0)
-        return SidecarCaption { std::nullopt,
-            captionWarning(photoPath, "cannot be read: " + std::string(std::strerror(error))) };
-    if (!S_ISREG(info.st_mode))
-        return {};
+    return readCaptionFile(sidecarPath(photoPath), "the caption file of the image \"" + photoPath + "\"");
+}
 
-    std::optional<std::string> warning;
-    std::string_view text = bytes;
-    if (text.size() > MaxSidecarBytes) {
-        text = withoutSplitCharacter(text.substr(0, MaxSidecarBytes));
-        warning = captionWarning(photoPath, "is longer than 64 KiB; only its start was used");
+SidecarCaption readFolderCaption(const std::string& folder)
+{
+    for (const char* name : { "index.txt", "README.txt" }) {
+        const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+        SidecarCaption caption = readCaptionFile(path, "the description file \"" + path + "\"");
+        if (caption.Caption || caption.Warning)
+            return caption;
     }
-    if (!isValidUtf8(text))
-        return SidecarCaption { std::nullopt, captionWarning(photoPath, "is not UTF-8 text; it was not used") };
-    PhotoCaption caption = parseCaptionText(text);
-    if (caption.empty())
-        return SidecarCaption { std::nullopt, warning };
-    return SidecarCaption { std::move(caption), warning };
+    return {};
 }
 
 } // namespace lumigal

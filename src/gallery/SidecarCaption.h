@@ -34,4 +34,8 @@ struct SidecarCaption {
 /// for what the file holds.
 SidecarCaption readSidecarCaption(const std::string& photoPath);
 
+/// Reads the description of the album of folder from its "index.txt", else its "README.txt",
+/// as readSidecarCaption reads a photo's; a warning names the file.
+SidecarCaption readFolderCaption(const std::string& folder);
+
 } // namespace lumigal

@@ -284,6 +284,42 @@ TEST_F(ModernPages, ABadCaptionFileWarnsAndTheNameStandsIn)
             + figureOf(imgTag("a.gif", "a", Lazy), "<span class=\"name\">a.gif</span>") + modernEnd());
 }
 
+TEST_F(ModernPages, TheFolderDescriptionStandsUnderTheHeadingAsTyped)
+{
+    tree.writeFile("pics/index.txt", "Summer <2026>\nBoats & harbours\r\nand fish\n");
+    tree.writeFile("pics/README.txt", "Not used while index.txt is there");
+    options.Web.Captions = true;
+    options.HideImageSize = true;
+    const GalleryResult result = createGallery(options);
+    EXPECT_TRUE(result.CaptionWarnings.empty());
+    EXPECT_EQ(readPage("pics/images.html"),
+        modernHead("Images: pics",
+            lfLines({ "<header>", "<h1>Images:</h1>", "<h2>pics</h2>",
+                "<p class=\"album\">Summer &lt;2026&gt;<br>Boats &amp; harbours<br>and fish</p>", "<hr>",
+                "</header>" }))
+            + figureOf(imgTag("b.jpg", "b"), "<span class=\"name\">b.jpg</span>")
+            + figureOf(imgTag("a.gif", "a", Lazy), "<span class=\"name\">a.gif</span>") + modernEnd());
+}
+
+TEST_F(ModernPages, AReadmeDescribesTheFolderWhenThereIsNoIndexAndABadOneWarns)
+{
+    options.Web.Captions = true;
+    options.HideImageDir = true;
+    options.UsePageCaption = false;
+    tree.writeFile("pics/README.txt", "Only a title");
+    createGallery(options);
+    const std::string page = readPage("pics/images.html");
+    EXPECT_NE(page.find("<body>\n<header>\n<p class=\"album\">Only a title</p>\n</header>\n<main>"), std::string::npos)
+        << page;
+
+    tree.writeFile("pics/index.txt", "Caf\xE9");
+    const GalleryResult result = createGallery(options);
+    EXPECT_EQ(result.CaptionWarnings,
+        std::vector<std::string> {
+            "the description file \"" + tree.path("pics/index.txt") + "\" is not UTF-8 text; it was not used" });
+    EXPECT_EQ(readPage("pics/images.html").find("class=\"album\""), std::string::npos);
+}
+
 TEST_F(ModernPages, CaptionsFromThePhotosLeaveClassicPagesAlone)
 {
     tree.writeFile("pics/b.txt", "A title");
