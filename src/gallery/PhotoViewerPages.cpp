@@ -14,7 +14,6 @@ namespace lumigal {
 
 namespace {
 
-constexpr AtomicFileRules ViewerPageFileRules { .CreateFolders = true, .Exchange = true };
 constexpr std::string_view ViewerFolder = "view/";
 constexpr std::string_view PageEnding = ".html";
 
@@ -81,11 +80,24 @@ void PhotoViewerPages::add(ViewerPhoto photo)
 
 void PhotoViewerPages::writeAll() const
 {
-    for (std::size_t i = 0; i < m_photos.size(); ++i)
-        writePage(i);
+    if (m_photos.empty())
+        return;
+    const FolderHandle site = FolderHandle::open(m_siteFolder, true);
+    // The photos of one folder follow each other, so their folder is opened once.
+    std::string openName;
+    FolderHandle folder;
+    for (std::size_t i = 0; i < m_photos.size(); ++i) {
+        const std::string path = pagePath(m_photos[i].RelativePath, m_photos[i].Number);
+        const std::string dir(paths::parentDir(path));
+        if (!folder || dir != openName) {
+            folder = site.subfolder(dir, true);
+            openName = dir;
+        }
+        writePage(i, folder, std::string(paths::fileName(path)));
+    }
 }
 
-void PhotoViewerPages::writePage(std::size_t i) const
+void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const
 {
     const ViewerPhoto& photo = m_photos[i];
     const std::string path = pagePath(photo.RelativePath, photo.Number);
@@ -99,7 +111,7 @@ void PhotoViewerPages::writePage(std::size_t i) const
     const std::size_t last = m_photos.size() - 1;
     const std::string place = std::to_string(i + 1) + " / " + std::to_string(m_photos.size());
 
-    PageOutput page(paths::joinPath(m_siteFolder, path), LineEnd::Lf, ViewerPageFileRules);
+    PageOutput page(folder, name, LineEnd::Lf);
     page.line("<!DOCTYPE html>");
     page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
     page.line("<head>");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FolderHandle.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -41,11 +42,12 @@ public:
 
     /// Adds the next photo in the order of the album pages.
     void add(ViewerPhoto photo);
-    /// Writes every page, each in place whole or not at all. Throws IoError naming the page.
+    /// Writes every page, each in place whole or not at all, making the folders below the site
+    /// folder as needed and never following a link there. Throws IoError naming the page or folder.
     void writeAll() const;
 
 private:
-    void writePage(std::size_t i) const;
+    void writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const;
 
     const GalleryOptions& m_options;
     const std::string m_siteFolder;

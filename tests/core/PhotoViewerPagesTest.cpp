@@ -4,6 +4,7 @@
 #include "gallery/PhotoViewerPages.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "common/Error.h"
 #include "gallery/CreateGallery.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,19 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     EXPECT_EQ(last.find("prefetch"), std::string::npos);
     EXPECT_EQ(last.find("data-last"), std::string::npos);
     EXPECT_NE(last.find("<a id=\"up\" href=\"../index_2.html#p4\">"), std::string::npos) << last;
+}
+
+TEST(PhotoViewerPagesTest, AFolderOfPagesThatIsALinkIsNeverFollowed)
+{
+    ScratchDir tree;
+    tree.makeDir("site");
+    tree.makeDir("elsewhere");
+    tree.makeSymlink(tree.path("elsewhere"), "site/view");
+    GalleryOptions options;
+    PhotoViewerPages pages(options, tree.path("site"));
+    pages.add({ "a.jpg", "thumbs/a.jpg", { 160, 120 }, "a", "a", "", "index.html", 1 });
+    EXPECT_THROW(pages.writeAll(), IoError);
+    EXPECT_TRUE(std::filesystem::is_empty(tree.path("elsewhere")));
 }
 
 TEST(PhotoViewerPagesTest, TheAlbumLinksEachPicturedPhotoToItsPage)
