@@ -13,11 +13,11 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { HtmlValidate } from 'html-validate';
 import { CHROMIUM, CHROMIUM_ARGS, CLI, checkPrerequisites, makeScratch, removeScratch } from './fixtures.mjs';
+import { axeViolations } from './accessibility.mjs';
 import { overflows } from './inspect.mjs';
 import { startServer } from './server.mjs';
 
@@ -36,17 +36,6 @@ const PHOTOS = [
   { name: 'Berge/See am Abend.jpg', width: 1600, height: 1600, sky: [240, 140, 120], ground: [40, 50, 90] },
 ];
 const validator = new HtmlValidate({ extends: ['html-validate:recommended'] });
-const AXE = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-
-/// The accessibility rules (WCAG 2.2 A and AA and best practice) the open page breaks, as
-/// "rule: target" lines.
-async function axeViolations(page) {
-  await page.addScriptTag({ path: AXE });
-  const result = await page.evaluate(() => window.axe.run(document, {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
-  }));
-  return result.violations.flatMap((v) => v.nodes.map((n) => `${v.id}: ${n.target.join(' ')}`));
-}
 
 let root;
 let site;
