@@ -139,11 +139,12 @@ void ModernPageWriter::writeCell(const PageCell& cell)
 
     const bool captions = m_options.Web.Captions;
     page.line("<figure>");
-    // A site links nothing outside its folder: an image without a thumbnail shows only its caption.
+    // A site links nothing outside its folder: a thumbnail links the image's web-sized copy, and an
+    // image without a thumbnail shows only its caption.
     const bool site = isSite(m_options);
-    const bool link = !site && (m_options.UsePreview || cell.Thumbnail.has_value());
+    const bool link = site ? cell.Large.has_value() : m_options.UsePreview || cell.Thumbnail.has_value();
     const bool pictured = !site || cell.Thumbnail.has_value();
-    std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
+    std::string img = link ? "<a href=\"" + (site ? web::url(*cell.Large) : imageUrl) + "\">" : std::string();
     img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
         + (captions ? altText(cell) : web::text(paths::fileName(cell.RelativePath))) + "\"";
     if (width > 0 && height > 0)

@@ -32,6 +32,8 @@ struct PageCell {
     std::optional<CellThumbnail> Thumbnail;
     /// What the photo says about itself, when the run read it (PhotoDetails).
     const PhotoInfo* Info = nullptr;
+    /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
+    std::optional<std::string_view> Large = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.
