@@ -12,6 +12,7 @@
 #include "gallery/PhotoDetails.h"
 #include "gallery/PhotoOrder.h"
 #include "gallery/SiteFolder.h"
+#include "gallery/SiteOriginals.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -118,8 +119,12 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     if (largeCopies)
         large = makeRunLargeCopies(options, paths::joinPath(pageFolder(options), SiteLargeFolder), search, formats,
             batchProgress(batches - 1));
+    SiteOriginals originals;
+    if (isSite(options) && options.Web.Originals)
+        originals = publishOriginals(options, search);
     std::string thumbSource;
     std::string largeSource;
+    std::string originalSource;
     const PhotoDetails details = PhotoDetails::read(options, search);
 
     const auto endPage = [&] {
@@ -150,6 +155,10 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 largeSource = pictureSource(SiteLargeFolder, relativePath, *format);
                 cell.Large = largeSource;
             }
+            if (!originals.Published.empty() && originals.Published[i]) {
+                originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);
+                cell.Original = originalSource;
+            }
             writer.writeCell(cell);
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
@@ -157,7 +166,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         writer.endGroup();
     }
     endPage();
-    // made and large hold their folders' locks until here, when the last page is in place.
+    // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
         std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };
 }

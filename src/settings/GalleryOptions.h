@@ -81,6 +81,8 @@ struct WebOptions {
     /// with its name and size.
     bool Captions = false;
     bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
+    /// A site publishes each image's original too, for its visitors to download.
+    bool Originals = false;
     bool operator==(const WebOptions&) const = default;
 };
 

@@ -181,6 +181,7 @@ const std::array FollowingOptions {
     webOption<&WebOptions::Sort>("Sort", OptionKind::Number, SortRange),
     webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
     webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
+    webOption<&WebOptions::Originals>("Originals", OptionKind::Flag),
     // Written into its section, after MaxPixels, which files of before end with.
     afterHistory(
         writtenWhenSet(thumbnailOption<&ThumbnailOptions::LargeSize>("LargeSize", OptionKind::Number, LargeSizeRange))),

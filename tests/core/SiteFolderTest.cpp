@@ -191,6 +191,7 @@ TEST_F(SiteFolderTest, NothingIsWrittenIntoTheImageFolder)
 
 TEST_F(SiteFolderTest, ASecondRunWithNothingChangedRemakesNoPicture)
 {
+    options.Web.Originals = true;
     createGallery(options);
     // Every picture is written under a new name and renamed into place, so one made again
     // would show a new inode and time.
@@ -202,8 +203,19 @@ TEST_F(SiteFolderTest, ASecondRunWithNothingChangedRemakesNoPicture)
     const auto before = pictures();
     ASSERT_TRUE(before.contains("large/sub/c.png"));
     ASSERT_TRUE(before.contains("thumbs/sub/c.png"));
+    ASSERT_TRUE(before.contains("originals/sub/c.png"));
     createGallery(options);
     EXPECT_EQ(pictures(), before);
+}
+
+TEST_F(SiteFolderTest, TheOriginalsArePublishedOnlyWhenAsked)
+{
+    createGallery(options);
+    EXPECT_FALSE(fs::exists(tree.path("site/originals")));
+    options.Web.Originals = true;
+    createGallery(options);
+    for (const char* image : { "a.jpg", "bad.jpg", "sub/c.png" })
+        EXPECT_EQ(tree.read(std::string("site/originals/") + image), tree.read(std::string("pics/") + image)) << image;
 }
 
 TEST_F(SiteFolderTest, TheSiteWorksWhereverItIsMoved)
