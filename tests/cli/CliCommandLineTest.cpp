@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Style = ModernStyle;
                 o.Thumbnails.Create = true;
             } },
+        NamedOptionCase { "OriginalsOfASite", { "--originals" }, [](GalleryOptions& o) { o.Web.Originals = true; } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),
