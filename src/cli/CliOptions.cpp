@@ -30,6 +30,7 @@ constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFol
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
 constexpr std::array CaptionKeys { K { storedOptionOf<&O::Web, &WebOptions::Captions>, "1" } };
+constexpr std::array OriginalsKeys { K { storedOptionOf<&O::Web, &WebOptions::Originals>, "1" } };
 constexpr std::array SortKeys { K { storedOptionOf<&O::Web, &WebOptions::Sort> } };
 constexpr std::array SortChoices { CliChoice { "name", SortByName }, CliChoice { "date", SortByDate },
     CliChoice { "newest", SortNewestFirst } };
@@ -51,6 +52,9 @@ const std::array Options {
         "publish a site into the folder OUT: the modern style with thumbnails and a page for each photo, every "
         "page and picture inside OUT, nothing written beside the images",
         R::Setting, SiteKeys, {}, true },
+    CliOption { "originals", 0, "",
+        "publish a copy of each image's file in the site (a hard link where the file system allows one)", R::Setting,
+        OriginalsKeys, {} },
     CliOption { "sort", 0, "ORDER",
         "show the images by name, by date taken (oldest first) or newest first; a file time stands in for a "
         "missing date",

@@ -107,12 +107,19 @@ AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& ru
 
 AtomicFileWriter::AtomicFileWriter(
     const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action)
+    : AtomicFileWriter(folder, std::move(name), rules, std::move(action), -1)
+{
+}
+
+AtomicFileWriter::AtomicFileWriter(
+    const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action, int linkSource)
     : m_target(folder.pathOf(name))
     , m_dirFd(folder.fd())
     , m_shownDir(folder.path())
     , m_destination(std::move(name))
     , m_rules(rules)
     , m_action(std::move(action))
+    , m_linkSource(linkSource)
 {
     m_rules.FollowLink = false;
     m_rules.CreateFolders = false;
@@ -166,8 +173,16 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.
         m_cleanupSlot = tempfiles::add(m_dirFd == AT_FDCWD ? path : paths::joinPath(m_shownDir, hidden));
-        m_file.reset(::openat(m_dirFd, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (m_file) {
+        bool created = false;
+        if (m_linkSource >= 0) {
+            // The open file itself, whatever became of the name it was opened by.
+            const std::string source = "/proc/self/fd/" + std::to_string(m_linkSource);
+            created = ::linkat(AT_FDCWD, source.c_str(), m_dirFd, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        } else {
+            m_file.reset(::openat(m_dirFd, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            created = static_cast<bool>(m_file);
+        }
+        if (created) {
             m_tempPath = std::move(path);
             return;
         }
@@ -175,6 +190,9 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         tempfiles::remove(m_cleanupSlot);
         m_cleanupSlot = -1;
         errno = error;
+        // Not linked: the caller copies instead (linkFile sees no temporary name).
+        if (m_linkSource >= 0 && errno != EEXIST && errno != ENAMETOOLONG)
+            return;
         if (errno == ENAMETOOLONG) {
             // Shorten the base so that the temporary name fits where the target's name fits.
             const long limit = m_dirFd != AT_FDCWD ? ::fpathconf(m_dirFd, _PC_NAME_MAX)
@@ -211,6 +229,29 @@ void AtomicFileWriter::writeFile(const FolderHandle& folder, const std::string& 
     AtomicFileWriter file(folder, name, rules, std::move(action));
     file.write(bytes);
     file.commit();
+}
+
+bool AtomicFileWriter::linkFile(
+    const FolderHandle& folder, const std::string& name, int source, const AtomicFileRules& rules, std::string action)
+{
+    // A link is the source file itself, with its own mode and owner.
+    AtomicFileRules linkRules = rules;
+    linkRules.KeepMode = linkRules.KeepOwner = false;
+    AtomicFileWriter file(folder, name, linkRules, std::move(action), source);
+    if (file.m_tempPath.empty())
+        return false;
+    if (!file.replaceTarget())
+        file.fail("replace", errno);
+    return true;
+}
+
+void AtomicFileWriter::setModified(const struct timespec& time)
+{
+    if (!m_file)
+        throw IoError("Cannot write \"" + m_target + "\": the file is already closed");
+    const struct timespec times[2] = { { 0, UTIME_OMIT }, time };
+    if (::futimens(m_file.get(), times) != 0)
+        fail("write", errno);
 }
 
 void AtomicFileWriter::write(std::string_view bytes)

@@ -75,7 +75,20 @@ public:
     static void writeFile(const FolderHandle& folder, const std::string& name, std::string_view bytes,
         const AtomicFileRules& rules, std::string action = {});
 
+    /// Puts a new hard link to the open regular file source at the file name in folder the same
+    /// way: under a temporary name first, then renamed into place. Returns false, with nothing
+    /// changed, when the file system does not make the link (another file system, links refused
+    /// or unsupported), so that the caller can copy instead; throws IoError when the target may
+    /// not be replaced or the rename fails.
+    static bool linkFile(const FolderHandle& folder, const std::string& name, int source, const AtomicFileRules& rules,
+        std::string action = {});
+
+    /// Gives the temporary file this modification time, which it keeps when put in place.
+    void setModified(const struct timespec& time);
+
 private:
+    AtomicFileWriter(
+        const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action, int linkSource);
     [[noreturn]] void fail(const char* step, int error);
     void prepare(const std::string& dir);
     void createTemporary(const std::string& dir, mode_t mode);
@@ -93,6 +106,8 @@ private:
     std::string m_tempPath; ///< relative to m_dirFd
     FileDescriptor m_file; ///< the temporary file until commit
     int m_cleanupSlot = -1;
+    /// A file to link at the temporary name instead of creating one; -1 for none.
+    int m_linkSource = -1;
 };
 
 } // namespace lumigal

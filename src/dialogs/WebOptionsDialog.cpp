@@ -99,6 +99,12 @@ std::vector<WebOptionRow> webOptionRows()
     rows.push_back({ "cb_viewer", QStringLiteral("A page for each photo"),
         QStringLiteral("In a site, each thumbnail opens its photo on a page of its own, with arrow keys to move on"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Viewer) });
+    rows.push_back({ "spin_large", QStringLiteral("Web size"),
+        QStringLiteral("The longest edge of the web-sized copy of each photo in a site; 0: none"),
+        &storedOption(&GalleryOptions::Thumbnails, &ThumbnailOptions::LargeSize) });
+    rows.push_back({ "cb_originals", QStringLiteral("Publish the originals"),
+        QStringLiteral("A site holds each photo's own file too, for its visitors to download"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Originals) });
     rows.push_back({ "edit_language", QStringLiteral("Language"),
         QStringLiteral("The language of the pages' text, as a tag such as en, de or fr-CA"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Language), true });

@@ -12,10 +12,12 @@
 #include "gallery/PhotoDetails.h"
 #include "gallery/PhotoOrder.h"
 #include "gallery/SiteFolder.h"
+#include "gallery/SiteOriginals.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -98,10 +100,31 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search);
+    // A site shows each image as a web-sized copy of its own, never the image itself. The copies
+    // are a second batch over the same images, so the progress counts both batches as one.
+    const bool largeCopies = isSite(options) && options.Thumbnails.LargeSize > 0;
+    const std::int64_t batches = largeCopies && !thumbFolder.empty() ? 2 : 1;
+    const auto batchProgress = [&](std::int64_t batch) {
+        std::function<void(std::int64_t, std::int64_t)> progress;
+        if (callbacks.ThumbnailMade)
+            progress = [&callbacks, batch, batches](std::int64_t done, std::int64_t jobs) {
+                callbacks.ThumbnailMade(batch * jobs + done, batches * jobs);
+            };
+        return progress;
+    };
     RunThumbnails made;
     if (!thumbFolder.empty())
-        made = makeRunThumbnails(options, thumbFolder, search, formats, callbacks.ThumbnailMade);
+        made = makeRunThumbnails(options, thumbFolder, search, formats, batchProgress(0));
+    RunThumbnails large;
+    if (largeCopies)
+        large = makeRunLargeCopies(options, paths::joinPath(pageFolder(options), SiteLargeFolder), search, formats,
+            batchProgress(batches - 1));
+    SiteOriginals originals;
+    if (isSite(options) && options.Web.Originals)
+        originals = publishOriginals(options, search);
     std::string thumbSource;
+    std::string largeSource;
+    std::string originalSource;
     const PhotoDetails details = PhotoDetails::read(options, search);
     if (details.albumCaption())
         writer.setAlbumCaption(*details.albumCaption());
@@ -130,6 +153,14 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 thumbSource = thumbnailSource(options, relativePath, *format);
                 cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
+            if (!large.Sizes.empty() && large.Sizes[i]) {
+                largeSource = pictureSource(SiteLargeFolder, relativePath, *format);
+                cell.Large = largeSource;
+            }
+            if (!originals.Published.empty() && originals.Published[i]) {
+                originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);
+                cell.Original = originalSource;
+            }
             writer.writeCell(cell);
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
@@ -138,7 +169,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     }
     endPage();
     writer.finish();
-    // made holds the thumbnail folder's lock until here, when the last page is in place.
+    // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
         std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };
 }

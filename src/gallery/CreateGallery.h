@@ -44,7 +44,8 @@ struct GalleryResult {
 struct GalleryCallbacks {
     /// The number of images found, known before anything is written (also when it is 0).
     std::function<void(std::int64_t total)> CountKnown;
-    /// With thumbnails, after each thumbnail made or found up to date (before any page).
+    /// With thumbnails, after each thumbnail made or found up to date (before any page); in a
+    /// site with web-sized copies, done and total count the copies too.
     std::function<void(std::int64_t done, std::int64_t total)> ThumbnailMade;
     /// After each image cell.
     std::function<void(std::int64_t written, std::int64_t total)> ImageWritten;

@@ -82,9 +82,12 @@ bool imagingReads(const ImageFormat& format)
     return imagingLibraryReads(std::string(format.suffix()));
 }
 
-RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+namespace {
+
+// Makes (or keeps) a picture of every image found in folder, each fitted to spec.
+RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable)
+    const FormatReadable& readable, const ThumbnailSpec& spec)
 {
     refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
     RunThumbnails made;
@@ -130,16 +133,6 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
         }
     }
 
-    ThumbnailSpec spec;
-    spec.Quality = options.Thumbnails.Quality;
-    spec.MaxPixels = options.Thumbnails.MaxPixels;
-    if (options.UseWidth || options.UseHeight) {
-        spec.MaxWidth = options.UseWidth ? options.PixelWidth : 0;
-        spec.MaxHeight = options.UseHeight ? options.PixelHeight : 0;
-    } else {
-        spec.MaxWidth = spec.MaxHeight = options.Thumbnails.Size;
-    }
-
     ThumbnailBatchHooks hooks;
     if (progress)
         hooks.Progress = [&](std::size_t done, std::size_t total) {
@@ -158,10 +151,43 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     return made;
 }
 
+} // namespace
+
+RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable)
+{
+    ThumbnailSpec spec;
+    spec.Quality = options.Thumbnails.Quality;
+    spec.MaxPixels = options.Thumbnails.MaxPixels;
+    if (options.UseWidth || options.UseHeight) {
+        spec.MaxWidth = options.UseWidth ? options.PixelWidth : 0;
+        spec.MaxHeight = options.UseHeight ? options.PixelHeight : 0;
+    } else {
+        spec.MaxWidth = spec.MaxHeight = options.Thumbnails.Size;
+    }
+    return makeRunPictures(options, folder, found, formats, progress, readable, spec);
+}
+
+RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable)
+{
+    ThumbnailSpec spec;
+    spec.Quality = options.Thumbnails.Quality;
+    spec.MaxPixels = options.Thumbnails.MaxPixels;
+    spec.MaxWidth = spec.MaxHeight = options.Thumbnails.LargeSize;
+    return makeRunPictures(options, folder, found, formats, progress, readable, spec);
+}
+
 std::string thumbnailSource(
     const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format)
 {
-    std::string_view folder = options.Thumbnails.Folder;
+    return pictureSource(options.Thumbnails.Folder, imageRelativePath, format);
+}
+
+std::string pictureSource(std::string_view folder, std::string_view imageRelativePath, const ImageFormat& format)
+{
     while (folder.size() > 1 && folder.back() == paths::Separator)
         folder.remove_suffix(1);
     return paths::joinPath(folder, thumbnailRelativePath(imageRelativePath, format.Thumbnail));

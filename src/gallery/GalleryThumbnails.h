@@ -55,6 +55,13 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads);
 
+/// Makes (or keeps) the web-sized copy of every image found in folder, as makeRunThumbnails
+/// makes thumbnails: the same pipeline and checks, each fitted to Thumbnails.LargeSize on its
+/// longer edge and never enlarged. Its lists of unreadable images repeat those of the thumbnails.
+RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable = imagingReads);
+
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.
 std::string thumbnailFolderMarker();
@@ -63,5 +70,8 @@ std::string thumbnailFolderMarker();
 /// the thumbnail of an image of format; not yet escaped.
 std::string thumbnailSource(
     const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format);
+
+/// The same for a picture in folder (relative to the page's folder) instead of the thumbnail folder.
+std::string pictureSource(std::string_view folder, std::string_view imageRelativePath, const ImageFormat& format);
 
 } // namespace lumigal

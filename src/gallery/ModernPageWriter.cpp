@@ -193,7 +193,7 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
             std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
             caption, std::string(paths::fileName(m_names.file(m_pageIndex))),
-            static_cast<std::uint64_t>(m_imagesWritten) });
+            static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())) });
 }
 
 std::string ModernPageWriter::altText(const PageCell& cell) const

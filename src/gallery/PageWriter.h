@@ -34,6 +34,9 @@ struct PageCell {
     const PhotoInfo* Info = nullptr;
     /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
     std::optional<std::string_view> Large = {};
+    /// In a site that publishes its originals: the image's original there, relative to the page's
+    /// folder, not yet escaped.
+    std::optional<std::string_view> Original = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.

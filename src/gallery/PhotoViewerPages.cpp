@@ -30,6 +30,7 @@ constexpr std::string_view ViewerStyleSheet
       "figure img{display:block;margin:0 auto;width:auto;height:auto;max-width:100vw;"
       "max-height:calc(100vh - 7rem);max-height:calc(100svh - 7rem)}\n"
       "figcaption{padding:.25rem 1rem;overflow-wrap:anywhere}\n"
+
       // The heading names the photo for those who cannot see it; the picture speaks for itself.
       "h1{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}\n";
 
@@ -144,6 +145,8 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     if (i < last)
         page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">"
             + linkText(m_options.UseNextText, m_options.TextNextImageFile, "Next &raquo;") + "</a>");
+    if (!photo.Original.empty())
+        page.line("<a href=\"" + up + web::url(photo.Original) + "\" download>Download original</a>");
     page.line("</nav>");
     page.line("<main>");
     page.line("<h1>" + photo.Alt + "</h1>");
@@ -156,6 +159,7 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     if (!photo.Caption.empty())
         page.line("<figcaption>" + photo.Caption + "</figcaption>");
     page.line("</figure>");
+
     page.line("</main>");
     page.line("<script>");
     page.piece(ViewerScript);

@@ -23,11 +23,13 @@ struct ViewerPhoto {
     std::string Caption; ///< the inside of its figcaption; empty when it has none
     std::string Album; ///< the album page that holds it
     std::uint64_t Number = 0; ///< its figure on the album page has the id "p" followed by it
+    std::string Original = {}; ///< its original file in the site, when the site publishes them
 };
 
 /// The pages of single photos of a site: one per photo, named after it below "view/" so that a
 /// link to one photo can be shared, each with the picture fitted to the window, its caption,
-/// its place ("3 / 40") and links to the previous and next photo and back to its album, and a
+/// its place ("3 / 40") and links to the previous and next photo and back to its album (and to
+/// its original when the site publishes originals), and a
 /// few lines of script that add the arrow keys, Escape, Home, End and swiping. Every move also
 /// works through the links alone.
 class PhotoViewerPages {

@@ -13,6 +13,13 @@ inline constexpr const char* SiteIndexName = "index.html";
 /// The folder below the site folder that holds the thumbnails, mirroring the image folders.
 inline constexpr const char* SiteThumbnailFolder = "thumbs";
 
+/// The folder below the site folder that holds the web-sized copies, mirroring the image folders.
+inline constexpr const char* SiteLargeFolder = "large";
+
+/// The folder below the site folder that holds the published originals, mirroring the image
+/// folders.
+inline constexpr const char* SiteOriginalsFolder = "originals";
+
 /// The site folder of a run, absolute and lexically normal, or an empty text when the options
 /// ask for no site. Throws Error, before anything is written, when it is the image directory
 /// or holds it (also through a link): the site's files could then replace images.

@@ -44,6 +44,7 @@ inline constexpr NumberRange ColumnRange { 1, 24 };
 inline constexpr NumberRange ThumbnailSizeRange { 16, 2048 };
 inline constexpr NumberRange ThumbnailQualityRange { 1, 100 };
 inline constexpr NumberRange ThumbnailMaxPixelsRange { 1000000, 1000000000 };
+inline constexpr NumberRange LargeSizeRange { 0, 16384 };
 
 /// The "[Thumbnails]" options: real, smaller picture files for the page instead of the full
 /// images scaled by the browser. Each field is named after its key.
@@ -58,6 +59,8 @@ struct ThumbnailOptions {
     /// Images of more pixels get no thumbnail: decoding one may need its whole size in memory
     /// on every core at once, and a small file can claim a huge image. About 100 megapixels.
     std::int32_t MaxPixels = 100000000;
+    /// The longest edge of the web-sized copy a site shows for each image; 0: none is made.
+    std::int32_t LargeSize = 1600;
     bool operator==(const ThumbnailOptions&) const = default;
 };
 
@@ -86,6 +89,8 @@ struct WebOptions {
     /// Where the site will be published ("https://example.org/holiday/"); when set, its pages
     /// carry the tags that link previews of social networks and messengers read.
     std::string BaseUrl;
+    /// A site publishes each image's original too, for its visitors to download.
+    bool Originals = false;
     bool operator==(const WebOptions&) const = default;
 };
 

@@ -85,6 +85,13 @@ constexpr StoredOption thumbnailOption(std::string_view key, OptionKind kind, Nu
         .Member = &groupPart<&GalleryOptions::Thumbnails, Part> };
 }
 
+// An option added to the section later: a file of default options leaves it out.
+constexpr StoredOption writtenWhenSet(StoredOption option)
+{
+    option.WrittenWhenSet = true;
+    return option;
+}
+
 // An option of a section that follows the directory history in the file.
 constexpr StoredOption afterHistory(StoredOption option)
 {
@@ -177,6 +184,10 @@ const std::array FollowingOptions {
     webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
     webOption<&WebOptions::Language>("Language", OptionKind::Text),
     webOption<&WebOptions::BaseUrl>("BaseUrl", OptionKind::Text),
+    webOption<&WebOptions::Originals>("Originals", OptionKind::Flag),
+    // Written into its section, after MaxPixels, which files of before end with.
+    afterHistory(
+        writtenWhenSet(thumbnailOption<&ThumbnailOptions::LargeSize>("LargeSize", OptionKind::Number, LargeSizeRange))),
 };
 
 // The flag of format I of the table; a format added later is written after the history.

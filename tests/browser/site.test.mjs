@@ -66,7 +66,7 @@ before(async () => {
   });
   fs.writeFileSync(path.join(imageDir, 'Hafen 50%.txt'), 'Der Hafen <am Morgen>\nFischer & Boote\n');
   const made = path.join(root, 'made');
-  execFileSync(CLI, ['--settings', path.join(root, 'none.ini'), '--site', made, '--captions',
+  execFileSync(CLI, ['--settings', path.join(root, 'none.ini'), '--site', made, '--captions', '--originals',
     '--set', 'Misc.Column=3', '--set', 'Misc.IncludeSubDirs=1', '--set', 'Misc.PageCaption=Urlaub',
     imageDir], { cwd: root });
   // Uploaded: the copy alone is served, the photos are not.

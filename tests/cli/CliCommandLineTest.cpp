@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Thumbnails.Create = true;
                 o.Web.Viewer = true;
             } },
+        NamedOptionCase { "OriginalsOfASite", { "--originals" }, [](GalleryOptions& o) { o.Web.Originals = true; } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {
             "TheLastValueWins", { "-c", "3", "--set", "Misc.Column=5" }, [](GalleryOptions& o) { o.Column = 5; } }),

@@ -70,7 +70,7 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     pages.add({ "a.jpg", "large/a.jpg", { 160, 120 }, "a", "a", "", "index.html", 1 });
     pages.add({ "2024/b c.jpg", "large/2024/b c.jpg", { 120, 160 }, "Fish &amp; Chips", "Fish & Chips",
         "<span class=\"title\">Fish &amp; Chips</span>", "index_2.html", 2 });
-    pages.add({ "z.png", "thumbs/z.png", { 100, 100 }, "z", "z", "", "index_2.html", 4 });
+    pages.add({ "z.png", "thumbs/z.png", { 100, 100 }, "z", "z", "", "index_2.html", 4, "originals/z.png" });
     pages.writeAll();
 
     EXPECT_EQ(withoutBlocks(tree.read("site/view/2024/b c.jpg.html")),
@@ -104,6 +104,9 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     EXPECT_EQ(last.find("prefetch"), std::string::npos);
     EXPECT_EQ(last.find("data-last"), std::string::npos);
     EXPECT_NE(last.find("<a id=\"up\" href=\"../index_2.html#p4\">"), std::string::npos) << last;
+    EXPECT_NE(last.find("<a href=\"../originals/z.png\" download>Download original</a>\n</nav>"), std::string::npos)
+        << last;
+    EXPECT_EQ(first.find("Download original"), std::string::npos);
 }
 
 TEST(PhotoViewerPagesTest, AFolderOfPagesThatIsALinkIsNeverFollowed)

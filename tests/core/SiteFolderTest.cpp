@@ -10,12 +10,14 @@
 #include "gallery/ModernStyleSheet.h"
 
 #include <gtest/gtest.h>
+#include <vips/vips.h>
 
 #include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace lumigal {
@@ -112,6 +114,8 @@ protected:
 
 TEST_F(SiteFolderTest, TheIndexShowsTheThumbnailsInsideTheSiteAndLinksNothingOutside)
 {
+    // Without web-sized copies a thumbnail has nothing inside the site to link.
+    options.Thumbnails.LargeSize = 0;
     const GalleryResult result = createGallery(options);
     EXPECT_EQ(result.Pages, std::vector<std::string> { tree.path("site/index.html") });
     EXPECT_EQ(result.Unreadable, std::vector<std::string> { tree.path("pics/bad.jpg") });
@@ -127,6 +131,53 @@ TEST_F(SiteFolderTest, TheIndexShowsTheThumbnailsInsideTheSiteAndLinksNothingOut
             "<img src=\"thumbs/sub/c.png\" alt=\"c.png\" width=\"33\" height=\"100\"" + lazy + ">",
             "<figcaption><span class=\"name\">sub/c.png</span></figcaption>", "</figure>", "</main>", "</body>",
             "</html>" }));
+    EXPECT_FALSE(fs::exists(tree.path("site/large")));
+}
+
+TEST_F(SiteFolderTest, EachThumbnailLinksItsWebSizedCopy)
+{
+    createGallery(options);
+    const std::string lazy = " loading=\"lazy\" decoding=\"async\"";
+    EXPECT_EQ(readPage("site/index.html"),
+        lfLines({ "<!DOCTYPE html>", "<html lang=\"en\">", "<head>", "<meta charset=\"utf-8\">",
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+            "<meta name=\"generator\" content=\"Lumigal\">", "<title>Images: pics</title>", "<style>", "(sheet)",
+            "</style>", "</head>", "<body>", "<header>", "<h1>Images:</h1>", "<h2>pics</h2>", "<hr>", "</header>",
+            "<main>", "<figure>",
+            "<a href=\"large/a.jpg\"><img src=\"thumbs/a.jpg\" alt=\"a.jpg\" width=\"100\" height=\"50\"></a>",
+            "<figcaption><span class=\"name\">a.jpg</span></figcaption>", "</figure>", "<figure>",
+            "<figcaption><span class=\"name\">bad.jpg</span></figcaption>", "</figure>", "<figure>",
+            "<a href=\"large/sub/c.png\"><img src=\"thumbs/sub/c.png\" alt=\"c.png\" width=\"33\" height=\"100\"" + lazy
+                + "></a>",
+            "<figcaption><span class=\"name\">sub/c.png</span></figcaption>", "</figure>", "</main>", "</body>",
+            "</html>" }));
+    expectLinksInside(tree.path("site"));
+}
+
+// The width and height of a picture file.
+std::pair<int, int> pictureSize(const std::string& path)
+{
+    VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
+    if (!image) {
+        ADD_FAILURE() << "cannot read " << path;
+        return {};
+    }
+    const std::pair size { vips_image_get_width(image), vips_image_get_height(image) };
+    g_object_unref(image);
+    return size;
+}
+
+TEST_F(SiteFolderTest, WebSizedCopiesFitTheLargeSizeAndAreNeverEnlarged)
+{
+    options.Thumbnails.LargeSize = 150;
+    createGallery(options);
+    EXPECT_EQ(pictureSize(tree.path("site/large/a.jpg")), std::pair(150, 75));
+    EXPECT_EQ(pictureSize(tree.path("site/large/sub/c.png")), std::pair(50, 150));
+
+    options.Thumbnails.LargeSize = 1600;
+    createGallery(options);
+    EXPECT_EQ(pictureSize(tree.path("site/large/a.jpg")), std::pair(400, 200));
+    EXPECT_EQ(pictureSize(tree.path("site/large/sub/c.png")), std::pair(100, 300));
 }
 
 TEST_F(SiteFolderTest, NothingIsWrittenIntoTheImageFolder)
@@ -137,6 +188,35 @@ TEST_F(SiteFolderTest, NothingIsWrittenIntoTheImageFolder)
     createGallery(options);
     EXPECT_EQ(snapshot(tree.path("pics")), before);
     EXPECT_TRUE(fs::is_regular_file(tree.path("site/thumbs/sub/c.png")));
+}
+
+TEST_F(SiteFolderTest, ASecondRunWithNothingChangedRemakesNoPicture)
+{
+    options.Web.Originals = true;
+    createGallery(options);
+    // Every picture is written under a new name and renamed into place, so one made again
+    // would show a new inode and time.
+    const auto pictures = [&] {
+        auto entries = snapshot(tree.path("site"));
+        std::erase_if(entries, [](const auto& entry) { return entry.first.ends_with(".html"); });
+        return entries;
+    };
+    const auto before = pictures();
+    ASSERT_TRUE(before.contains("large/sub/c.png"));
+    ASSERT_TRUE(before.contains("thumbs/sub/c.png"));
+    ASSERT_TRUE(before.contains("originals/sub/c.png"));
+    createGallery(options);
+    EXPECT_EQ(pictures(), before);
+}
+
+TEST_F(SiteFolderTest, TheOriginalsArePublishedOnlyWhenAsked)
+{
+    createGallery(options);
+    EXPECT_FALSE(fs::exists(tree.path("site/originals")));
+    options.Web.Originals = true;
+    createGallery(options);
+    for (const char* image : { "a.jpg", "bad.jpg", "sub/c.png" })
+        EXPECT_EQ(tree.read(std::string("site/originals/") + image), tree.read(std::string("pics/") + image)) << image;
 }
 
 TEST_F(SiteFolderTest, TheSiteWorksWhereverItIsMoved)

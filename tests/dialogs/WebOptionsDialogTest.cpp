@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(sort->count(), 3);
         QCOMPARE(sort->itemText(2), QStringLiteral("Newest first"));
         QCOMPARE(control<QCheckBox>(&dialog, "cb_captions")->text(), QStringLiteral("Captions from the photos"));
-        QCOMPARE(dialog.controls().size(), std::size_t(10));
+        QCOMPARE(dialog.controls().size(), std::size_t(12));
         QVERIFY(control<QPushButton>(&dialog, "OKBtn")->isDefault());
 
         dialog.show();
@@ -123,7 +123,7 @@ private slots:
         WebOptionsDialog dialog(nullptr, rowsOfEveryKind());
         QStringList order;
         QWidget* widget = control<QCheckBox>(&dialog, "cb_webp");
-        for (int i = 0; i < 14; ++i) {
+        for (int i = 0; i < 16; ++i) {
             order << widget->objectName();
             widget = widget->nextInFocusChain();
             // Skips the parts of a control (the edit inside a number box) and the labels.
@@ -131,7 +131,7 @@ private slots:
                 widget = widget->nextInFocusChain();
         }
         QCOMPARE(order,
-            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "edit_language", "edit_baseurl",
+            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "spin_large", "cb_originals", "edit_language", "edit_baseurl",
                 "list_sort", "cb_captions", "cb_exif", "spin_size", "edit_folder", "OKBtn", "CancelBtn" }));
     }
 };

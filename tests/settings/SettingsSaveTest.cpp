@@ -204,6 +204,20 @@ TEST(SettingsSaveTest, TheSiteFolderIsWrittenAfterTheStyleOnlyOnceSetAndLoadsBac
     EXPECT_EQ(loadSettings(path, "/").Options.Web.SiteFolder, "");
 }
 
+TEST(SettingsSaveTest, TheLargeSizeIsWrittenAfterTheThumbnailKeysOnlyOnceSetAndLoadsBack)
+{
+    StoredSettings settings = defaultSettings("/home/ann");
+    settings.Options.Thumbnails.LargeSize = 0;
+    const std::string text = settingsFileText(settings);
+    EXPECT_NE(text.find("\nMaxPixels=100000000\nLargeSize=0\n\n[Web]\n"), std::string::npos) << text;
+
+    ScratchDir dir;
+    const std::string path = dir.writeFile("s.ini", text);
+    EXPECT_EQ(loadSettings(path, "/").Options.Thumbnails, settings.Options.Thumbnails);
+    dir.writeFile("s.ini", "[Thumbnails]\nLargeSize=99999\n");
+    EXPECT_EQ(loadSettings(path, "/").Options.Thumbnails.LargeSize, LargeSizeRange.Max);
+}
+
 TEST(SettingsSaveTest, LaterImageFormatsLiveInTheirOwnSectionAtTheEndAndLoadBack)
 {
     ScratchDir dir;

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/SiteOriginals.h"
+
+#include "common/AtomicFileWriter.h"
+#include "common/Error.h"
+#include "common/FileDescriptor.h"
+#include "common/FolderHandle.h"
+#include "common/PathRules.h"
+#include "gallery/PageNames.h"
+#include "gallery/SiteFolder.h"
+#include "thumbnails/ThumbnailIndex.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace lumigal {
+
+namespace {
+
+// The folder's index marks each original as published there, as a thumbnail folder's marks its
+// thumbnails; the settings and size of an entry mean nothing for an original.
+const ThumbnailIndex::Entry PublishedEntry { "-x-q100", { 1, 1 } };
+
+struct Original {
+    std::size_t Image; ///< the found file
+    std::string Source;
+    std::string RelativePath; ///< below the originals' folder, the image's own
+    bool Kept = false; ///< up to date already
+};
+
+std::string_view folderPart(const std::string& relativePath)
+{
+    const std::size_t slash = relativePath.rfind('/');
+    return slash == std::string::npos ? std::string_view() : std::string_view(relativePath).substr(0, slash);
+}
+
+bool sameTime(const struct timespec& a, const struct timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The image's file when it may be published: a regular file, reached by a link only when the
+// file lies inside the image folder.
+bool publishable(const std::string& source, const std::string& imageFolder, struct stat& image)
+{
+    struct stat own { };
+    if (::lstat(source.c_str(), &own) != 0)
+        return false;
+    if (S_ISLNK(own.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(source.c_str(), resolved) || !paths::isInsideDir(resolved, imageFolder))
+            return false;
+    }
+    return ::stat(source.c_str(), &image) == 0 && S_ISREG(image.st_mode);
+}
+
+// Copies the open file source to name in folder, with its modification time.
+void copyOriginal(const FolderHandle& folder, const std::string& name, int source, const std::string& sourcePath,
+    const struct stat& image)
+{
+    AtomicFileWriter copy(folder, name, PageFileRules, "publish the original");
+    static constexpr std::size_t Chunk = 1 << 20;
+    std::string buffer(Chunk, '\0');
+    while (true) {
+        const ssize_t got = ::read(source, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw IoError::fromErrno("read the image", sourcePath, errno);
+        if (got == 0)
+            break;
+        copy.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+    copy.setModified(image.st_mtim);
+    copy.commit();
+}
+
+} // namespace
+
+SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer)
+{
+    SiteOriginals published;
+    published.Published.assign(found.foundCount(), 0);
+    // The pages' folder is the site's, locked already; the originals' folder below it is never
+    // reached through a link.
+    const FolderHandle folder = FolderHandle::open(pageFolder(options), true).subfolder(SiteOriginalsFolder, true);
+    published.Lock = std::make_unique<RunLock>(folder, folder.path());
+    ThumbnailIndex index = ThumbnailIndex::load(folder);
+    const std::string imageFolder = paths::resolvedPath(options.LastDir);
+
+    // Every target is checked before the first one is written.
+    std::vector<Original> originals;
+    originals.reserve(found.foundCount());
+    for (std::size_t i = 0; i < found.foundCount(); ++i) {
+        Original original { i, found.foundFile(i), {} };
+        original.RelativePath = original.Source.substr(found.foundInfo(i).RelOffset);
+        struct stat image { };
+        if (!publishable(original.Source, imageFolder, image))
+            continue;
+        const FolderHandle below = folder.findSubfolder(folderPart(original.RelativePath));
+        const std::string name(paths::fileName(original.RelativePath));
+        struct stat existing { };
+        if (below && ::fstatat(below.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISREG(existing.st_mode) || !index.lists(original.RelativePath))
+                throw Error("The file \"" + folder.pathOf(original.RelativePath)
+                    + "\" is in the way of an original: it is not one that the folder's index lists as published "
+                      "there. Nothing was written; move it away or choose another site folder.");
+            // A hard link is the image itself, so it is always up to date.
+            original.Kept = existing.st_size == image.st_size && sameTime(existing.st_mtim, image.st_mtim);
+        }
+        originals.push_back(std::move(original));
+    }
+
+    // Whatever happens, the index lists every original written, so a later run may replace it.
+    const auto saveIndex = [&] {
+        index.keepOnly([&](const std::string& path) {
+            struct stat file { };
+            return ::fstatat(folder.fd(), path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode);
+        });
+        if (index.changed())
+            index.save(folder);
+    };
+    try {
+        for (const Original& original : originals) {
+            if (original.Kept) {
+                published.Published[original.Image] = 1;
+                continue;
+            }
+            // The file checked is the file published: it is opened once and linked or read
+            // through that one descriptor. A FIFO put in its place never blocks the open.
+            const FileDescriptor source(::open(original.Source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+            struct stat image { };
+            if (!source || ::fstat(source.get(), &image) != 0 || !S_ISREG(image.st_mode))
+                continue;
+            const FolderHandle below = folder.subfolder(folderPart(original.RelativePath), true);
+            const std::string name(paths::fileName(original.RelativePath));
+            if (transfer == OriginalTransfer::Copy
+                || !AtomicFileWriter::linkFile(below, name, source.get(), PageFileRules, "publish the original"))
+                copyOriginal(below, name, source.get(), original.Source, image);
+            index.set(original.RelativePath, PublishedEntry);
+            published.Published[original.Image] = 1;
+            ++published.Written;
+        }
+    } catch (...) {
+        try {
+            saveIndex();
+        } catch (const Error&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    saveIndex();
+    return published;
+}
+
+} // namespace lumigal

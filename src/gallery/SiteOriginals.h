@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "common/RunLock.h"
+#include "search/FileSearch.h"
+#include "settings/GalleryOptions.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace lumigal {
+
+/// The originals a site publishes, parallel to the search's found files.
+struct SiteOriginals {
+    /// Whether each image's original lies in the site now (nonzero) or was left out.
+    std::vector<char> Published;
+    /// How many originals this run linked or copied; the others were there already.
+    std::size_t Written = 0;
+    /// The run's lock on the originals' folder, to be held until the pages that link them are
+    /// written.
+    std::unique_ptr<RunLock> Lock;
+};
+
+/// How an original gets into the site.
+enum class OriginalTransfer {
+    LinkOrCopy, ///< a hard link where the file system allows one, else a copy
+    Copy, ///< always a copy
+};
+
+/// Publishes the original of every image found into the site's originals folder (below the
+/// pages' folder), at the image's path below the image directory: by transfer, a copy keeping
+/// the image's modification time. One whose file is there with the image's size and time
+/// already is kept as it is. An image that links to a file outside the image folder, or that is
+/// no regular file or cannot be opened, is left out. Every target is checked before the first
+/// write: a file that the folder's index does not list as published there, anything that is
+/// not a regular file, and a link or non-folder on the way fail the run with nothing written.
+/// Files are written under a temporary name and renamed into place, never through a link.
+/// Throws Error or IoError.
+SiteOriginals publishOriginals(
+    const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer = OriginalTransfer::LinkOrCopy);
+
+} // namespace lumigal
