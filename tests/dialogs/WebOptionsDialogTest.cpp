@@ -131,8 +131,9 @@ private slots:
                 widget = widget->nextInFocusChain();
         }
         QCOMPARE(order,
-            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "spin_large", "cb_originals", "edit_language", "edit_baseurl",
-                "list_sort", "cb_captions", "cb_exif", "spin_size", "edit_folder", "OKBtn", "CancelBtn" }));
+            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "spin_large", "cb_originals",
+                "edit_language", "edit_baseurl", "list_sort", "cb_captions", "cb_exif", "spin_size", "edit_folder",
+                "OKBtn", "CancelBtn" }));
     }
 };
 
