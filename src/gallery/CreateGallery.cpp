@@ -2,7 +2,7 @@
 #include "gallery/CreateGallery.h"
 
 #include "common/AtomicFileWriter.h"
-#include "common/Error.h"
+#include "common/CancelledError.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/FoundFormats.h"
@@ -89,6 +89,12 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
         throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
+void stopIfCancelled(const GalleryCallbacks& callbacks)
+{
+    if (callbacks.Cancelled && callbacks.Cancelled())
+        throw CancelledError();
+}
+
 // Writes every page with the style's writer. With a thumbnail folder, the thumbnails are made
 // (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
@@ -98,7 +104,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     checkPageTargets(writer.pageNames(), options, search);
     RunThumbnails made;
     if (!thumbFolder.empty())
-        made = makeRunThumbnails(options, thumbFolder, search, formats, callbacks.ThumbnailMade);
+        made = makeRunThumbnails(
+            options, thumbFolder, search, formats, callbacks.ThumbnailMade, imagingReads, callbacks.Cancelled);
     std::string thumbSource;
 
     const auto endPage = [&] {
@@ -116,6 +123,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 endPage();
                 writer.beginPage();
             }
+            // A full page is put in place before a cancel is heeded.
+            stopIfCancelled(callbacks);
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             const std::int64_t size = search.foundInfo(i).Size;
@@ -176,6 +185,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
         callbacks.CountKnown(total);
     if (total == 0)
         return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {} };
+    stopIfCancelled(callbacks);
 
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second

@@ -84,7 +84,7 @@ bool imagingReads(const ImageFormat& format)
 
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable)
+    const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
     refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
     RunThumbnails made;
@@ -149,6 +149,7 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
         return std::ranges::binary_search(images, std::pair { device, inode });
     };
     hooks.ImageFolder = paths::resolvedPath(options.LastDir);
+    hooks.Cancelled = cancelled;
     ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
     made.Sizes.resize(found.foundCount());
     for (std::size_t job = 0; job < batch.Sizes.size(); ++job)
