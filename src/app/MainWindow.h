@@ -156,9 +156,10 @@ private:
     /// Says in the status line (and the count's tool tip) what the last run wrote and where.
     void showRunSummary(const RunSummary& summary);
     void runGallery();
-    /// Runs the event loop until run has finished: without user input until the progress box
-    /// shows, then with the box modal, so that it can cancel and the window can be closed.
-    void waitForRun(GalleryRun& run, RunProgress& progress);
+    /// Starts run and runs the event loop until it has finished: without user input until the
+    /// progress box shows, then with the window's input blocked but its close button and the
+    /// box working, so that the run can be cancelled.
+    void startAndWait(GalleryRun& run, RunProgress& progress);
 
     // Top level.
     QGroupBox* m_extensionsGroup;

@@ -123,7 +123,7 @@ void MainWindow::runGallery()
     GalleryResult result;
     {
         RunProgress progress(this, m_progressDelayMs);
-        // The window blocks its own input while the box shows (waitForRun), so that its close
+        // The window blocks its own input while the box shows (startAndWait), so that its close
         // button can still ask to cancel the run.
         progress.setWindowModality(Qt::NonModal);
         GalleryRun run(options, m_fileSearch, m_galleryMaker);
@@ -148,8 +148,7 @@ void MainWindow::runGallery()
             m_runActive = false;
         });
         progress.start();
-        run.start();
-        waitForRun(run, progress);
+        startAndWait(run, progress);
         try {
             result = run.result();
         } catch (const CancelledError&) {
@@ -175,7 +174,7 @@ void MainWindow::runGallery()
         showUnreadable(unreadable, result.UnreadableFormats);
 }
 
-void MainWindow::waitForRun(GalleryRun& run, RunProgress& progress)
+void MainWindow::startAndWait(GalleryRun& run, RunProgress& progress)
 {
     QEventLoop loop;
     bool ended = false;
@@ -183,6 +182,8 @@ void MainWindow::waitForRun(GalleryRun& run, RunProgress& progress)
         ended = true;
         loop.quit();
     });
+    // Started only now: a run that ends at once must not end before its end is listened to.
+    run.start();
     // A short run looks as it always did: no box, and clicks made meanwhile wait for its end.
     if (m_progressDelayMs > 0) {
         QTimer::singleShot(m_progressDelayMs, &loop, &QEventLoop::quit);

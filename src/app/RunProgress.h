@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace lumigal::app {
 
-/// The modal progress box of a long "Create file" run, made for one run. It appears only once
-/// the run has lasted longer than the delay and counts the images written. "Cancel", Escape
-/// and its title bar's close button all emit canceled() once; the box then stays until the run
-/// has stopped (finish()), saying that it is stopping.
+/// The progress box of a long "Create file" run (modal unless its owner says otherwise), made
+/// for one run. It appears only once the run has lasted longer than the delay and counts the
+/// images written. "Cancel", Escape and its title bar's close button all emit canceled() once;
+/// the box then stays until the run has stopped (finish()), saying that it is stopping.
 class RunProgress : public QProgressDialog {
     Q_OBJECT
 public:
