@@ -204,6 +204,7 @@ class GalleryRunCancelTest : public GalleryRunTest, public testing::WithParamInt
 TEST_P(GalleryRunCancelTest, KeepsTheCompletePagesAndFreesTheFolder)
 {
     tree.makeFile("pics/d.jpg", 30);
+    tree.makeFile("pics/e.jpg", 40);
     options.UseAmount = true;
     options.Amount = 1;
     callbacks.Cancelled = [this] { return pages.size() >= GetParam().PagesBeforeCancel; };
@@ -219,9 +220,9 @@ TEST_P(GalleryRunCancelTest, KeepsTheCompletePagesAndFreesTheFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunCancelTest,
-    testing::Values(CancelCase { "RightAfterTheSearch", 0, { "b.jpg", "d.jpg", "sub" } },
-        CancelCase { "AfterTheFirstPage", 1, { "b.jpg", "d.jpg", "images.html", "sub" } },
-        CancelCase { "AfterTheSecondPage", 2, { "b.jpg", "d.jpg", "images.html", "images_1.html", "sub" } }),
+    testing::Values(CancelCase { "RightAfterTheSearch", 0, { "b.jpg", "d.jpg", "e.jpg", "sub" } },
+        CancelCase { "AfterTheFirstPage", 1, { "b.jpg", "d.jpg", "e.jpg", "images.html", "sub" } },
+        CancelCase { "AfterTheSecondPage", 2, { "b.jpg", "d.jpg", "e.jpg", "images.html", "images_1.html", "sub" } }),
     [](const testing::TestParamInfo<CancelCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct UmaskCase {
