@@ -15,12 +15,12 @@ action=${1:-test}
 
 # Debian packages that building and running need (help2man writes the man pages).
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl1-mesa-dev libvips-dev
-          fonts-liberation xdg-utils help2man)
+          libexiv2-dev fonts-liberation xdg-utils help2man)
 # What only the tests need: the browser test, the desktop metadata validators, the Debian
-# package test (file tells stripped programs), the completion test, and an Adobe RGB profile for
-# the colour tests of the thumbnails.
-test_packages=(libvips-tools icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream desktop-file-utils dpkg-dev
-               fakeroot file bash-completion)
+# package test (file tells stripped programs), the completion test, an Adobe RGB profile for
+# the colour tests of the thumbnails, and the tools that write the metadata fixtures.
+test_packages=(libvips-tools libimage-exiftool-perl exiv2 icc-profiles-free chromium fonts-noto-color-emoji nodejs appstream
+               desktop-file-utils dpkg-dev fakeroot file bash-completion)
 
 add_test_packages() {
     packages+=("${test_packages[@]}")

@@ -78,6 +78,10 @@ int writeGallery(
     if (!quiet)
         for (const UnreadableFormat& format : result.UnreadableFormats)
             err << ProgramName << ": warning: " << unreadableFormatText(format) << '\n';
+    // The cells of these images show the next caption there is.
+    if (!quiet)
+        for (const std::string& warning : result.CaptionWarnings)
+            err << ProgramName << ": warning: " << shownText(warning) << '\n';
     if (!counted && !quiet)
         out << "Count: 0\n";
     if (outcome == GalleryOutcome::NoImages) {

@@ -25,9 +25,14 @@ constexpr std::array ThumbnailKeys { K { storedOptionOf<&O::Thumbnails, &Thumbna
 constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
 constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFolder> },
-    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" } };
+    K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
+    K { storedOptionOf<&O::Web, &WebOptions::Viewer>, "1" } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
+constexpr std::array CaptionKeys { K { storedOptionOf<&O::Web, &WebOptions::Captions>, "1" } };
+constexpr std::array SortKeys { K { storedOptionOf<&O::Web, &WebOptions::Sort> } };
+constexpr std::array SortChoices { CliChoice { "name", SortByName }, CliChoice { "date", SortByDate },
+    CliChoice { "newest", SortNewestFirst } };
 
 const std::array Options {
     CliOption { "output", 'o', "FILE", "write the gallery to FILE (a relative FILE lies in DIRECTORY)", R::Setting,
@@ -43,9 +48,17 @@ const std::array Options {
     CliOption {
         "style", 0, "STYLE", "write pages in the classic or the modern STYLE", R::Setting, StyleKeys, StyleChoices },
     CliOption { "site", 0, "OUT",
-        "publish a site into the folder OUT: the modern style with thumbnails, every page and picture inside OUT, "
-        "nothing written beside the images",
+        "publish a site into the folder OUT: the modern style with thumbnails and a page for each photo, every "
+        "page and picture inside OUT, nothing written beside the images",
         R::Setting, SiteKeys, {}, true },
+    CliOption { "sort", 0, "ORDER",
+        "show the images by name, by date taken (oldest first) or newest first; a file time stands in for a "
+        "missing date",
+        R::Setting, SortKeys, SortChoices },
+    CliOption { "captions", 0, "",
+        "caption each image of a modern page with its title and description: from the text file beside it "
+        "(NAME.txt), else from the photo's own metadata, else its name",
+        R::Setting, CaptionKeys, {} },
     CliOption { "settings", 0, "FILE",
         "read the options from FILE instead of the user's settings file; a FILE that does not exist gives the "
         "defaults",

@@ -5,6 +5,7 @@
 #include "settings/OptionTable.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +47,13 @@ QWidget* makeControl(QWidget* parent, const WebOptionRow& row, int top)
         control->setGeometry(RowLeft, top, RowWidth, 17);
         break;
     case OptionKind::Number: {
+        if (!row.Choices.empty()) {
+            auto* list = new QComboBox(parent);
+            for (const QString& choice : row.Choices)
+                list->addItem(choice);
+            control = list;
+            break;
+        }
         auto* spin = new QSpinBox(parent);
         spin->setRange(row.Option->Range.Min, row.Option->Range.Max);
         spin->setAlignment(Qt::AlignRight);
@@ -84,6 +92,28 @@ std::vector<WebOptionRow> webOptionRows()
         rows.push_back({ "cb_" + std::string(format.Pattern.substr(2)), latin(format.Caption),
             QStringLiteral("Include the %1 files too").arg(latin(format.Pattern)), &storedOption(format.Enabled) });
     }
+    // A site is always in the modern style, so its folder is never disabled.
+    rows.push_back({ "edit_site", QStringLiteral("Site folder"),
+        QStringLiteral("Publish a site into this folder (relative to the image directory); empty: no site"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::SiteFolder) });
+    rows.push_back({ "cb_viewer", QStringLiteral("A page for each photo"),
+        QStringLiteral("In a site, each thumbnail opens its photo on a page of its own, with arrow keys to move on"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Viewer) });
+    rows.push_back({ "edit_language", QStringLiteral("Language"),
+        QStringLiteral("The language of the pages' text, as a tag such as en, de or fr-CA"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Language), true });
+    rows.push_back({ "edit_baseurl", QStringLiteral("Web address"),
+        QStringLiteral("Where the site will be published (https://...); link previews then show its pages"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::BaseUrl) });
+    rows.push_back({ "list_sort", QStringLiteral("Order"), QStringLiteral("The order of the images on the pages"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Sort), true,
+        { QStringLiteral("By name"), QStringLiteral("By date taken"), QStringLiteral("Newest first") } });
+    rows.push_back({ "cb_captions", QStringLiteral("Captions from the photos"),
+        QStringLiteral("Caption each image with its title and description (from NAME.txt or the photo), else its name"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Captions), true });
+    rows.push_back({ "cb_exif", QStringLiteral("Date and camera"),
+        QStringLiteral("Add the date taken, the camera and the exposure under each image"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::ShowExif), true });
     return rows;
 }
 
@@ -122,7 +152,10 @@ void WebOptionsDialog::showOptions(const GalleryOptions& options)
             static_cast<QCheckBox*>(control)->setChecked(option.field<bool>(options));
             break;
         case OptionKind::Number:
-            static_cast<QSpinBox*>(control)->setValue(option.field<std::int32_t>(options));
+            if (auto* list = qobject_cast<QComboBox*>(control))
+                list->setCurrentIndex(option.field<std::int32_t>(options) - option.Range.Min);
+            else
+                static_cast<QSpinBox*>(control)->setValue(option.field<std::int32_t>(options));
             break;
         case OptionKind::Text:
             static_cast<QLineEdit*>(control)->setText(QString::fromStdString(option.field<std::string>(options)));
@@ -144,7 +177,10 @@ void WebOptionsDialog::takeOptions(GalleryOptions& options) const
             option.field<bool>(options) = static_cast<const QCheckBox*>(control)->isChecked();
             break;
         case OptionKind::Number:
-            option.field<std::int32_t>(options) = static_cast<const QSpinBox*>(control)->value();
+            if (const auto* list = qobject_cast<const QComboBox*>(control))
+                option.field<std::int32_t>(options) = option.Range.clamp(option.Range.Min + list->currentIndex());
+            else
+                option.field<std::int32_t>(options) = static_cast<const QSpinBox*>(control)->value();
             break;
         case OptionKind::Text:
             option.field<std::string>(options) = static_cast<const QLineEdit*>(control)->text().toStdString();

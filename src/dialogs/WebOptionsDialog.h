@@ -17,7 +17,7 @@ namespace lumigal::dialogs {
 
 /// One line of the web options dialog: the stored option it edits and how it is shown. The
 /// option's kind decides the control: a check box for a flag, a number box (in the option's
-/// range) for a number, a text edit for a text.
+/// range) for a number, or a list of choices when the row names them, a text edit for a text.
 struct WebOptionRow {
     /// The control's objectName, by which tests find it.
     std::string Name;
@@ -27,10 +27,14 @@ struct WebOptionRow {
     const StoredOption* Option;
     /// Meaningful only for the modern page style: disabled while the classic style is chosen.
     bool NeedsModern = false;
+    /// For a number: what each value from the range's minimum up means, shown as a drop-down list
+    /// instead of a number box. Empty: a number box.
+    std::vector<QString> Choices = {};
 };
 
 /// The rows of the web options dialog, top to bottom: the image formats added after the
-/// established four (WebP, HEIC, AVIF), in the order of the format table.
+/// established four (WebP, HEIC, AVIF), in the order of the format table, then the site folder,
+/// the order of the images, and what the captions show.
 std::vector<WebOptionRow> webOptionRows();
 
 /// The web options dialog: one control per row of webOptionRows(), then "OK" and "Cancel". Its

@@ -9,6 +9,8 @@
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageWriter.h"
+#include "gallery/PhotoDetails.h"
+#include "gallery/PhotoOrder.h"
 #include "gallery/SiteFolder.h"
 
 #include <algorithm>
@@ -95,8 +97,8 @@ void stopIfCancelled(const GalleryCallbacks& callbacks)
         throw CancelledError();
 }
 
-// Writes every page with the style's writer. With a thumbnail folder, the thumbnails are made
-// (or kept) once the page names have passed their checks.
+// Writes every page with the style's writer, in the order the options choose. With a thumbnail
+// folder, the thumbnails are made (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
     const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder)
 {
@@ -107,6 +109,10 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         made = makeRunThumbnails(
             options, thumbFolder, search, formats, callbacks.ThumbnailMade, imagingReads, callbacks.Cancelled);
     std::string thumbSource;
+    const PhotoDetails details = PhotoDetails::read(options, search);
+    if (details.albumCaption())
+        writer.setAlbumCaption(*details.albumCaption());
+    stopIfCancelled(callbacks);
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
@@ -115,10 +121,11 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     };
     writer.beginPage();
     std::string relativePath; // reused from cell to cell
-    for (const FoundFormat& format : formats) {
-        if (format.Found.End > format.Found.Begin)
+    for (const PhotoGroup& group :
+        photoGroups(search, formats, photoOrderRules(options), [&](std::size_t i) { return details.taken(i); })) {
+        if (!group.empty())
             writer.beginGroup();
-        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
+        for (const auto& [i, format] : group) {
             if (options.UseAmount && writer.pageIsFull()) {
                 endPage();
                 writer.beginPage();
@@ -128,9 +135,9 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             const std::int64_t size = search.foundInfo(i).Size;
-            PageCell cell { relativePath, size, {} };
+            PageCell cell { relativePath, size, {}, details.find(i) };
             if (!made.Sizes.empty() && made.Sizes[i]) {
-                thumbSource = thumbnailSource(options, relativePath, *format.Format);
+                thumbSource = thumbnailSource(options, relativePath, *format);
                 cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
             }
             writer.writeCell(cell);
@@ -140,9 +147,10 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         writer.endGroup();
     }
     endPage();
+    writer.finish();
     // made holds the thumbnail folder's lock until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
-        std::move(made.LinkedOutside), std::move(made.UnreadableFormats) };
+        std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };
 }
 
 } // namespace
@@ -184,7 +192,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {} };
     stopIfCancelled(callbacks);
 
     // Nothing is written before every page name is known to be possible and the pages' folder

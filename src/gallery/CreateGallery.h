@@ -35,6 +35,9 @@ struct GalleryResult {
     /// With thumbnails: the formats the imaging library cannot read, each with the number of
     /// its images, which got none and show as themselves (unreadableFormatText says so).
     std::vector<UnreadableFormat> UnreadableFormats;
+    /// With captions from the photos: the problems of their caption files and metadata, each
+    /// naming its photo, which then shows the next caption there is.
+    std::vector<std::string> CaptionWarnings;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.

@@ -3,9 +3,11 @@
 
 #include "common/PathRules.h"
 #include "gallery/ModernStyleSheet.h"
+#include "gallery/PageSharing.h"
 #include "gallery/SiteFolder.h"
 #include "html/WebText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lumigal {
@@ -29,6 +31,18 @@ std::string backgroundUrl(const GalleryOptions& options, const std::string& page
     const std::string pattern = paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
     return web::url(
         paths::relativeDirPrefix(pageDir, paths::parentDir(pattern)) + std::string(paths::fileName(pattern)));
+}
+
+// A caption's text with its line breaks kept as breaks; never markup of its own.
+std::string captionHtml(const std::string& text)
+{
+    std::string html;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        html += web::text(std::string_view(text).substr(start, end - start)) + "<br>";
+        start = end + 1;
+    }
+    return html + web::text(std::string_view(text).substr(start));
 }
 
 } // namespace
@@ -57,6 +71,14 @@ ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t t
     , m_folderName(folderName(options.LastDir))
     , m_styleSheet(modernStyleSheet(options, backgroundUrl(options, pageFolder(options))))
 {
+    if (isSite(options) && options.Web.Viewer)
+        m_viewer.emplace(options, pageFolder(options));
+}
+
+void ModernPageWriter::finish()
+{
+    if (m_viewer)
+        m_viewer->writeAll();
 }
 
 void ModernPageWriter::beginPage()
@@ -80,12 +102,15 @@ void ModernPageWriter::writeHead()
         title = m_folderName;
 
     page.line("<!DOCTYPE html>");
-    page.line("<html lang=\"en\">");
+    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
     page.line("<head>");
     page.line("<meta charset=\"utf-8\">");
     page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     page.line("<meta name=\"generator\" content=\"Lumigal\">");
     page.line("<title>" + web::text(title) + "</title>");
+    for (const std::string& tag :
+        sharingTags(siteAddress(m_options), title, paths::fileName(m_names.file(m_pageIndex)), ""))
+        page.line(tag);
     page.line("<style>");
     page.piece(m_styleSheet);
     page.line("</style>");
@@ -93,7 +118,8 @@ void ModernPageWriter::writeHead()
     page.line("<body>");
     const bool caption = m_options.UsePageCaption;
     const bool folder = !m_options.HideImageDir;
-    if (!caption && !folder)
+    const bool album = !m_albumCaption.empty();
+    if (!caption && !folder && !album)
         return;
     page.line("<header>");
     if (caption)
@@ -101,6 +127,13 @@ void ModernPageWriter::writeHead()
     // The folder's own name: the absolute path would show where the publisher keeps it.
     if (folder)
         page.line(caption ? "<h2>" + web::text(m_folderName) + "</h2>" : "<h1>" + web::text(m_folderName) + "</h1>");
+    // The album's own words, as typed: never markup.
+    if (album) {
+        std::string words = captionHtml(m_albumCaption.Title);
+        if (!m_albumCaption.Description.empty())
+            words += (words.empty() ? "" : "<br>") + captionHtml(m_albumCaption.Description);
+        page.line("<p class=\"album\">" + words + "</p>");
+    }
     if (folder)
         page.line("<hr>");
     page.line("</header>");
@@ -124,14 +157,24 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
     }
 
-    page.line("<figure>");
-    // A site links nothing outside its folder: an image without a thumbnail shows only its caption.
+    const bool captions = m_options.Web.Captions;
+    const std::string plainAlt = captions ? altText(cell) : std::string(paths::fileName(cell.RelativePath));
+    const std::string alt = web::text(plainAlt);
+    // A site links nothing outside its folder: an image without a thumbnail shows only its caption,
+    // one with a thumbnail links to its own page in the viewer, or to its web-sized copy.
     const bool site = isSite(m_options);
-    const bool link = !site && (m_options.UsePreview || cell.Thumbnail.has_value());
     const bool pictured = !site || cell.Thumbnail.has_value();
-    std::string img = link ? "<a href=\"" + imageUrl + "\">" : std::string();
-    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\""
-        + web::text(paths::fileName(cell.RelativePath)) + "\"";
+    std::string target;
+    if (!site && (m_options.UsePreview || cell.Thumbnail))
+        target = imageUrl;
+    else if (site && pictured && m_viewer)
+        target = web::url(PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
+    else if (site && pictured && cell.Large)
+        target = web::url(*cell.Large);
+    const bool link = !target.empty();
+    page.line(m_viewer ? "<figure id=\"p" + std::to_string(m_imagesWritten) + "\">" : "<figure>");
+    std::string img = link ? "<a href=\"" + target + "\">" : std::string();
+    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -142,19 +185,51 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         page.line(img);
     ++m_cellsOnPage;
 
-    if (m_options.HideImageName && m_options.HideImageSize) {
-        page.line("</figure>");
-        return;
-    }
-    std::string caption = "<figcaption>";
-    if (!m_options.HideImageName)
-        caption += "<span class=\"name\">" + web::text(cell.RelativePath) + "</span>";
-    if (!m_options.HideImageName && !m_options.HideImageSize)
-        caption += " ";
-    if (!m_options.HideImageSize)
-        caption += "<span class=\"size\">" + readableSize(cell.Size) + "</span>";
-    page.line(caption + "</figcaption>");
+    const std::string caption = cellCaption(cell);
+    if (!caption.empty())
+        page.line("<figcaption>" + caption + "</figcaption>");
     page.line("</figure>");
+    if (m_viewer && pictured)
+        m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
+            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
+            caption, std::string(paths::fileName(m_names.file(m_pageIndex))),
+            static_cast<std::uint64_t>(m_imagesWritten) });
+}
+
+std::string ModernPageWriter::altText(const PageCell& cell) const
+{
+    if (cell.Info && !cell.Info->Caption.Title.empty())
+        return cell.Info->Caption.Title;
+    if (cell.Info && !cell.Info->Caption.Description.empty()) {
+        std::string description = cell.Info->Caption.Description;
+        std::replace(description.begin(), description.end(), '\n', ' ');
+        return description;
+    }
+    // The name without its extension reads as words; ".jpg" says nothing to a listener.
+    const std::string_view name = paths::fileName(cell.RelativePath);
+    const std::size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
+std::string ModernPageWriter::cellCaption(const PageCell& cell) const
+{
+    std::string caption;
+    const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : " ") + part; };
+    const bool captions = m_options.Web.Captions;
+    const PhotoCaption* words = captions && cell.Info && !cell.Info->Caption.empty() ? &cell.Info->Caption : nullptr;
+    if (words && !words->Title.empty())
+        add("<span class=\"title\">" + captionHtml(words->Title) + "</span>");
+    if (words && !words->Description.empty())
+        add("<span class=\"description\">" + captionHtml(words->Description) + "</span>");
+    if (!words && !m_options.HideImageName)
+        add("<span class=\"name\">" + web::text(cell.RelativePath) + "</span>");
+    if (!m_options.HideImageSize)
+        add("<span class=\"size\">" + readableSize(cell.Size) + "</span>");
+    // The details make a line of their own under the caption.
+    if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty())
+        caption.append(caption.empty() ? "" : "<br>")
+            .append("<span class=\"exif\">" + web::text(cell.Info->Details) + "</span>");
+    return caption;
 }
 
 } // namespace lumigal

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "gallery/PageChain.h"
+#include "gallery/PhotoViewerPages.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lumigal {
@@ -27,16 +29,27 @@ public:
     void endGroup() override { }
     /// Closes the grid and writes the navigation and the end of the page.
     const std::string& endPage() override;
+    /// With captions: the description under the heading of every page.
+    void setAlbumCaption(const PhotoCaption& caption) override { m_albumCaption = caption; }
+    /// In a site with the viewer: writes the page of each photo.
+    void finish() override;
 
 private:
     void writeHead();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
+    /// With captions from the photos: the alt text of a cell, not yet escaped.
+    std::string altText(const PageCell& cell) const;
+    /// The markup inside a cell's figcaption; empty when it has none.
+    std::string cellCaption(const PageCell& cell) const;
 
     const std::uint64_t m_pageCount;
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
     const std::string m_folderName;
     const std::string m_styleSheet;
+    /// In a site with the viewer: each pictured cell links to a page of its own.
+    std::optional<PhotoViewerPages> m_viewer;
+    PhotoCaption m_albumCaption;
 
     std::int64_t m_cellsOnPage = 0;
 };

@@ -15,6 +15,13 @@ PageOutput::PageOutput(std::string target, LineEnd lineEnd, const AtomicFileRule
     m_buffer.reserve(FlushThreshold * 2);
 }
 
+PageOutput::PageOutput(const FolderHandle& folder, std::string name, LineEnd lineEnd)
+    : m_file(folder, std::move(name), PageFileRules)
+    , m_lineEnd(lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
+{
+    m_buffer.reserve(FlushThreshold * 2);
+}
+
 void PageOutput::line(std::string_view bytes)
 {
     write(bytes);

@@ -24,6 +24,9 @@ public:
     /// absolute).
     explicit PageOutput(
         std::string target, LineEnd lineEnd = LineEnd::CrLf, const AtomicFileRules& rules = PageFileRules);
+    /// Creates the temporary file for the file name in folder (which must stay open), never
+    /// through a link, as pages are put in place.
+    PageOutput(const FolderHandle& folder, std::string name, LineEnd lineEnd);
     ~PageOutput() = default; ///< removes the temporary file unless committed
     PageOutput(const PageOutput&) = delete;
     PageOutput& operator=(const PageOutput&) = delete;

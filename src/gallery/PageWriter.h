@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gallery/PageNames.h"
+#include "gallery/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -29,12 +30,16 @@ struct PageCell {
     std::int64_t Size = 0; ///< in bytes
     /// With a thumbnail, the picture is the thumbnail at its own size and links to the image.
     std::optional<CellThumbnail> Thumbnail;
+    /// What the photo says about itself, when the run read it (PhotoDetails).
+    const PhotoInfo* Info = nullptr;
+    /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
+    std::optional<std::string_view> Large = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.
 /// The run calls its steps in this order: beginPage, then per group of images beginGroup,
 /// writeCell for each image (endPage and beginPage between two cells when pageIsFull), endGroup,
-/// and endPage at the end. No step calls another. A writer destroyed with a page still open
+/// and endPage and finish at the end. No step calls another. A writer destroyed with a page still open
 /// removes that page's temporary file: pages already ended stay, none is left half-written.
 /// Every step that writes throws IoError naming the page when a write fails.
 class PageWriter {
@@ -43,6 +48,9 @@ public:
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
 
+    /// Gives the description of the album the pages show, written under their heading; called
+    /// before the first page. A writer without the place for one ignores it.
+    virtual void setAlbumCaption(const PhotoCaption& /*caption*/) { }
     /// Opens the next page (page 0 on the first call) and writes everything before the cells.
     virtual void beginPage() = 0;
     /// Starts a group of cells (the images of one extension).
@@ -54,6 +62,9 @@ public:
     /// Writes the end of the page and puts the page in place. Returns its name as
     /// pageNames().file gives it.
     virtual const std::string& endPage() = 0;
+    /// Writes what belongs to no numbered page, once the last one is in place: a site's pages of
+    /// single photos.
+    virtual void finish() { }
 
     /// True when the current page holds its share of images; only meaningful with UseAmount.
     virtual bool pageIsFull() const = 0;

@@ -30,6 +30,8 @@ GalleryOptions siteRunOptions(const GalleryOptions& options, const std::string& 
     run.BackgroundPattern.clear();
     // Pages link nothing outside the site; the originals stay where they are.
     run.UsePreview = false;
+    // Thumbnails of every shape sit in the middle of their columns, leaving no ragged gaps.
+    run.Center = true;
     return run;
 }
 

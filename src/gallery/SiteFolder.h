@@ -18,7 +18,7 @@ inline constexpr const char* SiteThumbnailFolder = "thumbs";
 /// or holds it (also through a link): the site's files could then replace images.
 std::string siteFolder(const GalleryOptions& options);
 
-/// The options a run of a site works with: the modern style with thumbnails below the site
+/// The options a run of a site works with: the modern style with centred thumbnails below the site
 /// folder, the first page its index, and nothing that a page would have to reach outside the
 /// site folder (no background pattern from the image folder).
 GalleryOptions siteRunOptions(const GalleryOptions& options, const std::string& site);

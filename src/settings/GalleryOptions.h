@@ -61,12 +61,31 @@ struct ThumbnailOptions {
     bool operator==(const ThumbnailOptions&) const = default;
 };
 
+/// The values of WebOptions::Sort.
+inline constexpr std::int32_t SortByName = 0; ///< the listing order, as the folders hold them
+inline constexpr std::int32_t SortByDate = 1; ///< oldest first by date taken, else by file time
+inline constexpr std::int32_t SortNewestFirst = 2; ///< the same, newest first
+inline constexpr NumberRange SortRange { SortByName, SortNewestFirst };
+
 /// The "[Web]" options of a site: one folder holding every page and picture, which can be moved
 /// or uploaded on its own. Each field is named after its key.
 struct WebOptions {
     /// Where the site goes; relative to the image directory. Empty: no site, the pages go where
     /// OuputFile says.
     std::string SiteFolder;
+    std::int32_t Sort = SortByName; ///< the order of the images
+    /// A modern page captions each image with its title and description (else its name), not
+    /// with its name and size.
+    bool Captions = false;
+    bool ShowExif = false; ///< a modern page adds the date taken, camera and exposure
+    /// A site gives each photo a page of its own: the picture fitted to the window, its caption,
+    /// and links to the previous and next photo and back to its album.
+    bool Viewer = false;
+    /// The language of the modern pages' text, as a tag such as "en" or "de-CH".
+    std::string Language = "en";
+    /// Where the site will be published ("https://example.org/holiday/"); when set, its pages
+    /// carry the tags that link previews of social networks and messengers read.
+    std::string BaseUrl;
     bool operator==(const WebOptions&) const = default;
 };
 
@@ -124,7 +143,7 @@ struct GalleryOptions {
     WebOptions Web = {};
 
     /// Moves every number with a range (PixelWidth, PixelHeight, Amount, Column, the thumbnails'
-    /// Size, Quality and MaxPixels, Style) into it.
+    /// Size, Quality and MaxPixels, Style, the web Sort) into it.
     void clampNumbers();
 
     bool operator==(const GalleryOptions&) const = default;

@@ -94,11 +94,13 @@ constexpr StoredOption afterHistory(StoredOption option)
 
 // An option of the "[Web]" group added to that section later: a file of default options leaves
 // it out.
-template <auto Part> constexpr StoredOption webOption(std::string_view key, OptionKind kind)
+template <auto Part>
+constexpr StoredOption webOption(std::string_view key, OptionKind kind, NumberRange range = StoredOption {}.Range)
 {
     return { .Section = "Web",
         .Key = key,
         .Kind = kind,
+        .Range = range,
         .MaxChars = kind == OptionKind::Text ? ini::MaxValueChars : 0,
         .AfterHistory = true,
         .WrittenWhenSet = true,
@@ -169,6 +171,12 @@ const std::array FollowingOptions {
         thumbnailOption<&ThumbnailOptions::MaxPixels>("MaxPixels", OptionKind::Number, ThumbnailMaxPixelsRange)),
     afterHistory(number<&O::Style>("Web", "Style", StyleRange)),
     webOption<&WebOptions::SiteFolder>("SiteFolder", OptionKind::Text),
+    webOption<&WebOptions::Sort>("Sort", OptionKind::Number, SortRange),
+    webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
+    webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
+    webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
+    webOption<&WebOptions::Language>("Language", OptionKind::Text),
+    webOption<&WebOptions::BaseUrl>("BaseUrl", OptionKind::Text),
 };
 
 // The flag of format I of the table; a format added later is written after the history.

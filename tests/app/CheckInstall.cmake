@@ -14,6 +14,7 @@ endif()
 foreach(file
     bin/lumigal
     ${MODULE_DIR}/lumigal-imaging.so
+    ${MODULE_DIR}/lumigal-metadata.so
     share/applications/org.example.Lumigal.desktop
     share/icons/hicolor/scalable/apps/lumigal.svg
     share/icons/hicolor/48x48/apps/lumigal.png

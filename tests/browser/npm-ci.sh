@@ -21,7 +21,8 @@ flock 9
 installed=node_modules/.package-lock.json
 if [ -f "$installed" ] && [ "$installed" -nt package-lock.json ] &&
     [ -f node_modules/playwright-core/package.json ] &&
-    [ -f node_modules/html-validate/package.json ]; then
+    [ -f node_modules/html-validate/package.json ] &&
+    [ -f node_modules/axe-core/package.json ]; then
     echo "npm packages up to date"
     exit 0
 fi

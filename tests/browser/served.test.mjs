@@ -3,7 +3,7 @@
 // through a local HTTP server, as visitors of a web host see them: modern pages are sent as
 // UTF-8, classic pages as windows-1252. Every picture must load, every name must read as typed,
 // previous and next must lead to the right pages, and modern pages must pass html-validate and
-// fit a phone and a desktop window without scrolling sideways.
+// axe-core and fit a phone and a desktop window without scrolling sideways.
 //
 // Environment: LUMIGAL_CLI (required), LUMIGAL_CHROMIUM (default /usr/bin/chromium),
 // LUMIGAL_SCREENSHOT_DIR (default ./screenshots) receives modern-phone.png and
@@ -19,6 +19,7 @@ import {
   checkPrerequisites, createImageTree, generate, makeScratch, removeScratch, sizeText,
 } from './fixtures.mjs';
 import { imageSizeFor } from './images.mjs';
+import { axeViolations } from './accessibility.mjs';
 import { describeModernPage, describePage, overflows } from './inspect.mjs';
 import { startServer } from './server.mjs';
 
@@ -230,6 +231,7 @@ GALLERIES.forEach((gallery, n) => {
         shown.push(...(await checkPage(page, gallery, pages, i)));
         if (modern) {
           assert.equal(await page.evaluate(overflows), false, `page ${i}: wider than a desktop`);
+          assert.deepEqual(await axeViolations(page), [], `page ${i}: axe-core`);
           const shot = gallery.screenshots && i === 0;
           if (shot) {
             fs.mkdirSync(SCREENSHOT_DIR, { recursive: true });

@@ -170,6 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Web.SiteFolder = o.LastDir + "/out";
                 o.Style = ModernStyle;
                 o.Thumbnails.Create = true;
+                o.Web.Viewer = true;
             } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },
         NamedOptionCase {

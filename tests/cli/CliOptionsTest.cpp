@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/CliOptions.h"
 
+#include "cli/CliArguments.h"
+
 #include "settings/OptionTable.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +48,19 @@ TEST(CliOptionsTest, ChoiceWordsStandForTheirNumbers)
     ASSERT_EQ(style->Keys.size(), 1u);
     EXPECT_EQ(cliOptionValue(*style, style->Keys.front(), "classic"), std::to_string(ClassicStyle));
     EXPECT_EQ(cliOptionValue(*style, style->Keys.front(), "modern"), std::to_string(ModernStyle));
+}
+
+TEST(CliOptionsTest, SortWordsStandForTheirOrders)
+{
+    const auto options = cliOptions();
+    const auto sort = std::ranges::find(options, std::string_view("sort"), &CliOption::Long);
+    ASSERT_NE(sort, options.end());
+    ASSERT_EQ(sort->Keys.size(), 1u);
+    EXPECT_EQ(sort->Keys.front().Option().Key, "Sort");
+    EXPECT_EQ(cliOptionValue(*sort, sort->Keys.front(), "name"), std::to_string(SortByName));
+    EXPECT_EQ(cliOptionValue(*sort, sort->Keys.front(), "date"), std::to_string(SortByDate));
+    EXPECT_EQ(cliOptionValue(*sort, sort->Keys.front(), "newest"), std::to_string(SortNewestFirst));
+    EXPECT_THROW(cliOptionValue(*sort, sort->Keys.front(), "size"), UsageError);
 }
 
 } // namespace

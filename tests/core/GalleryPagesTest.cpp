@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <initializer_list>
+#include <sys/stat.h>
 
 using namespace lumigal;
 using lumigal::test::ScratchDir;
@@ -251,6 +253,25 @@ TEST_F(GalleryPages, CaptionInTitleFontSharesItsLine)
             + crlfLines({ "  <H1>", "   <font face=\"Arial\" color=\"#000000\" size=\"4\">    " + caption, "   </font>",
                 "  </H1>", "</CENTER>", "      <img src=\"a.gif\"><br>", "      a.gif<p>" })
             + classicEnd());
+}
+
+TEST_F(GalleryPages, AChosenSortMakesOneTableAcrossFormats)
+{
+    tree.makeFile("pics/c.png", 7);
+    const timespec old[2] = { { 1000, 0 }, { 1000, 0 } };
+    const timespec young[2] = { { 2000, 0 }, { 2000, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, tree.path("pics/b.jpg").c_str(), old, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, tree.path("pics/a.gif").c_str(), young, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, tree.path("pics/c.png").c_str(), old, 0), 0);
+    options.Column = 2;
+    options.Web.Sort = SortNewestFirst;
+    ASSERT_EQ(generate(), GalleryOutcome::PagesWritten);
+    const std::string dir = tree.path("pics");
+    const std::string row = "  <TR VAlign=bottom>";
+    EXPECT_EQ(readPage("images.html"),
+        classicHead("Images: " + dir) + classicHeadings("Images:", dir) + crlfLines({ "</CENTER>", Table, row })
+            + tableCell("a.gif", "a.gif", "5") + tableCell("b.jpg", "b.jpg", "1.234") + crlfLines({ "  </TR>", row })
+            + tableCell("c.png", "c.png", "7") + crlfLines({ "  </TR>", "</TABLE>" }) + classicEnd());
 }
 
 class GalleryPaging : public GalleryPages {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <initializer_list>
+#include <map>
+#include <sys/stat.h>
 
 using namespace lumigal;
 using lumigal::test::ScratchDir;
@@ -229,6 +232,151 @@ TEST_F(ModernPages, LongChainsShowNearbyPageNumbersOnly)
         "<a href=\"images_7.html\">8</a>\n<span>&hellip;</span>\n<a href=\"images_10.html\">11</a>\n"
         "<a href=\"images_6.html\" rel=\"next\">Next &raquo;</a>\n</nav>\n</body>\n</html>\n");
 }
+
+TEST_F(ModernPages, CaptionsFromTextFilesShowAsTypedAndNeverAsMarkup)
+{
+    tree.writeFile("pics/b.txt",
+        "Fish & Chips \xC3\xBC \xE2\x82\xAC\r\n\xE6\xBC\xA2\xE5\xAD\x97 line one\r\n<script>alert(\"x\")</script>\r\n");
+    tree.writeFile("pics/c d.txt", "\nOnly a description, <b>no</b> title");
+    tree.makeFile("pics/c d.png", 3);
+    tree.makeFile("pics/e.jpeg", 4);
+    options.Web.Captions = true;
+    options.UsePreview = true;
+    const GalleryResult result = createGallery(options);
+    ASSERT_EQ(result.Pages, std::vector<std::string> { "images.html" });
+    EXPECT_TRUE(result.CaptionWarnings.empty());
+
+    const std::string title = "Fish &amp; Chips \xC3\xBC \xE2\x82\xAC";
+    const std::string description
+        = "\xE6\xBC\xA2\xE5\xAD\x97 line one<br>&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;";
+    const std::string onlyDescription = "Only a description, &lt;b&gt;no&lt;/b&gt; title";
+    const auto linked = [](const std::string& url, const std::string& alt, const std::string& more) {
+        return "<a href=\"" + url + "\">" + imgTag(url, alt, more) + "</a>";
+    };
+    EXPECT_EQ(readPage("pics/images.html"),
+        modernHead("Images: pics", modernHeader("Images:", "pics"))
+            + figureOf(linked("b.jpg", title, ""),
+                "<span class=\"title\">" + title + "</span> <span class=\"description\">" + description
+                    + "</span> <span class=\"size\">1.2 KB</span>")
+            + figureOf(
+                linked("e.jpeg", "e", Lazy), "<span class=\"name\">e.jpeg</span> <span class=\"size\">4 bytes</span>")
+            + figureOf(
+                linked("a.gif", "a", Lazy), "<span class=\"name\">a.gif</span> <span class=\"size\">5 bytes</span>")
+            + figureOf(linked("c%20d.png", onlyDescription, Lazy),
+                "<span class=\"description\">" + onlyDescription + "</span> <span class=\"size\">3 bytes</span>")
+            + modernEnd());
+    // Caption files are no images, so they never show as cells.
+    EXPECT_EQ(tree.read("pics/images.html").find("b.txt"), std::string::npos);
+}
+
+TEST_F(ModernPages, ABadCaptionFileWarnsAndTheNameStandsIn)
+{
+    tree.writeFile("pics/b.txt", "Caf\xE9");
+    options.Web.Captions = true;
+    options.HideImageSize = true;
+    const GalleryResult result = createGallery(options);
+    EXPECT_EQ(result.CaptionWarnings,
+        std::vector<std::string> {
+            "the caption file of the image \"" + tree.path("pics/b.jpg") + "\" is not UTF-8 text; it was not used" });
+    EXPECT_EQ(readPage("pics/images.html"),
+        modernHead("Images: pics", modernHeader("Images:", "pics"))
+            + figureOf(imgTag("b.jpg", "b"), "<span class=\"name\">b.jpg</span>")
+            + figureOf(imgTag("a.gif", "a", Lazy), "<span class=\"name\">a.gif</span>") + modernEnd());
+}
+
+TEST_F(ModernPages, TheFolderDescriptionStandsUnderTheHeadingAsTyped)
+{
+    tree.writeFile("pics/index.txt", "Summer <2026>\nBoats & harbours\r\nand fish\n");
+    tree.writeFile("pics/README.txt", "Not used while index.txt is there");
+    options.Web.Captions = true;
+    options.HideImageSize = true;
+    const GalleryResult result = createGallery(options);
+    EXPECT_TRUE(result.CaptionWarnings.empty());
+    EXPECT_EQ(readPage("pics/images.html"),
+        modernHead("Images: pics",
+            lfLines({ "<header>", "<h1>Images:</h1>", "<h2>pics</h2>",
+                "<p class=\"album\">Summer &lt;2026&gt;<br>Boats &amp; harbours<br>and fish</p>", "<hr>",
+                "</header>" }))
+            + figureOf(imgTag("b.jpg", "b"), "<span class=\"name\">b.jpg</span>")
+            + figureOf(imgTag("a.gif", "a", Lazy), "<span class=\"name\">a.gif</span>") + modernEnd());
+}
+
+TEST_F(ModernPages, AReadmeDescribesTheFolderWhenThereIsNoIndexAndABadOneWarns)
+{
+    options.Web.Captions = true;
+    options.HideImageDir = true;
+    options.UsePageCaption = false;
+    tree.writeFile("pics/README.txt", "Only a title");
+    createGallery(options);
+    const std::string page = readPage("pics/images.html");
+    EXPECT_NE(page.find("<body>\n<header>\n<p class=\"album\">Only a title</p>\n</header>\n<main>"), std::string::npos)
+        << page;
+
+    tree.writeFile("pics/index.txt", "Caf\xE9");
+    const GalleryResult result = createGallery(options);
+    EXPECT_EQ(result.CaptionWarnings,
+        std::vector<std::string> {
+            "the description file \"" + tree.path("pics/index.txt") + "\" is not UTF-8 text; it was not used" });
+    EXPECT_EQ(readPage("pics/images.html").find("class=\"album\""), std::string::npos);
+}
+
+TEST_F(ModernPages, CaptionsFromThePhotosLeaveClassicPagesAlone)
+{
+    tree.writeFile("pics/b.txt", "A title");
+    options.Style = ClassicStyle;
+    createGallery(options);
+    const std::string classic = tree.read("pics/images.html");
+    options.Web.Captions = true;
+    const GalleryResult result = createGallery(options);
+    EXPECT_TRUE(result.CaptionWarnings.empty());
+    EXPECT_EQ(tree.read("pics/images.html"), classic);
+}
+
+// Sets a file's modification time to seconds since the epoch.
+void setFileTime(const std::string& path, std::int64_t seconds)
+{
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+struct OrderCase {
+    const char* Name;
+    std::int32_t Sort;
+    std::vector<const char*> Shown; ///< the relative paths, in page order
+};
+
+class ModernOrder : public ModernPages, public testing::WithParamInterface<OrderCase> { };
+
+// Four formats over two folders, with file times that disagree with both names and formats.
+TEST_P(ModernOrder, RunsAcrossFormatsAndFoldersOnlyWithASortChosen)
+{
+    setFileTime(tree.path("pics/a.gif"), 1000);
+    setFileTime(tree.path("pics/b.jpg"), 3000);
+    setFileTime(tree.makeFile("pics/img10.png", 10), 2000);
+    setFileTime(tree.makeFile("pics/sub/img2.jpg", 2), 2000);
+    options.IncludeSubDirs = true;
+    options.Web.Sort = GetParam().Sort;
+    ASSERT_EQ(generate().size(), 1u);
+
+    const std::map<std::string, std::pair<std::string, std::string>> cells { { "a.gif", { "a.gif", "5 bytes" } },
+        { "b.jpg", { "b.jpg", "1.2 KB" } }, { "img10.png", { "img10.png", "10 bytes" } },
+        { "sub/img2.jpg", { "img2.jpg", "2 bytes" } } };
+    std::string figures;
+    for (const char* shown : GetParam().Shown) {
+        const auto& [alt, size] = cells.at(shown);
+        figures += figureOf(imgTag(shown, alt, figures.empty() ? "" : Lazy), captionOf(shown, size));
+    }
+    EXPECT_EQ(readPage("pics/images.html"),
+        modernHead("Images: pics", modernHeader("Images:", "pics")) + figures + modernEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModernOrder,
+    testing::Values(OrderCase { "WithoutASortEachFormatKeepsItsGroup", SortByName,
+                        { "b.jpg", "sub/img2.jpg", "a.gif", "img10.png" } },
+        OrderCase {
+            "ByDateOldestFirstEqualTimesByName", SortByDate, { "a.gif", "img10.png", "sub/img2.jpg", "b.jpg" } },
+        OrderCase { "NewestFirst", SortNewestFirst, { "b.jpg", "img10.png", "sub/img2.jpg", "a.gif" } }),
+    [](const testing::TestParamInfo<OrderCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct SizeCase {
     std::int64_t Bytes;

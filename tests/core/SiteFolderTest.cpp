@@ -98,7 +98,8 @@ protected:
             const std::string pageDir = entry.path().parent_path().string();
             for (const std::string& link : linksOf(ScratchDir::readFile(entry.path().string()))) {
                 EXPECT_EQ(link.find(':'), std::string::npos) << link;
-                const std::string target = paths::makeAbsoluteNormal(link, pageDir);
+                // A place on a page ("index.html#p3") is in the file before it.
+                const std::string target = paths::makeAbsoluteNormal(link.substr(0, link.find('#')), pageDir);
                 EXPECT_TRUE(paths::isInsideDir(target, site)) << link << " in " << entry.path();
                 EXPECT_TRUE(fs::is_regular_file(target)) << link << " in " << entry.path();
             }
@@ -142,6 +143,7 @@ TEST_F(SiteFolderTest, TheSiteWorksWhereverItIsMoved)
 {
     options.UseAmount = true;
     options.Amount = 1;
+    options.Web.Viewer = true;
     createGallery(options);
     const std::string moved = tree.path("elsewhere/www");
     fs::create_directories(moved);
@@ -149,6 +151,7 @@ TEST_F(SiteFolderTest, TheSiteWorksWhereverItIsMoved)
     fs::remove_all(tree.path("site"));
     EXPECT_TRUE(fs::is_regular_file(moved + "/index.html"));
     EXPECT_TRUE(fs::is_regular_file(moved + "/index_2.html"));
+    EXPECT_TRUE(fs::is_regular_file(moved + "/view/sub/c.png.html"));
     expectLinksInside(moved);
 }
 

@@ -5,11 +5,15 @@
 #include "settings/OptionTable.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace lumigal;
 using namespace lumigal::dialogs;
@@ -33,7 +37,7 @@ std::vector<WebOptionRow> rowsOfEveryKind()
 class WebOptionsDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void holdsTheLaterImageFormats()
+    void holdsTheLaterImageFormatsAndTheSiteOptions()
     {
         WebOptionsDialog dialog;
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Web options"));
@@ -41,7 +45,16 @@ private slots:
         QCOMPARE(control<QCheckBox>(&dialog, "cb_heic")->text(), QStringLiteral("*.HEIC"));
         QCOMPARE(control<QCheckBox>(&dialog, "cb_avif")->text(), QStringLiteral("*.AVIF"));
         QCOMPARE(control<QCheckBox>(&dialog, "cb_webp")->toolTip(), QStringLiteral("Include the *.webp files too"));
-        QCOMPARE(dialog.controls().size(), std::size_t(3));
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+            return label->text() == QStringLiteral("Site folder")
+                && label->buddy() == control<QLineEdit>(&dialog, "edit_site");
+        }));
+        const auto* sort = control<QComboBox>(&dialog, "list_sort");
+        QCOMPARE(sort->count(), 3);
+        QCOMPARE(sort->itemText(2), QStringLiteral("Newest first"));
+        QCOMPARE(control<QCheckBox>(&dialog, "cb_captions")->text(), QStringLiteral("Captions from the photos"));
+        QCOMPARE(dialog.controls().size(), std::size_t(10));
         QVERIFY(control<QPushButton>(&dialog, "OKBtn")->isDefault());
 
         dialog.show();
@@ -57,7 +70,11 @@ private slots:
         options.HEIC = true;
         options.Thumbnails.Size = 320;
         options.Thumbnails.Folder = "klein";
+        options.Web.Sort = SortByDate;
+        options.Web.SiteFolder = "../site";
         dialog.showOptions(options);
+        QCOMPARE(control<QComboBox>(&dialog, "list_sort")->currentText(), QStringLiteral("By date taken"));
+        QCOMPARE(control<QLineEdit>(&dialog, "edit_site")->text(), QStringLiteral("../site"));
         QVERIFY(control<QCheckBox>(&dialog, "cb_heic")->isChecked());
         QVERIFY(!control<QCheckBox>(&dialog, "cb_webp")->isChecked());
         QCOMPARE(control<QSpinBox>(&dialog, "spin_size")->value(), 320);
@@ -66,11 +83,16 @@ private slots:
         control<QCheckBox>(&dialog, "cb_avif")->setChecked(true);
         control<QSpinBox>(&dialog, "spin_size")->setValue(5000); // clamped to the option's range
         control<QLineEdit>(&dialog, "edit_folder")->setText(QStringLiteral("mini"));
+        control<QComboBox>(&dialog, "list_sort")->setCurrentIndex(2);
+        control<QCheckBox>(&dialog, "cb_exif")->setChecked(true);
         GalleryOptions taken;
         dialog.takeOptions(taken);
         QVERIFY(taken.AVIF && taken.HEIC && !taken.WEBP);
         QCOMPARE(taken.Thumbnails.Size, 2048);
         QCOMPARE(taken.Thumbnails.Folder, std::string("mini"));
+        QCOMPARE(taken.Web.Sort, SortNewestFirst);
+        QCOMPARE(taken.Web.SiteFolder, std::string("../site"));
+        QVERIFY(taken.Web.ShowExif && !taken.Web.Captions);
     }
 
     void rowsThatNeedTheModernPage_data()
@@ -87,6 +109,12 @@ private slots:
         dialog.setModernStyle(modern);
         QCOMPARE(control<QSpinBox>(&dialog, "spin_size")->isEnabled(), modern);
         QCOMPARE(control<QLineEdit>(&dialog, "edit_folder")->isEnabled(), modern);
+        QCOMPARE(control<QComboBox>(&dialog, "list_sort")->isEnabled(), modern);
+        QCOMPARE(control<QCheckBox>(&dialog, "cb_captions")->isEnabled(), modern);
+        QCOMPARE(control<QCheckBox>(&dialog, "cb_exif")->isEnabled(), modern);
+        // A site is always modern; the formats are read by both styles.
+        QVERIFY(control<QLineEdit>(&dialog, "edit_site")->isEnabled());
+        QVERIFY(control<QCheckBox>(&dialog, "cb_viewer")->isEnabled());
         QVERIFY(control<QCheckBox>(&dialog, "cb_webp")->isEnabled());
     }
 
@@ -95,15 +123,16 @@ private slots:
         WebOptionsDialog dialog(nullptr, rowsOfEveryKind());
         QStringList order;
         QWidget* widget = control<QCheckBox>(&dialog, "cb_webp");
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 14; ++i) {
             order << widget->objectName();
             widget = widget->nextInFocusChain();
             // Skips the parts of a control (the edit inside a number box) and the labels.
             while (widget->parentWidget() != &dialog || widget->focusPolicy() == Qt::NoFocus)
                 widget = widget->nextInFocusChain();
         }
-        QCOMPARE(
-            order, QStringList({ "cb_webp", "cb_heic", "cb_avif", "spin_size", "edit_folder", "OKBtn", "CancelBtn" }));
+        QCOMPARE(order,
+            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "edit_language", "edit_baseurl",
+                "list_sort", "cb_captions", "cb_exif", "spin_size", "edit_folder", "OKBtn", "CancelBtn" }));
     }
 };
 

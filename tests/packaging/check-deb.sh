@@ -41,6 +41,7 @@ deb=$(ls "$scratch"/lumigal_*.deb)
 
 dpkg-deb -c "$deb" >"$scratch/contents"
 for file in ./usr/bin/lumigal ./usr/bin/lumigal-cli ./usr/lib/lumigal/lumigal-imaging.so \
+    ./usr/lib/lumigal/lumigal-metadata.so \
     ./usr/share/applications/org.example.Lumigal.desktop \
     ./usr/share/metainfo/org.example.Lumigal.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/lumigal.svg \

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PageSharing.h"
+
+#include "html/WebText.h"
+
+#include <algorithm>
+
+namespace lumigal {
+
+namespace {
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::string pageLanguage(const GalleryOptions& options)
+{
+    const std::string& tag = options.Web.Language;
+    const bool valid = !tag.empty() && tag.size() <= 35 && isAsciiLetter(tag.front()) && tag.back() != '-'
+        && std::all_of(tag.begin(), tag.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '-'; });
+    return valid ? tag : "en";
+}
+
+std::string siteAddress(const GalleryOptions& options)
+{
+    std::string address = options.Web.BaseUrl;
+    const bool web = address.starts_with("https://") || address.starts_with("http://");
+    // Anything that could end the attribute or the element, or hide part of the address.
+    const bool plain = std::none_of(address.begin(), address.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\'
+            || c == 0x7F;
+    });
+    if (!web || !plain || address.find("://") + 3 >= address.size())
+        return {};
+    if (address.back() != '/')
+        address += '/';
+    return address;
+}
+
+std::vector<std::string> sharingTags(
+    const std::string& address, std::string_view title, std::string_view page, std::string_view image)
+{
+    std::vector<std::string> tags;
+    if (address.empty())
+        return tags;
+    const std::string escapedAddress = web::text(address);
+    tags.push_back("<meta property=\"og:type\" content=\"website\">");
+    tags.push_back("<meta property=\"og:title\" content=\"" + web::text(title) + "\">");
+    tags.push_back("<meta property=\"og:url\" content=\"" + escapedAddress + web::url(page) + "\">");
+    if (!image.empty())
+        tags.push_back("<meta property=\"og:image\" content=\"" + escapedAddress + web::url(image) + "\">");
+    tags.push_back(std::string("<meta name=\"twitter:card\" content=\"")
+        + (image.empty() ? "summary" : "summary_large_image") + "\">");
+    return tags;
+}
+
+} // namespace lumigal

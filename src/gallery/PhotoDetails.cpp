@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PhotoDetails.h"
+
+#include "gallery/PhotoMetadata.h"
+#include "gallery/SidecarCaption.h"
+#include "thumbnails/MetadataModule.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+namespace lumigal {
+
+namespace {
+
+bool wantsCaptions(const GalleryOptions& options)
+{
+    // Only the modern pages have a place for a photo's own words.
+    return options.Style == ModernStyle && options.Web.Captions;
+}
+
+bool wantsMetadata(const GalleryOptions& options)
+{
+    return wantsCaptions(options) || (options.Style == ModernStyle && options.Web.ShowExif)
+        || options.Web.Sort != SortByName;
+}
+
+struct PhotoReading {
+    PhotoInfo Info;
+    std::vector<std::string> Warnings;
+};
+
+PhotoReading readPhoto(const std::string& photo, bool captions, const MetadataModule* module)
+{
+    PhotoReading reading;
+    if (module) {
+        try {
+            std::vector<std::string> problems;
+            reading.Info = photoInfoFromFields(module->read(photo), problems);
+            for (const std::string& problem : problems)
+                reading.Warnings.push_back(
+                    "the metadata of the image \"" + photo + "\": " + problem + "; it was left out");
+        } catch (const MetadataError& error) {
+            reading.Warnings.push_back(error.what());
+        }
+    }
+    if (!captions)
+        reading.Info.Caption = {};
+    else if (SidecarCaption sidecar = readSidecarCaption(photo); sidecar.Caption || sidecar.Warning) {
+        if (sidecar.Warning)
+            reading.Warnings.push_back(std::move(*sidecar.Warning));
+        // The caption file is the photographer's last word: it replaces what is embedded.
+        if (sidecar.Caption)
+            reading.Info.Caption = std::move(*sidecar.Caption);
+    }
+    return reading;
+}
+
+} // namespace
+
+bool PhotoDetails::wanted(const GalleryOptions& options)
+{
+    return wantsMetadata(options);
+}
+
+PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch& search)
+{
+    PhotoDetails details;
+    if (!wanted(options))
+        return details;
+    const bool captions = wantsCaptions(options);
+    const MetadataModule* module = &MetadataModule::shared();
+
+    const std::size_t count = search.foundCount();
+    std::vector<PhotoReading> readings(count);
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < count && !failed; i = next++)
+                readings[i] = readPhoto(search.foundFile(i), captions, module);
+        } catch (...) {
+            // Only the first failure is kept; the others stop at their next photo.
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    // Reading is mostly waiting for the disk, so a few threads help even on one core.
+    const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), 8);
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 1; t < std::min(threads, count); ++t)
+        workers.emplace_back(work);
+    work();
+    workers.clear();
+    if (failure)
+        std::rethrow_exception(failure);
+
+    if (captions) {
+        SidecarCaption album = readFolderCaption(options.LastDir);
+        details.m_albumCaption = std::move(album.Caption);
+        if (album.Warning)
+            details.m_warnings.push_back(std::move(*album.Warning));
+    }
+    details.m_infos.reserve(count);
+    for (PhotoReading& reading : readings) {
+        details.m_infos.push_back(std::move(reading.Info));
+        for (std::string& warning : reading.Warnings)
+            details.m_warnings.push_back(std::move(warning));
+    }
+    return details;
+}
+
+} // namespace lumigal

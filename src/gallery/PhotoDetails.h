@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gallery/PhotoInfo.h"
+#include "search/FileSearch.h"
+#include "settings/GalleryOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// What a run knows about each photo it found beyond its file: its caption (from the caption
+/// file beside it, else its embedded metadata), when it was taken, and its camera and exposure.
+/// Read only when the options show or sort by any of it, so that other runs read nothing but the
+/// folders and never load the metadata module.
+class PhotoDetails {
+public:
+    /// Nothing known: what a run that needs none of it uses.
+    PhotoDetails() = default;
+
+    /// True when options show a caption or details that only the photos themselves hold, or
+    /// sort by the date taken.
+    static bool wanted(const GalleryOptions& options);
+
+    /// Reads what options need of every photo search found, on a few threads. Never throws for
+    /// what a photo or its caption file holds: a problem becomes a warning naming the photo.
+    /// Throws Error when the metadata module cannot be loaded.
+    static PhotoDetails read(const GalleryOptions& options, const FileSearch& search);
+
+    /// What is known of found file i, or nullptr when nothing was read.
+    const PhotoInfo* find(std::size_t found) const { return found < m_infos.size() ? &m_infos[found] : nullptr; }
+
+    /// When found file i was taken, when that is known.
+    std::optional<std::int64_t> taken(std::size_t found) const
+    {
+        return found < m_infos.size() ? m_infos[found].Taken : std::nullopt;
+    }
+
+    /// With captions: the description of the image directory's album, from its index.txt.
+    const std::optional<PhotoCaption>& albumCaption() const { return m_albumCaption; }
+
+    /// The problems met, each naming its photo, in the order of the search.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
+
+private:
+    std::vector<PhotoInfo> m_infos;
+    std::vector<std::string> m_warnings;
+    std::optional<PhotoCaption> m_albumCaption;
+};
+
+} // namespace lumigal

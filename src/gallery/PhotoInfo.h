@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lumigal {
+
+/// A photo's own words about itself, as UTF-8 text (never markup). Lines of the description are
+/// separated by "\n".
+struct PhotoCaption {
+    std::string Title;
+    std::string Description;
+    bool empty() const { return Title.empty() && Description.empty(); }
+    bool operator==(const PhotoCaption&) const = default;
+};
+
+/// What a run learnt about a photo beyond its file, for the pages and the order.
+struct PhotoInfo {
+    PhotoCaption Caption;
+    /// When it was taken, in seconds since the epoch.
+    std::optional<std::int64_t> Taken;
+    /// The date taken and the camera and exposure as one line of text ("2024-05-01 14:03 ·
+    /// Camera · 50 mm · f/1.8 · 1/200 s · ISO 100"); empty when nothing is known.
+    std::string Details;
+    bool operator==(const PhotoInfo&) const = default;
+};
+
+} // namespace lumigal

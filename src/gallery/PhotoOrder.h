@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gallery/FoundFormats.h"
+#include "search/FileSearch.h"
+#include "settings/GalleryOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumigal {
+
+/// One photo as the pages show it: found file Found of the run's search, of format Format.
+struct ShownPhoto {
+    std::size_t Found;
+    const ImageFormat* Format;
+    bool operator==(const ShownPhoto&) const = default;
+};
+
+/// The photos the writers show together, between beginGroup and endGroup.
+using PhotoGroup = std::vector<ShownPhoto>;
+
+/// What a photo is sorted by.
+struct PhotoSortKey {
+    std::string Name; ///< its path below the image directory
+    std::optional<std::int64_t> Taken; ///< when it was taken, in seconds since the epoch
+    std::int64_t FileTime = 0; ///< its file's modification time, in seconds since the epoch
+};
+
+/// True when a comes before b in natural order: runs of digits compare by their value ("img2"
+/// before "img10"), other characters with ASCII letters folded to one case; a path's folder
+/// comes first, so a folder's own photos stay before those of its subfolders. Ties fall back to
+/// the raw bytes, so the order is total.
+bool naturalLess(std::string_view a, std::string_view b);
+
+/// The positions of keys in the order sort (a WebOptions::Sort value) asks for: by name in
+/// natural order, or by date taken (a photo without one by its file time) oldest or newest
+/// first, equal times by name.
+std::vector<std::size_t> sortedPhotos(std::span<const PhotoSortKey> keys, std::int32_t sort);
+
+/// How a run orders what it found.
+struct PhotoOrderRules {
+    std::int32_t Sort = SortByName; ///< a WebOptions::Sort value
+    /// One sequence over every format instead of one group per format. A chosen sort (by date)
+    /// always makes one sequence; with SortByName this asks for natural order by name.
+    bool OneSequence = false;
+};
+
+/// The rules options give: the sort chosen, and one sequence whenever it is not by name, so
+/// that a run without a sort keeps its groups and their listing order.
+PhotoOrderRules photoOrderRules(const GalleryOptions& options);
+
+/// When found file i was taken, when that is known; called only for a date sort.
+using TakenTime = std::function<std::optional<std::int64_t>(std::size_t found)>;
+
+/// The groups a run shows, in order. Without one sequence: one group per format, in the order
+/// of formats, each in the search's listing order (empty groups included). Otherwise one group
+/// of every photo in the order of rules.Sort; a date sort looks up each file's time.
+std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<FoundFormat>& formats,
+    const PhotoOrderRules& rules, const TakenTime& taken = {});
+
+} // namespace lumigal

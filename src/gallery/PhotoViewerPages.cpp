@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PhotoViewerPages.h"
+
+#include "common/PathRules.h"
+#include "gallery/PageOutput.h"
+#include "gallery/PageSharing.h"
+#include "html/WebText.h"
+
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+namespace lumigal {
+
+namespace {
+
+constexpr std::string_view ViewerFolder = "view/";
+constexpr std::string_view PageEnding = ".html";
+
+// Dark around the picture, as photos are best seen, with the text and links readable on it.
+constexpr std::string_view ViewerStyleSheet
+    = ":root{color-scheme:dark}\n"
+      "body{margin:0;min-height:100vh;min-height:100svh;display:flex;flex-direction:column;"
+      "background-color:#111111;color:#EEEEEE;font-family:system-ui,sans-serif;line-height:1.4}\n"
+      "a{color:#9EC5FF}\n"
+      "a:focus-visible{outline:3px solid;outline-offset:3px}\n"
+      "nav{display:flex;flex-wrap:wrap;justify-content:center;align-items:center;gap:.5rem 1.5rem;padding:.5rem}\n"
+      "main{flex:1;display:flex;align-items:center;justify-content:center;min-height:0}\n"
+      "figure{margin:0;text-align:center}\n"
+      "figure img{display:block;margin:0 auto;width:auto;height:auto;max-width:100vw;"
+      "max-height:calc(100vh - 7rem);max-height:calc(100svh - 7rem)}\n"
+      "figcaption{padding:.25rem 1rem;overflow-wrap:anywhere}\n"
+      // The heading names the photo for those who cannot see it; the picture speaks for itself.
+      "h1{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);white-space:nowrap}\n";
+
+// The keys and swipes; each only follows a link of the page, so nothing depends on it.
+constexpr std::string_view ViewerScript
+    = "(function(){var d=document,n=d.querySelector(\"nav\"),keys={ArrowLeft:\"prev\",ArrowRight:\"next\","
+      "Escape:\"up\"};\n"
+      "function href(id){var e=d.getElementById(id);return e?e.getAttribute(\"href\"):null}\n"
+      "d.addEventListener(\"keydown\",function(e){if(e.altKey||e.ctrlKey||e.metaKey||e.shiftKey||e."
+      "defaultPrevented)return;\n"
+      "var u=keys[e.key]?href(keys[e.key]):e.key==\"Home\"?n.dataset.first:e.key==\"End\"?n.dataset.last:null;\n"
+      "if(u){e.preventDefault();location.href=u}});\n"
+      "var x=null,y=0;\n"
+      "d.addEventListener(\"touchstart\",function(e){var t=e.touches;x=t.length==1?t[0].clientX:null;y=x===null?0:"
+      "t[0].clientY},{passive:true});\n"
+      "d.addEventListener(\"touchend\",function(e){if(x===null)return;var t=e.changedTouches[0],dx=t.clientX-x,"
+      "dy=t.clientY-y;x=null;\n"
+      "if(Math.abs(dx)>50&&Math.abs(dx)>2*Math.abs(dy)){var u=href(dx>0?\"prev\":\"next\");if(u)location.href=u}},"
+      "{passive:true})})();\n";
+
+std::string linkText(bool custom, const std::string& text, const char* standard)
+{
+    return custom && !text.empty() ? web::text(text) : std::string(standard);
+}
+
+} // namespace
+
+PhotoViewerPages::PhotoViewerPages(const GalleryOptions& options, std::string siteFolder)
+    : m_options(options)
+    , m_siteFolder(std::move(siteFolder))
+{
+}
+
+std::string PhotoViewerPages::pagePath(std::string_view relativePath, std::uint64_t number)
+{
+    const std::string_view name = paths::fileName(relativePath);
+    std::string path(ViewerFolder);
+    if (name.size() + PageEnding.size() <= NAME_MAX)
+        return path.append(relativePath).append(PageEnding);
+    path.append(relativePath.substr(0, relativePath.size() - name.size()));
+    return path.append("photo-" + std::to_string(number)).append(PageEnding);
+}
+
+void PhotoViewerPages::add(ViewerPhoto photo)
+{
+    m_photos.push_back(std::move(photo));
+}
+
+void PhotoViewerPages::writeAll() const
+{
+    if (m_photos.empty())
+        return;
+    const FolderHandle site = FolderHandle::open(m_siteFolder, true);
+    // The photos of one folder follow each other, so their folder is opened once.
+    std::string openName;
+    FolderHandle folder;
+    for (std::size_t i = 0; i < m_photos.size(); ++i) {
+        const std::string path = pagePath(m_photos[i].RelativePath, m_photos[i].Number);
+        const std::string dir(paths::parentDir(path));
+        if (!folder || dir != openName) {
+            folder = site.subfolder(dir, true);
+            openName = dir;
+        }
+        writePage(i, folder, std::string(paths::fileName(path)));
+    }
+}
+
+void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const
+{
+    const ViewerPhoto& photo = m_photos[i];
+    const std::string path = pagePath(photo.RelativePath, photo.Number);
+    // Every link starts from the site folder, as many levels up as the page lies deep.
+    const auto depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
+    std::string up;
+    for (std::size_t level = 0; level < depth; ++level)
+        up += "../";
+    const auto pageOf
+        = [&](std::size_t k) { return up + web::url(pagePath(m_photos[k].RelativePath, m_photos[k].Number)); };
+    const std::size_t last = m_photos.size() - 1;
+    const std::string place = std::to_string(i + 1) + " / " + std::to_string(m_photos.size());
+
+    PageOutput page(folder, name, LineEnd::Lf);
+    page.line("<!DOCTYPE html>");
+    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
+    page.line("<head>");
+    page.line("<meta charset=\"utf-8\">");
+    page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    page.line("<meta name=\"generator\" content=\"Lumigal\">");
+    page.line("<title>" + photo.Alt + " (" + place + ")</title>");
+    for (const std::string& tag : sharingTags(siteAddress(m_options), photo.Title, path, photo.Picture))
+        page.line(tag);
+    // The next picture is fetched while this one is looked at.
+    if (i < last)
+        page.line("<link rel=\"prefetch\" href=\"" + up + web::url(m_photos[i + 1].Picture) + "\">");
+    page.line("<style>");
+    page.piece(ViewerStyleSheet);
+    page.line("</style>");
+    page.line("</head>");
+    page.line("<body>");
+    std::string nav = "<nav aria-label=\"Photo\"";
+    if (i > 0)
+        nav += " data-first=\"" + pageOf(0) + "\"";
+    if (i < last)
+        nav += " data-last=\"" + pageOf(last) + "\"";
+    page.line(nav + ">");
+    page.line("<a id=\"up\" href=\"" + up + web::url(photo.Album) + "#p" + std::to_string(photo.Number)
+        + "\">Back to the album</a>");
+    if (i > 0)
+        page.line("<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">"
+            + linkText(m_options.UsePreviousText, m_options.TextPreviousImageFile, "&laquo; Previous") + "</a>");
+    page.line("<span class=\"position\">" + place + "</span>");
+    if (i < last)
+        page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">"
+            + linkText(m_options.UseNextText, m_options.TextNextImageFile, "Next &raquo;") + "</a>");
+    page.line("</nav>");
+    page.line("<main>");
+    page.line("<h1>" + photo.Alt + "</h1>");
+    page.line("<figure>");
+    std::string img = "<img src=\"" + up + web::url(photo.Picture) + "\" alt=\"" + photo.Alt + "\"";
+    if (photo.Size.Width > 0 && photo.Size.Height > 0)
+        img += " width=\"" + std::to_string(photo.Size.Width) + "\" height=\"" + std::to_string(photo.Size.Height)
+            + "\"";
+    page.line(img + ">");
+    if (!photo.Caption.empty())
+        page.line("<figcaption>" + photo.Caption + "</figcaption>");
+    page.line("</figure>");
+    page.line("</main>");
+    page.line("<script>");
+    page.piece(ViewerScript);
+    page.line("</script>");
+    page.line("</body>");
+    page.line("</html>");
+    page.commit();
+}
+
+} // namespace lumigal

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/SidecarCaption.h"
+
+#include "text/Windows1252.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumigal {
+
+namespace {
+
+std::string_view trimmed(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of(" \t\r\f\v");
+    if (first == std::string_view::npos)
+        return {};
+    return line.substr(first, line.find_last_not_of(" \t\r\f\v") - first + 1);
+}
+
+// A cut after MaxSidecarBytes may split a character; its bytes are dropped.
+std::string_view withoutSplitCharacter(std::string_view text)
+{
+    std::size_t back = 0;
+    while (back < 3 && back < text.size() && (static_cast<unsigned char>(text[text.size() - 1 - back]) & 0xC0) == 0x80)
+        ++back;
+    if (back < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[text.size() - 1 - back]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > back + 1)
+            return text.substr(0, text.size() - 1 - back);
+    }
+    return text;
+}
+
+// Reads the caption file at path; subject starts each warning ("the caption file of the image
+// \"...\"").
+SidecarCaption readCaptionFile(const std::string& path, const std::string& subject)
+{
+    const auto warn = [&subject](const std::string& what) { return subject + " " + what; };
+    // Neither a link nor a FIFO: the first could show any file of the machine, the second would wait.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ELOOP || error == ENOTDIR)
+            return {};
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+    }
+    struct stat info { };
+    std::string bytes;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISREG(info.st_mode)) {
+        // One byte more than is kept tells a long file from one of exactly the limit.
+        bytes.resize(MaxSidecarBytes + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                error = errno;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (error != 0)
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+    if (!S_ISREG(info.st_mode))
+        return {};
+
+    std::optional<std::string> warning;
+    std::string_view text = bytes;
+    if (text.size() > MaxSidecarBytes) {
+        text = withoutSplitCharacter(text.substr(0, MaxSidecarBytes));
+        warning = warn("is longer than 64 KiB; only its start was used");
+    }
+    if (!isValidUtf8(text))
+        return SidecarCaption { std::nullopt, warn("is not UTF-8 text; it was not used") };
+    PhotoCaption caption = parseCaptionText(text);
+    if (caption.empty())
+        return SidecarCaption { std::nullopt, warning };
+    return SidecarCaption { std::move(caption), warning };
+}
+
+} // namespace
+
+std::string sidecarPath(std::string_view photoPath)
+{
+    const std::size_t slash = photoPath.rfind('/');
+    const std::size_t dot = photoPath.rfind('.');
+    // A name that only starts with a dot (".jpg") has no extension to replace.
+    const bool hasExtension
+        = dot != std::string_view::npos && (slash == std::string_view::npos ? dot > 0 : dot > slash + 1);
+    return std::string(hasExtension ? photoPath.substr(0, dot) : photoPath) + ".txt";
+}
+
+PhotoCaption parseCaptionText(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    PhotoCaption caption;
+    bool first = true;
+    while (!text.empty() || first) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (first)
+            caption.Title = line;
+        else if (!line.empty())
+            caption.Description.append(caption.Description.empty() ? "" : "\n").append(line);
+        first = false;
+    }
+    return caption;
+}
+
+SidecarCaption readSidecarCaption(const std::string& photoPath)
+{
+    return readCaptionFile(sidecarPath(photoPath), "the caption file of the image \"" + photoPath + "\"");
+}
+
+SidecarCaption readFolderCaption(const std::string& folder)
+{
+    for (const char* name : { "index.txt", "README.txt" }) {
+        const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
+        SidecarCaption caption = readCaptionFile(path, "the description file \"" + path + "\"");
+        if (caption.Caption || caption.Warning)
+            return caption;
+    }
+    return {};
+}
+
+} // namespace lumigal

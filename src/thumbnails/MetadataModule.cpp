@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+#include "thumbnails/MetadataModule.h"
+
+#include "common/PathRules.h"
+#include "thumbnails/ImagingModule.h"
+#include "thumbnails/ModuleFile.h"
+#include "thumbnails/RegularFile.h"
+
+#include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+namespace lumigal {
+
+namespace {
+
+template <typename Function> Function symbol(void* handle, const char* name, const std::string& path)
+{
+    void* address = ::dlsym(handle, name);
+    if (!address)
+        throw Error("The metadata module \"" + path + "\" cannot be used: it lacks " + name + ".");
+    return reinterpret_cast<Function>(address);
+}
+
+Error cannotLoad(const std::string& path, std::string_view reason)
+{
+    return Error("Captions and dates from the photos need the metadata module \"" + path
+        + "\", which cannot be loaded: " + std::string(reason) + ".");
+}
+
+std::once_flag sharedOnce;
+// Set once by shared(); atomic so that isShared() may ask from any thread.
+std::atomic<const MetadataModule*> sharedModule = nullptr;
+std::string sharedError;
+
+} // namespace
+
+std::string MetadataModule::defaultPath()
+{
+    return std::string(paths::parentDir(ImagingModule::defaultPath())) + "/lumigal-metadata.so";
+}
+
+const MetadataModule& MetadataModule::shared()
+{
+    std::call_once(sharedOnce, [] {
+        try {
+            static const MetadataModule module = load(defaultPath());
+            sharedModule = &module;
+        } catch (const Error& error) {
+            sharedError = error.what();
+        }
+    });
+    const MetadataModule* module = sharedModule;
+    if (!module)
+        throw Error(sharedError);
+    return *module;
+}
+
+bool MetadataModule::isShared()
+{
+    return sharedModule != nullptr;
+}
+
+MetadataModule MetadataModule::load(const std::string& path)
+{
+    // As with the imaging module: the loader would wait on a FIFO and fault on a truncated copy.
+    {
+        const RegularFile file(path);
+        if (!file.isOpen())
+            throw cannotLoad(path, file.error() ? "cannot open shared object file: " + file.problem() : file.problem());
+        if (const auto problem = moduleFileProblem(file))
+            throw cannotLoad(path, *problem);
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = ::dlerror();
+        std::string_view reason = text ? text : "unknown reason";
+        if (reason.starts_with(path + ": "))
+            reason.remove_prefix(path.size() + 2);
+        throw cannotLoad(path, reason);
+    }
+    const auto version = symbol<LumigalMetadataAbiVersionFunction>(handle, LUMIGAL_METADATA_ABI_VERSION_SYMBOL, path);
+    if (version() != LUMIGAL_METADATA_ABI_VERSION)
+        throw Error("The metadata module \"" + path + "\" belongs to another version of the program.");
+    MetadataModule module;
+    module.m_read = symbol<LumigalMetadataReadFunction>(handle, LUMIGAL_METADATA_READ_SYMBOL, path);
+    module.m_free = symbol<LumigalMetadataFreeFunction>(handle, LUMIGAL_METADATA_FREE_SYMBOL, path);
+    return module;
+}
+
+MetadataFields MetadataModule::read(const std::string& photo) const
+{
+    const RegularFile file(photo);
+    if (!file.isOpen())
+        throw MetadataError("Cannot read the metadata of \"" + photo + "\": " + file.problem());
+    const LumigalMetadataRequest request { photo.c_str(), file.descriptor() };
+    LumigalMetadataFields fields {};
+    char message[512] = {};
+    const int32_t status = m_read(&request, &fields, message, sizeof message);
+    const auto release = [this](char* bytes) { m_free(bytes); };
+    const std::unique_ptr<char, decltype(release)> owned(fields.Bytes, release);
+    if (status == LumigalMetadataUnreadable)
+        throw MetadataError(
+            "Cannot read the metadata of \"" + photo + "\"" + (*message ? std::string(": ") + message : ""));
+    if (status != LumigalMetadataOk)
+        throw Error(message);
+
+    MetadataFields found;
+    std::string_view rest(fields.Bytes ? fields.Bytes : "", fields.Bytes ? fields.Length : 0);
+    // Pairs of NUL-ended texts; a pair cut short is dropped.
+    while (!rest.empty()) {
+        const std::size_t keyEnd = rest.find('\0');
+        if (keyEnd == std::string_view::npos)
+            break;
+        const std::size_t valueEnd = rest.find('\0', keyEnd + 1);
+        if (valueEnd == std::string_view::npos)
+            break;
+        found.emplace_back(
+            std::string(rest.substr(0, keyEnd)), std::string(rest.substr(keyEnd + 1, valueEnd - keyEnd - 1)));
+        rest.remove_prefix(valueEnd + 1);
+    }
+    return found;
+}
+
+} // namespace lumigal

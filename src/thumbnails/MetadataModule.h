@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "common/Error.h"
+#include "thumbnails/metadata/MetadataModuleAbi.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lumigal {
+
+/// A photo's metadata could not be read: damaged, truncated or of a kind the library does not know.
+class MetadataError : public Error {
+public:
+    using Error::Error;
+};
+
+/// The fields of a photo's metadata that the metadata module returns: pairs of the library's
+/// key ("Exif.Photo.FNumber") and its value as text, in the module's order.
+using MetadataFields = std::vector<std::pair<std::string, std::string>>;
+
+/// The metadata library (Exiv2) behind captions and dates. It lives in a module of its own,
+/// loaded the first time a photo's metadata is read, so that other runs never map it.
+class MetadataModule {
+public:
+    /// Where this program's module lies: beside the imaging module, the same in the build tree
+    /// and in an installation.
+    static std::string defaultPath();
+
+    /// The module at defaultPath(), loaded by the first call from any thread. Throws Error (on
+    /// every call) when it cannot be loaded.
+    static const MetadataModule& shared();
+
+    /// True once shared() has loaded the module.
+    static bool isShared();
+
+    /// Loads the module at path; it is never unloaded. Throws Error naming the path and why it
+    /// cannot be used (missing, not a regular file, truncated, not a module, of another version).
+    static MetadataModule load(const std::string& path);
+
+    /// Reads the metadata of photo, which is read only when it is (or a link leads to) a regular
+    /// file. Throws MetadataError ("Cannot read the metadata of "<path>": <reason>") when it
+    /// cannot be read, and Error when the library fails. Thread-safe.
+    MetadataFields read(const std::string& photo) const;
+
+private:
+    MetadataModule() = default;
+
+    LumigalMetadataReadFunction m_read = nullptr;
+    LumigalMetadataFreeFunction m_free = nullptr;
+};
+
+} // namespace lumigal

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The plain C interface between the program and the metadata module, which is loaded only by
+// a run that shows or sorts by what the photos say about themselves. Only C types cross it, and
+// no exception: a run that needs none of it never maps the metadata library at all.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/// Raised whenever a function or structure below changes; a module of another version is refused.
+#define LUMIGAL_METADATA_ABI_VERSION 1
+
+/// The results of lumigalMetadataRead.
+enum LumigalMetadataStatus {
+    LumigalMetadataOk = 0, ///< fields holds what was found (maybe nothing)
+    LumigalMetadataUnreadable = 1, ///< the file's metadata cannot be read; message says why
+    LumigalMetadataFailed = 2 ///< the library itself failed; message says why
+};
+
+struct LumigalMetadataRequest {
+    const char* Source; ///< the image's path, for messages
+    /// The image, opened for reading by the caller, who checked that it is a regular file and
+    /// closes it after the call; the module reads it through the descriptor, never from Source.
+    int32_t Descriptor;
+};
+
+/// The fields found, as pairs of NUL-terminated texts: the library's key ("Exif.Photo.FNumber",
+/// "Xmp.dc.title", "Iptc.Application2.Caption") and its value. Only the keys the program shows
+/// or sorts by are ever returned: no position, no names of people, no serial numbers. A
+/// rational value is "numerator/denominator"; a language alternative its default language's text.
+struct LumigalMetadataFields {
+    char* Bytes; ///< freed with lumigalMetadataFree
+    size_t Length;
+};
+
+typedef int32_t (*LumigalMetadataAbiVersionFunction)(void);
+typedef int32_t (*LumigalMetadataReadFunction)(const struct LumigalMetadataRequest* request,
+    struct LumigalMetadataFields* fields, char* message, size_t messageSize);
+typedef void (*LumigalMetadataFreeFunction)(void* bytes);
+
+/// The names the module exports the functions above under.
+#define LUMIGAL_METADATA_ABI_VERSION_SYMBOL "lumigalMetadataAbiVersion"
+#define LUMIGAL_METADATA_READ_SYMBOL "lumigalMetadataRead"
+#define LUMIGAL_METADATA_FREE_SYMBOL "lumigalMetadataFree"
+
+#ifdef __cplusplus
+}
+#endif

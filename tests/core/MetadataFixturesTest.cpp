@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+// Photos given metadata by exiftool, read back through the metadata module.
+#include "ScratchDir.h"
+
+#include "gallery/CreateGallery.h"
+#include "gallery/PhotoMetadata.h"
+#include "thumbnails/MetadataModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace lumigal;
+using lumigal::test::ScratchDir;
+
+namespace {
+
+// A black JPEG of one pixel without any metadata.
+const std::string BareJpeg(
+    "\xFF\xD8\xFF\xDB\x00\x43\x00\x08\x06\x06\x07\x06\x05\x08\x07\x07\x07\x09\x09\x08\x0A\x0C\x14\x0D"
+    "\x0C\x0B\x0B\x0C\x19\x12\x13\x0F\x14\x1D\x1A\x1F\x1E\x1D\x1A\x1C\x1C\x20\x24\x2E\x27\x20\x22\x2C"
+    "\x23\x1C\x1C\x28\x37\x29\x2C\x30\x31\x34\x34\x34\x1F\x27\x39\x3D\x38\x32\x3C\x2E\x33\x34\x32\xFF"
+    "\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00\xFF\xC4\x00\x1F\x00\x00\x01\x05\x01\x01\x01\x01"
+    "\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\xFF\xC4\x00"
+    "\xB5\x10\x00\x02\x01\x03\x03\x02\x04\x03\x05\x05\x04\x04\x00\x00\x01\x7D\x01\x02\x03\x00\x04\x11"
+    "\x05\x12\x21\x31\x41\x06\x13\x51\x61\x07\x22\x71\x14\x32\x81\x91\xA1\x08\x23\x42\xB1\xC1\x15\x52"
+    "\xD1\xF0\x24\x33\x62\x72\x82\x09\x0A\x16\x17\x18\x19\x1A\x25\x26\x27\x28\x29\x2A\x34\x35\x36\x37"
+    "\x38\x39\x3A\x43\x44\x45\x46\x47\x48\x49\x4A\x53\x54\x55\x56\x57\x58\x59\x5A\x63\x64\x65\x66\x67"
+    "\x68\x69\x6A\x73\x74\x75\x76\x77\x78\x79\x7A\x83\x84\x85\x86\x87\x88\x89\x8A\x92\x93\x94\x95\x96"
+    "\x97\x98\x99\x9A\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xC2\xC3"
+    "\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDA\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8"
+    "\xE9\xEA\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\xF9\xFE"
+    "\xBF\xFF\xD9",
+    315);
+
+const MetadataModule& metadataModule()
+{
+    static const MetadataModule module = MetadataModule::load(LUMIGAL_TEST_METADATA_MODULE);
+    return module;
+}
+
+// Quotes a word for the shell.
+std::string quoted(const std::string& word)
+{
+    std::string text = "'";
+    for (const char c : word)
+        text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return text + "'";
+}
+
+// Text that may hold NUL bytes, all of it.
+template <std::size_t N> std::string bytes(const char (&text)[N])
+{
+    return std::string(text, N - 1);
+}
+
+// A bare JPEG in tree, given tags by exiftool ("-XMP-dc:Title=Harbour"); returns its path.
+std::string writeTaggedJpeg(const ScratchDir& tree, const std::string& relative, const std::vector<std::string>& tags)
+{
+    const std::string path = tree.writeFile(relative, BareJpeg);
+    if (tags.empty())
+        return path;
+    std::string command = "exiftool -q -q -overwrite_original -charset iptc=UTF8 -codedcharacterset=UTF8";
+    for (const std::string& tag : tags)
+        command += " " + quoted(tag);
+    command += " " + quoted(path);
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return path;
+}
+
+struct FixtureCase {
+    const char* Name;
+    std::vector<std::string> Tags;
+    PhotoCaption Caption;
+    std::optional<std::int64_t> Taken;
+    std::string Details;
+};
+
+class MetadataFixtures : public testing::TestWithParam<FixtureCase> {
+protected:
+    ScratchDir tree;
+};
+
+TEST_P(MetadataFixtures, ReadAsWritten)
+{
+    const std::string photo = writeTaggedJpeg(tree, "photo.jpg", GetParam().Tags);
+    std::vector<std::string> problems;
+    const PhotoInfo info = photoInfoFromFields(metadataModule().read(photo), problems);
+    EXPECT_EQ(info.Caption, GetParam().Caption);
+    EXPECT_EQ(info.Taken, GetParam().Taken);
+    EXPECT_EQ(info.Details, GetParam().Details);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+const std::string Dot = " \xC2\xB7 ";
+// 2024-05-01 14:03:22 at +02:00 is 12:03:22 UTC.
+constexpr std::int64_t May1 = 1714565002;
+
+INSTANTIATE_TEST_SUITE_P(Cases, MetadataFixtures,
+    testing::Values(FixtureCase { "NothingAtAll", {}, {}, std::nullopt, "" },
+        FixtureCase { "XmpTitleAndDescription", { "-XMP-dc:Title=Harbour", "-XMP-dc:Description=At dawn" },
+            { "Harbour", "At dawn" }, std::nullopt, "" },
+        FixtureCase { "IptcObjectNameAndCaption", { "-IPTC:ObjectName=Quay", "-IPTC:Caption-Abstract=Boats" },
+            { "Quay", "Boats" }, std::nullopt, "" },
+        FixtureCase { "ExifDescriptionOnly", { "-EXIF:ImageDescription=Gulls" }, { "", "Gulls" }, std::nullopt, "" },
+        FixtureCase {
+            "CameraDescriptionIsNoCaption", { "-EXIF:ImageDescription=OLYMPUS DIGITAL CAMERA" }, {}, std::nullopt, "" },
+        FixtureCase { "XmpBeforeIptcBeforeExif",
+            { "-XMP-dc:Title=X title", "-IPTC:ObjectName=I title", "-IPTC:Caption-Abstract=I words",
+                "-EXIF:ImageDescription=E words" },
+            { "X title", "I words" }, std::nullopt, "" },
+        FixtureCase { "NonAsciiCaptions",
+            { "-XMP-dc:Title=M\xC3\xBC"
+              "de \xE2\x82\xAC",
+                "-IPTC:Caption-Abstract=\xE6\xBC\xA2\xE5\xAD\x97" },
+            { "M\xC3\xBC"
+              "de \xE2\x82\xAC",
+                "\xE6\xBC\xA2\xE5\xAD\x97" },
+            std::nullopt, "" },
+        FixtureCase { "MarkupStaysText", { "-XMP-dc:Title=<script>alert(1)</script>" },
+            { "<script>alert(1)</script>", "" }, std::nullopt, "" },
+        FixtureCase { "DateWithOffset",
+            { "-EXIF:DateTimeOriginal=2024:05:01 14:03:22", "-EXIF:OffsetTimeOriginal=+02:00" }, {}, May1,
+            "2024-05-01 14:03" },
+        FixtureCase { "DateWithNegativeOffset",
+            { "-EXIF:DateTimeOriginal=2024:05:01 09:33:22", "-EXIF:OffsetTimeOriginal=-02:30" }, {}, May1,
+            "2024-05-01 09:33" },
+        FixtureCase { "ZeroDateIsNoDate", { "-EXIF:DateTimeOriginal=0000:00:00 00:00:00" }, {}, std::nullopt, "" },
+        FixtureCase { "CameraAndExposure",
+            { "-EXIF:Make=Canon", "-EXIF:Model=Canon EOS 5D", "-EXIF:LensModel=EF50mm f/1.8 II", "-EXIF:FocalLength=50",
+                "-EXIF:FNumber=1.8", "-EXIF:ExposureTime=0.005", "-EXIF:ISO=100" },
+            {}, std::nullopt,
+            "Canon EOS 5D" + Dot + "EF50mm f/1.8 II" + Dot + "50 mm" + Dot + "f/1.8" + Dot + "1/200 s" + Dot
+                + "ISO 100" },
+        FixtureCase { "MakerAddedToAModelWithoutIt",
+            { "-EXIF:Make=NIKON CORPORATION", "-EXIF:Model=D750", "-EXIF:ExposureTime=2" }, {}, std::nullopt,
+            "NIKON CORPORATION D750" + Dot + "2 s" },
+        FixtureCase { "PositionAndOwnerNeverRead",
+            { "-EXIF:GPSLatitude=48.1", "-EXIF:GPSLatitudeRef=N", "-EXIF:Artist=Ann", "-EXIF:SerialNumber=123" }, {},
+            std::nullopt, "" }),
+    [](const testing::TestParamInfo<FixtureCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+TEST(MetadataModuleTest, ReturnsOnlyTheFieldsThePagesUse)
+{
+    ScratchDir tree;
+    const std::string photo = writeTaggedJpeg(tree, "p.jpg",
+        { "-EXIF:GPSLatitude=48.1", "-EXIF:GPSLatitudeRef=N", "-EXIF:Artist=Ann", "-XMP-dc:Creator=Ann",
+            "-EXIF:Model=X1" });
+    EXPECT_EQ(metadataModule().read(photo), (MetadataFields { { "Exif.Image.Model", "X1" } }));
+}
+
+struct BadFileCase {
+    const char* Name;
+    std::string Bytes;
+};
+
+class BadMetadataFiles : public testing::TestWithParam<BadFileCase> { };
+
+// Each is refused with a message naming the photo, or read as having nothing usable.
+TEST_P(BadMetadataFiles, NeverCrashAndNameThePhoto)
+{
+    ScratchDir tree;
+    const std::string photo = tree.writeFile("bad.jpg", GetParam().Bytes);
+    try {
+        std::vector<std::string> problems;
+        photoInfoFromFields(metadataModule().read(photo), problems);
+    } catch (const MetadataError& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + photo + "\""), std::string::npos) << error.what();
+    }
+}
+
+std::string withSegment(const std::string& marker, const std::string& body)
+{
+    const std::size_t length = body.size() + 2;
+    return BareJpeg.substr(0, 2) + marker + char(length >> 8) + char(length & 0xFF) + body + BareJpeg.substr(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadMetadataFiles,
+    testing::Values(BadFileCase { "Empty", "" }, BadFileCase { "NotAnImage", "hello, world\n" },
+        BadFileCase { "TruncatedJpeg", BareJpeg.substr(0, 40) },
+        BadFileCase { "ExifHeaderOnly", withSegment("\xFF\xE1", bytes("Exif\0\0")) },
+        BadFileCase { "ExifWithBadTiffHeader", withSegment("\xFF\xE1", bytes("Exif\0\0MM\0\x2A\xFF\xFF\xFF\xF0")) },
+        BadFileCase { "ExifWithLoopingDirectory",
+            withSegment("\xFF\xE1", bytes("Exif\0\0II\x2A\0\x08\0\0\0\x01\0\x0E\x01\x02\0\x04\0\0\0abc\0\x08\0\0\0")) },
+        BadFileCase {
+            "XmpThatIsNoXml", withSegment("\xFF\xE1", bytes("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta <<<")) },
+        BadFileCase {
+            "IptcCutShort", withSegment("\xFF\xED", bytes("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\xFF\xFF\x1C\x02")) }),
+    [](const testing::TestParamInfo<BadFileCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+TEST(MetadataModuleTest, ModulesThatCannotBeUsedAreRefusedByName)
+{
+    ScratchDir tree;
+    const std::string fake = tree.writeFile("lumigal-metadata.so", std::string(4096, 'x'));
+    try {
+        MetadataModule::load(fake);
+        FAIL() << "a file that is no module was loaded";
+    } catch (const Error& error) {
+        EXPECT_NE(std::string(error.what()).find("\"" + fake + "\""), std::string::npos) << error.what();
+    }
+}
+
+} // namespace
