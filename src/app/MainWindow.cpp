@@ -6,6 +6,7 @@
 #include "app/DirectoryListBox.h"
 #include "app/EnterPressesButtons.h"
 #include "app/FileNameEdit.h"
+#include "app/GalleryRun.h"
 #include "app/OptionBinding.h"
 #include "app/RunProgress.h"
 #include "app/SpinEdit.h"
@@ -37,6 +38,8 @@
 
 namespace lumigal::app {
 namespace {
+
+constexpr const char* CancelRunQuestion = "A gallery is being made. Cancel it and close?";
 
 constexpr Qt::WindowFlags MainWindowFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
@@ -276,9 +279,18 @@ void MainWindow::commitSettingsForSession()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // While a run lasts the window takes no input.
+    // During a run the window closes only once the run has stopped cleanly; a logout never
+    // waits for an answer.
     if (m_runActive) {
         event->ignore();
+        if (m_closeAfterRun)
+            return;
+        if (m_sessionEnding
+            || dialogs::currentDesktop().askYesNo(this, applicationTitle(), QLatin1String(CancelRunQuestion))) {
+            m_closeAfterRun = true;
+            if (m_run)
+                m_run->cancel();
+        }
         return;
     }
     if (m_sessionEnding) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/DirectoryHistory.h"
+#include "app/GalleryRun.h"
 #include "app/OptionBinding.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -36,6 +38,7 @@ class DirectoryListBox;
 class DriveComboBox;
 class FileNameEdit;
 class SpinEdit;
+class RunProgress;
 struct RunSummary;
 
 /// The main window: every option control, the image directory with its history menu, and the
@@ -119,6 +122,8 @@ public:
 
     /// How long a run must last before its progress box appears.
     void setProgressDelay(int ms) { m_progressDelayMs = ms; }
+    /// What makes the galleries: createGallery unless a test hands in a stand-in.
+    void setGalleryMaker(GalleryMaker maker) { m_galleryMaker = std::move(maker); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +156,10 @@ private:
     /// Says in the status line (and the count's tool tip) what the last run wrote and where.
     void showRunSummary(const RunSummary& summary);
     void runGallery();
+    /// Starts run and runs the event loop until it has finished: without user input until the
+    /// progress box shows, then with the window's input blocked but its close button and the
+    /// box working, so that the run can be cancelled.
+    void startAndWait(GalleryRun& run, RunProgress& progress);
 
     // Top level.
     QGroupBox* m_extensionsGroup;
@@ -246,6 +255,11 @@ private:
     DirectoryHistory m_history;
     std::string m_lastPage;
     bool m_runActive = false;
+    /// The run going on, if any.
+    GalleryRun* m_run = nullptr;
+    GalleryMaker m_galleryMaker;
+    /// Closing was asked for and agreed to during a run: the window closes once it has stopped.
+    bool m_closeAfterRun = false;
     bool m_sessionEnding = false;
     bool m_placedByFrame = false;
     int m_progressDelayMs;

@@ -6,9 +6,12 @@
 #include "app/Application.h"
 #include "app/ColorPanel.h"
 #include "app/DirectoryListBox.h"
+#include "app/GalleryRun.h"
+#include "app/InputBlock.h"
 #include "app/RunProgress.h"
 #include "app/RunSummary.h"
 #include "app/SpinEdit.h"
+#include "common/CancelledError.h"
 #include "common/PathRules.h"
 #include "dialogs/Desktop.h"
 #include "dialogs/FontSelection.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +31,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -92,70 +97,104 @@ void MainWindow::createHistoryMenu()
 
 void MainWindow::onCreateClicked()
 {
-    // The progress box lets the windows repaint; a second press meanwhile is not a new run.
+    // A press that waited while a run went on is not a new run.
     if (m_runActive)
         return;
     m_history.recordDirectory(dialogs::toNative(m_directoryList->directory()));
+    // Closing was agreed to during the run: the window closes once the handler is done (and
+    // any box it shows has been seen).
+    const auto closeIfAsked = qScopeGuard([this] {
+        if (m_closeAfterRun)
+            QTimer::singleShot(0, this, &QWidget::close);
+    });
     runGallery();
 }
 
 void MainWindow::runGallery()
 {
     const GalleryOptions options = collectOptions();
-    GalleryOutcome outcome = GalleryOutcome::NoImages;
-    std::vector<std::string> unreadable;
-    std::vector<UnreadableFormat> unreadableFormats;
-    // Page names are relative to the image directory the run works in; what is kept is absolute
-    // so that "View file" opens that page wherever the list has gone since.
-    const auto absolutePage
-        = [&options](const std::string& name) { return paths::makeAbsoluteNormal(name, options.LastDir); };
     // Until the run names its first page, "View file" opens the output name as set.
-    m_lastPage = absolutePage(options.OutputFile);
+    m_lastPage = paths::makeAbsoluteNormal(options.OutputFile, options.LastDir);
     RunSummary summary;
     summary.Directory = dialogs::fromNative(options.LastDir);
     summary.Failed = true;
     // However the run ends, the status line says what it left.
     const auto report = qScopeGuard([&] { showRunSummary(summary); });
+    GalleryResult result;
     {
         RunProgress progress(this, m_progressDelayMs);
-        GalleryCallbacks callbacks;
-        callbacks.CountKnown = [this, &summary](std::int64_t total) {
+        // The window blocks its own input while the box shows (startAndWait), so that its close
+        // button can still ask to cancel the run.
+        progress.setWindowModality(Qt::NonModal);
+        GalleryRun run(options, m_fileSearch, m_galleryMaker);
+        // Every signal of the run arrives before its end, so these never outlive the run.
+        connect(&run, &GalleryRun::countKnown, &run, [this, &summary](qint64 total) {
             summary.Images = total;
             showCount(total);
-        };
-        callbacks.ThumbnailMade = [&progress](std::int64_t done, std::int64_t total) {
-            progress.imageWritten(done, total, QStringLiteral("Thumbnails made"));
-        };
-        callbacks.ImageWritten
-            = [&progress](std::int64_t written, std::int64_t total) { progress.imageWritten(written, total); };
-        callbacks.PageWritten
-            = [&](const std::string& page) { summary.Pages << dialogs::fromNative(absolutePage(page)); };
+        });
+        connect(&run, &GalleryRun::pageWritten, &run, [&summary](const QString& page) { summary.Pages << page; });
+        connect(&run, &GalleryRun::thumbnailMade, &progress, &RunProgress::thumbnailMade);
+        connect(&run, &GalleryRun::imageWritten, &progress,
+            [&progress](qint64 written, qint64 total) { progress.imageWritten(written, total); });
+        connect(&progress, &QProgressDialog::canceled, &run, &GalleryRun::cancel);
         m_runActive = true;
+        m_run = &run;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         // However the run ends, the window takes input again.
         const auto done = qScopeGuard([&] {
             progress.finish();
             QApplication::restoreOverrideCursor();
+            m_run = nullptr;
             m_runActive = false;
         });
         progress.start();
-        const GalleryResult result = createGallery(options, callbacks, m_fileSearch);
-        outcome = result.Outcome;
-        unreadable = result.Unreadable;
-        // Never read on purpose: a link out of the image folder could publish a file that its
-        // owner may not read.
-        for (const std::string& image : result.LinkedOutside)
-            unreadable.push_back(image + " (links outside the image folder)");
-        unreadableFormats = result.UnreadableFormats;
-        if (!result.Pages.empty())
-            m_lastPage = absolutePage(result.Pages.front());
+        startAndWait(run, progress);
+        try {
+            result = run.result();
+        } catch (const CancelledError&) {
+            summary.Failed = false;
+            summary.Cancelled = true;
+            if (!summary.Pages.isEmpty())
+                m_lastPage = dialogs::toNative(summary.Pages.front());
+            return;
+        }
         summary.Failed = false;
     }
-    if (outcome == GalleryOutcome::NoImages)
+    if (!result.Pages.empty())
+        m_lastPage = paths::makeAbsoluteNormal(result.Pages.front(), options.LastDir);
+    if (result.Outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
-    if (!unreadable.empty() || !unreadableFormats.empty())
-        showUnreadable(unreadable, unreadableFormats);
+    std::vector<std::string> unreadable = std::move(result.Unreadable);
+    // Never read on purpose: a link out of the image folder could publish a file that its
+    // owner may not read.
+    for (const std::string& image : result.LinkedOutside)
+        unreadable.push_back(image + " (links outside the image folder)");
+    if (!unreadable.empty() || !result.UnreadableFormats.empty())
+        showUnreadable(unreadable, result.UnreadableFormats);
+}
+
+void MainWindow::startAndWait(GalleryRun& run, RunProgress& progress)
+{
+    QEventLoop loop;
+    bool ended = false;
+    connect(&run, &GalleryRun::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
+    // Started only now: a run that ends at once must not end before its end is listened to.
+    run.start();
+    // A short run looks as it always did: no box, and clicks made meanwhile wait for its end.
+    if (m_progressDelayMs > 0) {
+        QTimer::singleShot(m_progressDelayMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!ended) {
+        // The box does not block the window: closing it asks whether to cancel the run.
+        const InputBlock block(this);
+        progress.show();
+        loop.exec();
+    }
 }
 
 void MainWindow::showRunSummary(const RunSummary& summary)

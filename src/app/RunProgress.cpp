@@ -2,7 +2,7 @@
 #include "app/RunProgress.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
+#include <QPushButton>
 
 #include <algorithm>
 #include <limits>
@@ -25,14 +25,19 @@ RunProgress::RunProgress(QWidget* parent, int delayMs)
 {
     setWindowTitle(QStringLiteral("Create file"));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
-    setCancelButton(nullptr);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The dialog's own button: replacing it would leave its Escape shortcut beside a second
+    // one, and two make Escape ambiguous.
+    setCancelButtonText(QStringLiteral("Cancel"));
+    m_cancelButton = findChild<QPushButton*>();
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     setAutoClose(false);
     setAutoReset(false);
     // Showing and repainting are decided here, not by the dialog's own timer and estimate.
     setMinimumDuration(std::numeric_limits<int>::max());
     reset(); // also stops the timer with which the dialog would show itself
     hide();
+    connect(this, &QProgressDialog::canceled, this, &RunProgress::onCancelRequested);
 }
 
 void RunProgress::start()
@@ -43,6 +48,9 @@ void RunProgress::start()
 
 void RunProgress::imageWritten(qint64 written, qint64 total, const QString& step)
 {
+    // Once cancelled, the box says so until the run has stopped.
+    if (m_cancelRequested)
+        return;
     if (!isVisible()) {
         if (!m_sinceStart.isValid() || m_sinceStart.elapsed() < m_delayMs)
             return;
@@ -54,8 +62,11 @@ void RunProgress::imageWritten(qint64 written, qint64 total, const QString& step
     setMaximum(progressUnits(total));
     setLabelText(QStringLiteral("%1: %2 of %3").arg(step).arg(written).arg(total));
     setValue(progressUnits(written));
-    // Lets the windows repaint; input to the main window is dropped while the box is modal.
-    QCoreApplication::processEvents();
+}
+
+void RunProgress::thumbnailMade(qint64 done, qint64 total)
+{
+    imageWritten(done, total, QStringLiteral("Thumbnails made"));
 }
 
 void RunProgress::finish()
@@ -66,7 +77,22 @@ void RunProgress::finish()
 
 void RunProgress::closeEvent(QCloseEvent* event)
 {
+    // The title bar's close button cancels; the box goes when the run has stopped.
     event->ignore();
+    reject();
+}
+
+void RunProgress::reject()
+{
+    if (!m_cancelRequested)
+        emit canceled();
+}
+
+void RunProgress::onCancelRequested()
+{
+    m_cancelRequested = true;
+    m_cancelButton->setEnabled(false);
+    setLabelText(QStringLiteral("Cancelling..."));
 }
 
 } // namespace lumigal::app

@@ -4,12 +4,14 @@
 #include <QElapsedTimer>
 #include <QProgressDialog>
 
+class QPushButton;
+
 namespace lumigal::app {
 
-/// The modal progress box of a long "Create file" run, made for one run. It appears only once
-/// the run has lasted longer than the delay, counts the images written, and cannot be closed
-/// or cancelled: the run has no safe point to stop at, and the window takes no input until it
-/// ends.
+/// The progress box of a long "Create file" run (modal unless its owner says otherwise), made
+/// for one run. It appears only once the run has lasted longer than the delay and counts the
+/// images written. "Cancel", Escape and its title bar's close button all emit canceled() once;
+/// the box then stays until the run has stopped (finish()), saying that it is stopping.
 class RunProgress : public QProgressDialog {
     Q_OBJECT
 public:
@@ -20,9 +22,11 @@ public:
     /// At the start of a run.
     void start();
     /// After each image cell: shows the box once the delay has passed and then updates it at
-    /// most every few hundredths of a second (each update lets the windows repaint).
+    /// most every few hundredths of a second.
     /// step names what is counted: the images written, or the thumbnails made before them.
     void imageWritten(qint64 written, qint64 total, const QString& step = QStringLiteral("Images written"));
+    /// The same for the thumbnails made before the pages.
+    void thumbnailMade(qint64 done, qint64 total);
     /// At the end of a run, however it ended.
     void finish();
 
@@ -30,10 +34,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 public slots:
-    void reject() override { }
+    /// Escape: asks to cancel; the box stays until the run has stopped.
+    void reject() override;
 
 private:
+    void onCancelRequested();
+
     int m_delayMs;
+    QPushButton* m_cancelButton = nullptr;
+    bool m_cancelRequested = false;
     QElapsedTimer m_sinceStart;
     QElapsedTimer m_sinceUpdate;
 };

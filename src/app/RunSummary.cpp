@@ -21,6 +21,10 @@ QString runSummaryText(const RunSummary& summary)
         return pages == 0 ? QStringLiteral("The run stopped with an error; no page was written")
                           : QStringLiteral("The run stopped with an error after %1, the first %2")
                                 .arg(counted(pages, "complete page", "complete pages"), summary.Pages.front());
+    if (summary.Cancelled)
+        return pages == 0 ? QStringLiteral("The run was cancelled.")
+                          : QStringLiteral("The run was cancelled after %1, the first %2")
+                                .arg(counted(pages, "complete page", "complete pages"), summary.Pages.front());
     if (pages == 0)
         return QStringLiteral("No images in %1; nothing was written").arg(summary.Directory);
     const QString images = counted(summary.Images, "image", "images");

@@ -16,6 +16,8 @@ struct RunSummary {
     QStringList Pages;
     /// The run ended with an error (after writing Pages).
     bool Failed = false;
+    /// The run was cancelled (after writing Pages).
+    bool Cancelled = false;
 };
 
 /// The status line after a run: how many pages for how many images, and where. One page is

@@ -30,6 +30,12 @@ public:
         return box.clickedButton() == discard ? SaveFailureChoice::CloseWithoutSaving : SaveFailureChoice::Cancel;
     }
 
+    bool askYesNo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    }
+
     void showInfo(QWidget* parent, const QString& title, const QString& text) override
     {
         QMessageBox::information(parent, title, text);

@@ -30,6 +30,15 @@ public:
         showError(parent, title, text);
         return SaveFailureChoice::Cancel;
     }
+    /// A modal question box with "Yes" and "No" (the default, also for Escape); true for Yes.
+    /// A desktop that cannot ask answers No.
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& text)
+    {
+        (void)parent;
+        (void)title;
+        (void)text;
+        return false;
+    }
     /// A modal information box.
     virtual void showInfo(QWidget* parent, const QString& title, const QString& text) = 0;
     /// Hands url to the user's default program for it; false when the shell refused.

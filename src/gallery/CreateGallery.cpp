@@ -2,7 +2,7 @@
 #include "gallery/CreateGallery.h"
 
 #include "common/AtomicFileWriter.h"
-#include "common/Error.h"
+#include "common/CancelledError.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/FoundFormats.h"
@@ -93,6 +93,12 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
         throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
+void stopIfCancelled(const GalleryCallbacks& callbacks)
+{
+    if (callbacks.Cancelled && callbacks.Cancelled())
+        throw CancelledError();
+}
+
 // Writes every page with the style's writer, in the order the options choose. With a thumbnail
 // folder, the thumbnails are made (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
@@ -114,11 +120,13 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     };
     RunThumbnails made;
     if (!thumbFolder.empty())
-        made = makeRunThumbnails(options, thumbFolder, search, formats, batchProgress(0));
+        made = makeRunThumbnails(
+            options, thumbFolder, search, formats, batchProgress(0), imagingReads, callbacks.Cancelled);
     RunThumbnails large;
     if (largeCopies)
         large = makeRunLargeCopies(options, paths::joinPath(pageFolder(options), SiteLargeFolder), search, formats,
-            batchProgress(batches - 1));
+            batchProgress(batches - 1), imagingReads, callbacks.Cancelled);
+    stopIfCancelled(callbacks);
     SiteOriginals originals;
     if (isSite(options) && options.Web.Originals)
         originals = publishOriginals(options, search);
@@ -128,6 +136,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     const PhotoDetails details = PhotoDetails::read(options, search);
     if (details.albumCaption())
         writer.setAlbumCaption(*details.albumCaption());
+    stopIfCancelled(callbacks);
 
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
@@ -145,6 +154,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 endPage();
                 writer.beginPage();
             }
+            // A full page is put in place before a cancel is heeded.
+            stopIfCancelled(callbacks);
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             const std::int64_t size = search.foundInfo(i).Size;
@@ -214,6 +225,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
         callbacks.CountKnown(total);
     if (total == 0)
         return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {} };
+    stopIfCancelled(callbacks);
 
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second

@@ -52,12 +52,18 @@ struct GalleryCallbacks {
     /// After a page file is complete and in place, with its name as the run named it; also
     /// for the pages a failed run completed before its failure.
     std::function<void(const std::string& pageName)> PageWritten;
+    /// Asked on the run's thread between steps (after the search, after each thumbnail, before
+    /// each image cell): true ends the run with CancelledError, as a failure would end it. The
+    /// pages complete stay, no temporary file is left, the lock is released and the thumbnails
+    /// made so far stay, listed in their folder's index for the next run.
+    std::function<bool()> Cancelled;
 };
 
 /// The "Create file" run: makes LastDir the current directory, searches it for the ticked
 /// formats (ImageFormats.h) and writes the page or chain of pages. Failures (a directory that cannot be
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
-/// as lumigal::Error; pages completed before a failure stay, nothing is left half-written.
+/// as lumigal::Error; pages completed before a failure stay, nothing is left half-written. A
+/// cancel (GalleryCallbacks::Cancelled) throws CancelledError the same way.
 /// The search object is the caller's so that the window can keep its own instance.
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search);
 

@@ -87,7 +87,7 @@ namespace {
 // Makes (or keeps) a picture of every image found in folder, each fitted to spec.
 RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable, const ThumbnailSpec& spec)
+    const FormatReadable& readable, const ThumbnailSpec& spec, const std::function<bool()>& cancelled)
 {
     refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
     RunThumbnails made;
@@ -142,6 +142,7 @@ RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& 
         return std::ranges::binary_search(images, std::pair { device, inode });
     };
     hooks.ImageFolder = paths::resolvedPath(options.LastDir);
+    hooks.Cancelled = cancelled;
     ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
     made.Sizes.resize(found.foundCount());
     for (std::size_t job = 0; job < batch.Sizes.size(); ++job)
@@ -155,7 +156,7 @@ RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& 
 
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable)
+    const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
@@ -166,18 +167,18 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     } else {
         spec.MaxWidth = spec.MaxHeight = options.Thumbnails.Size;
     }
-    return makeRunPictures(options, folder, found, formats, progress, readable, spec);
+    return makeRunPictures(options, folder, found, formats, progress, readable, spec, cancelled);
 }
 
 RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable)
+    const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
     spec.MaxPixels = options.Thumbnails.MaxPixels;
     spec.MaxWidth = spec.MaxHeight = options.Thumbnails.LargeSize;
-    return makeRunPictures(options, folder, found, formats, progress, readable, spec);
+    return makeRunPictures(options, folder, found, formats, progress, readable, spec, cancelled);
 }
 
 std::string thumbnailSource(

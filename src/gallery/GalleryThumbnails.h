@@ -50,17 +50,18 @@ bool imagingReads(const ImageFormat& format);
 /// called on the calling thread after each. The images of a format that readable denies get
 /// none. Before anything is written the folder may not be (or lie in) one of the run's page
 /// names; then it is created (the part of Folder below the pages' folder never through a link)
-/// and locked. Throws Error or IoError as makeThumbnails does.
+/// and locked. Throws Error or IoError as makeThumbnails does, and CancelledError when cancelled
+/// (asked on the calling thread after each thumbnail) turns true.
 RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable = imagingReads);
+    const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
 /// Makes (or keeps) the web-sized copy of every image found in folder, as makeRunThumbnails
 /// makes thumbnails: the same pipeline and checks, each fitted to Thumbnails.LargeSize on its
 /// longer edge and never enlarged. Its lists of unreadable images repeat those of the thumbnails.
 RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable = imagingReads);
+    const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.

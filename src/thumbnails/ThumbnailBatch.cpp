@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailBatch.h"
 
+#include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "thumbnails/ThumbnailIndex.h"
@@ -107,13 +108,19 @@ public:
         // Every target is checked before the first one is written: a file in the way stops
         // the batch with nothing changed.
         runPass([this](SubfolderCache& folders, std::size_t i) { check(folders, i); }, false, 0);
+        if (m_cancelled)
+            throw CancelledError();
         const auto settled = static_cast<std::size_t>(
             std::count_if(m_plans.begin(), m_plans.end(), [](Plan plan) { return plan != Plan::Make; }));
         if (settled > 0 && m_hooks.Progress)
             m_hooks.Progress(settled, m_jobs.size());
         if (settled < m_jobs.size())
             runPass([this](SubfolderCache& folders, std::size_t i) { make(folders, i); }, true, settled);
-        return finish();
+        // A cancelled batch still lists what it made, so that the next run keeps those.
+        ThumbnailBatchResult result = finish();
+        if (m_cancelled)
+            throw CancelledError();
+        return result;
     }
 
 private:
@@ -145,6 +152,10 @@ private:
             reported = now;
             if (finished)
                 break;
+            if (!m_cancelled && m_hooks.Cancelled && m_hooks.Cancelled()) {
+                m_cancelled = true;
+                m_stop = true;
+            }
         }
         for (std::thread& thread : workers)
             thread.join();
@@ -290,6 +301,7 @@ private:
 
     std::atomic<std::size_t> m_next = 0;
     std::atomic<bool> m_stop = false;
+    bool m_cancelled = false; ///< only used by the calling thread
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_done = 0;

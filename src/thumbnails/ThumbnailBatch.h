@@ -30,6 +30,10 @@ struct ThumbnailBatchHooks {
     /// reached through a symbolic link whose file lies outside it is not decoded, so that a
     /// link cannot publish a file its owner could not read.
     std::string ImageFolder;
+    /// Asked on the thread that called the batch, after each thumbnail: true stops it. No new
+    /// thumbnail is begun, those finished stay and go into the index, and CancelledError is
+    /// thrown once every thread has ended.
+    std::function<bool()> Cancelled;
 };
 
 struct ThumbnailBatchResult {

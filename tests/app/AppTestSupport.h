@@ -22,7 +22,7 @@ namespace lumigal::app::test {
 class FakeDesktop final : public dialogs::Desktop {
 public:
     struct Box {
-        QString Kind; ///< "error" or "info"
+        QString Kind; ///< "error", "info" or "question"
         QString Title;
         QString Text;
     };
@@ -43,6 +43,11 @@ public:
     {
         m_boxes.append({ QStringLiteral("error"), title, text });
         return m_answerAfterFailedSave ? m_answerAfterFailedSave() : dialogs::SaveFailureChoice::Cancel;
+    }
+    bool askYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        m_boxes.append({ QStringLiteral("question"), title, text });
+        return m_answerToQuestion;
     }
     void showInfo(QWidget*, const QString& title, const QString& text) override
     {
@@ -74,12 +79,16 @@ public:
         m_answerAfterFailedSave = std::move(answer);
     }
 
+    /// The answer to every Yes/No question; No at first.
+    void setAnswerToQuestion(bool yes) { m_answerToQuestion = yes; }
+
 private:
     QList<Box> m_boxes;
     QList<QUrl> m_openedUrls;
     QList<FileRequest> m_fileRequests;
     QString m_nextChosenFile;
     std::function<dialogs::SaveFailureChoice()> m_answerAfterFailedSave;
+    bool m_answerToQuestion = false;
 };
 
 /// A scratch folder for one window test, with the settings file's place config/Lumigal.Ini

@@ -2,7 +2,9 @@
 // The run's outcomes, its failures and what it promises never to damage.
 #include "ScratchDir.h"
 
+#include "common/CancelledError.h"
 #include "common/PathRules.h"
+#include "common/RunLock.h"
 #include "gallery/CreateGallery.h"
 
 #include <fcntl.h>
@@ -188,6 +190,40 @@ TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
     EXPECT_EQ(tree.read("pics/images_1.html").find("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">\r\n  <TR"),
         tree.read("pics/images_1.html").find("<TABLE WIDTH"));
 }
+
+struct CancelCase {
+    const char* Name;
+    std::size_t PagesBeforeCancel;
+    std::vector<std::string> Left;
+};
+
+class GalleryRunCancelTest : public GalleryRunTest, public testing::WithParamInterface<CancelCase> { };
+
+// A cancel ends the run as a failure does: the pages complete stay, nothing half-written is
+// left, and the folder is free for the next run, which writes every page.
+TEST_P(GalleryRunCancelTest, KeepsTheCompletePagesAndFreesTheFolder)
+{
+    tree.makeFile("pics/d.jpg", 30);
+    tree.makeFile("pics/e.jpg", 40);
+    options.UseAmount = true;
+    options.Amount = 1;
+    callbacks.Cancelled = [this] { return pages.size() >= GetParam().PagesBeforeCancel; };
+    EXPECT_THROW(createGallery(options, callbacks), CancelledError);
+    EXPECT_EQ(counts, std::vector<std::int64_t> { 3 });
+    EXPECT_EQ(pages.size(), GetParam().PagesBeforeCancel);
+    EXPECT_EQ(tree.list("pics"), GetParam().Left);
+    EXPECT_NO_THROW(RunLock(tree.path("pics"), "pics", std::chrono::milliseconds(0)));
+
+    callbacks.Cancelled = nullptr;
+    const GalleryResult result = createGallery(options, callbacks);
+    EXPECT_EQ(result.Pages, (std::vector<std::string> { "images.html", "images_1.html", "images_2.html" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunCancelTest,
+    testing::Values(CancelCase { "RightAfterTheSearch", 0, { "b.jpg", "d.jpg", "e.jpg", "sub" } },
+        CancelCase { "AfterTheFirstPage", 1, { "b.jpg", "d.jpg", "e.jpg", "images.html", "sub" } },
+        CancelCase { "AfterTheSecondPage", 2, { "b.jpg", "d.jpg", "e.jpg", "images.html", "images_1.html", "sub" } }),
+    [](const testing::TestParamInfo<CancelCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 struct UmaskCase {
     const char* Name;

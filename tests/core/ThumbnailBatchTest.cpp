@@ -3,6 +3,9 @@
 #include "thumbnails/ThumbnailBatch.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "common/CancelledError.h"
+#include "common/FolderHandle.h"
+#include "thumbnails/ThumbnailIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,35 @@ TEST_F(ThumbnailBatchTest, NeverReplacesAProtectedFile)
     hooks.IsProtected = [](std::uint64_t, std::uint64_t) { return true; };
     EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec {}, hooks), Error);
     EXPECT_EQ(dir.read("thumbs/a.jpg"), "an image of someone's");
+}
+
+// A cancelled batch lists what it made in the index, so that the next batch keeps those
+// thumbnails instead of refusing them as files in its way.
+TEST_F(ThumbnailBatchTest, ACancelledBatchKeepsWhatItMadeForTheNextOne)
+{
+    for (int k = 0; k < 6; ++k) {
+        const std::string name = "more" + std::to_string(k) + ".jpg";
+        test::writeTestImage(dir.path("pics/" + name), 120, 80);
+        jobs.push_back(ThumbnailJob { dir.path("pics/" + name), name });
+    }
+    ThumbnailBatchHooks hooks;
+    std::size_t progressed = 0;
+    hooks.Progress = [&](std::size_t, std::size_t) { ++progressed; };
+    hooks.Cancelled = [&] { return progressed > 0; };
+    EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks), CancelledError);
+
+    const ThumbnailIndex index = ThumbnailIndex::load(FolderHandle::open(dir.path("thumbs"), false));
+    std::size_t left = 0;
+    for (const ThumbnailJob& job : jobs)
+        if (std::filesystem::exists(dir.path("thumbs/" + job.RelativePath))) {
+            ++left;
+            EXPECT_TRUE(index.lists(job.RelativePath)) << job.RelativePath;
+        }
+    EXPECT_GT(left, 0u);
+
+    const ThumbnailBatchResult next = run(ThumbnailSpec { 60, 60, 85 });
+    EXPECT_EQ(next.Made, jobs.size() - 1 - left);
+    EXPECT_EQ(next.Unreadable, std::vector<std::string> { dir.path("pics/bad.jpg") });
 }
 
 } // namespace
