@@ -77,26 +77,10 @@ bool ImagingModule::isShared()
 
 ImagingModule ImagingModule::load(const std::string& path)
 {
-    // The loader would wait on a FIFO for ever and fault on the missing pages of a truncated
-    // copy, so the file is looked at first. It is the program's own file: one swapped between
-    // this look and the load is not guarded against.
-    {
-        const RegularFile file(path);
-        if (!file.isOpen())
-            throw cannotLoad(path, file.error() ? "cannot open shared object file: " + file.problem() : file.problem());
-        if (const auto problem = moduleFileProblem(file))
-            throw cannotLoad(path, *problem);
-    }
-    // Local binding keeps the module's libraries out of the program's own symbol lookups.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        // The loader's text starts with the path, which the message names already.
-        const char* text = ::dlerror();
-        std::string_view reason = text ? text : "unknown reason";
-        if (reason.starts_with(path + ": "))
-            reason.remove_prefix(path.size() + 2);
-        throw cannotLoad(path, reason);
-    }
+    const OpenedModule opened = openModule(path);
+    if (!opened.Handle)
+        throw cannotLoad(path, opened.Problem);
+    void* handle = opened.Handle;
     // The module stays loaded even when refused below: its libraries may not be unloadable.
     const auto version = symbol<LumigalImagingAbiVersionFunction>(handle, LUMIGAL_IMAGING_ABI_VERSION_SYMBOL, path);
     if (version() != LUMIGAL_IMAGING_ABI_VERSION)

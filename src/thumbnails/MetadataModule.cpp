@@ -66,22 +66,10 @@ bool MetadataModule::isShared()
 
 MetadataModule MetadataModule::load(const std::string& path)
 {
-    // As with the imaging module: the loader would wait on a FIFO and fault on a truncated copy.
-    {
-        const RegularFile file(path);
-        if (!file.isOpen())
-            throw cannotLoad(path, file.error() ? "cannot open shared object file: " + file.problem() : file.problem());
-        if (const auto problem = moduleFileProblem(file))
-            throw cannotLoad(path, *problem);
-    }
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* text = ::dlerror();
-        std::string_view reason = text ? text : "unknown reason";
-        if (reason.starts_with(path + ": "))
-            reason.remove_prefix(path.size() + 2);
-        throw cannotLoad(path, reason);
-    }
+    const OpenedModule opened = openModule(path);
+    if (!opened.Handle)
+        throw cannotLoad(path, opened.Problem);
+    void* handle = opened.Handle;
     const auto version = symbol<LumigalMetadataAbiVersionFunction>(handle, LUMIGAL_METADATA_ABI_VERSION_SYMBOL, path);
     if (version() != LUMIGAL_METADATA_ABI_VERSION)
         throw Error("The metadata module \"" + path + "\" belongs to another version of the program.");

@@ -4,8 +4,10 @@
 #include "thumbnails/RegularFile.h"
 
 #include <cstring>
+#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -77,6 +79,29 @@ std::optional<std::string> moduleFileProblem(const RegularFile& file)
         if (!fits(segment.p_offset, 1, segment.p_filesz, size))
             return truncated;
     return std::nullopt;
+}
+
+OpenedModule openModule(const std::string& path)
+{
+    // The loader would wait on a FIFO for ever and fault on the missing pages of a truncated
+    // copy, so the file is looked at first. It is the program's own file: one swapped between
+    // this look and the load is not guarded against.
+    {
+        const RegularFile file(path);
+        if (!file.isOpen())
+            return { nullptr, file.error() ? "cannot open shared object file: " + file.problem() : file.problem() };
+        if (auto problem = moduleFileProblem(file))
+            return { nullptr, std::move(*problem) };
+    }
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle)
+        return { handle, {} };
+    // The loader's text starts with the path, which the caller's message names already.
+    const char* text = ::dlerror();
+    std::string_view reason = text ? text : "unknown reason";
+    if (reason.starts_with(path + ": "))
+        reason.remove_prefix(path.size() + 2);
+    return { nullptr, std::string(reason) };
 }
 
 } // namespace lumigal

@@ -15,4 +15,16 @@ class RegularFile;
 /// would otherwise fault in the middle of loading. Reads through the descriptor only.
 std::optional<std::string> moduleFileProblem(const RegularFile& file);
 
+/// A module handed to the dynamic loader: its handle, or why it cannot be loaded.
+struct OpenedModule {
+    void* Handle = nullptr;
+    std::string Problem; ///< empty when loaded
+};
+
+/// Loads the module at path once its file has passed moduleFileProblem, with local binding so
+/// that its libraries stay out of the program's own symbol lookups. The problem is the file's
+/// or the loader's (without the path the loader's text starts with). A loaded module stays
+/// loaded for the life of the process: its libraries may not be unloadable.
+OpenedModule openModule(const std::string& path);
+
 } // namespace lumigal
