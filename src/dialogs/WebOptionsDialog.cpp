@@ -99,6 +99,10 @@ std::vector<WebOptionRow> webOptionRows()
     rows.push_back({ "cb_viewer", QStringLiteral("A page for each photo"),
         QStringLiteral("In a site, each thumbnail opens its photo on a page of its own, with arrow keys to move on"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Viewer) });
+    rows.push_back({ "cb_albums", QStringLiteral("An album for each folder"),
+        QStringLiteral(
+            "In a site, each folder gets pages of its own, its subfolders shown as albums before its photos"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::Albums) });
     rows.push_back({ "spin_large", QStringLiteral("Web size"),
         QStringLiteral("The longest edge of the web-sized copy of each photo in a site; 0: none"),
         &storedOption(&GalleryOptions::Thumbnails, &ThumbnailOptions::LargeSize) });

@@ -11,6 +11,7 @@
 #include "gallery/PageWriter.h"
 #include "gallery/PhotoDetails.h"
 #include "gallery/PhotoOrder.h"
+#include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/SiteOriginals.h"
 
@@ -130,49 +131,72 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     SiteOriginals originals;
     if (isSite(options) && options.Web.Originals)
         originals = publishOriginals(options, search);
+    const PhotoDetails details = PhotoDetails::read(options, search);
+    stopIfCancelled(callbacks);
+
+    // The pictures of each cell, relative to the site folder or the pages' folder.
+    std::string relativePath; // reused from cell to cell
     std::string thumbSource;
     std::string largeSource;
     std::string originalSource;
-    const PhotoDetails details = PhotoDetails::read(options, search);
+    const auto cellOf = [&](const ShownPhoto& photo) {
+        const std::size_t i = photo.Found;
+        relativePath.clear();
+        search.appendRelativePath(i, relativePath);
+        PageCell cell { relativePath, search.foundInfo(i).Size, {}, details.find(i) };
+        if (!made.Sizes.empty() && made.Sizes[i]) {
+            thumbSource = thumbnailSource(options, relativePath, *photo.Format);
+            cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
+        }
+        if (!large.Sizes.empty() && large.Sizes[i]) {
+            largeSource = pictureSource(SiteLargeFolder, relativePath, *photo.Format);
+            cell.Large = largeSource;
+        }
+        if (!originals.Published.empty() && originals.Published[i]) {
+            originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);
+            cell.Original = originalSource;
+        }
+        return cell;
+    };
+    const std::vector<PhotoGroup> groups
+        = photoGroups(search, formats, photoOrderRules(options), [&](std::size_t i) { return details.taken(i); });
+    std::vector<std::string> warnings = details.warnings();
+
+    if (isSite(options) && options.Web.Albums) {
+        const auto coverOf = [&](const ShownPhoto& photo) -> std::optional<AlbumCover> {
+            if (made.Sizes.empty() || !made.Sizes[photo.Found])
+                return std::nullopt;
+            std::string path;
+            search.appendRelativePath(photo.Found, path);
+            return AlbumCover { thumbnailSource(options, path, *photo.Format), *made.Sizes[photo.Found] };
+        };
+        AlbumPagesWritten albums = writeSiteAlbums(options, siteAlbums(search, groups, options.Web.Sort),
+            AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks);
+        warnings.insert(warnings.end(), albums.Warnings.begin(), albums.Warnings.end());
+        // made, large and originals hold their folders' locks until here, when the last page is in place.
+        return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
+            std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
+    }
+
     if (details.albumCaption())
         writer.setAlbumCaption(*details.albumCaption());
-    stopIfCancelled(callbacks);
-
     const auto endPage = [&] {
         const std::string& page = writer.endPage();
         if (callbacks.PageWritten)
             callbacks.PageWritten(page);
     };
     writer.beginPage();
-    std::string relativePath; // reused from cell to cell
-    for (const PhotoGroup& group :
-        photoGroups(search, formats, photoOrderRules(options), [&](std::size_t i) { return details.taken(i); })) {
+    for (const PhotoGroup& group : groups) {
         if (!group.empty())
             writer.beginGroup();
-        for (const auto& [i, format] : group) {
+        for (const ShownPhoto& photo : group) {
             if (options.UseAmount && writer.pageIsFull()) {
                 endPage();
                 writer.beginPage();
             }
             // A full page is put in place before a cancel is heeded.
             stopIfCancelled(callbacks);
-            relativePath.clear();
-            search.appendRelativePath(i, relativePath);
-            const std::int64_t size = search.foundInfo(i).Size;
-            PageCell cell { relativePath, size, {}, details.find(i) };
-            if (!made.Sizes.empty() && made.Sizes[i]) {
-                thumbSource = thumbnailSource(options, relativePath, *format);
-                cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
-            }
-            if (!large.Sizes.empty() && large.Sizes[i]) {
-                largeSource = pictureSource(SiteLargeFolder, relativePath, *format);
-                cell.Large = largeSource;
-            }
-            if (!originals.Published.empty() && originals.Published[i]) {
-                originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);
-                cell.Original = originalSource;
-            }
-            writer.writeCell(cell);
+            writer.writeCell(cellOf(photo));
             if (callbacks.ImageWritten)
                 callbacks.ImageWritten(writer.imagesWritten(), total);
         }
@@ -182,7 +206,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     writer.finish();
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
-        std::move(made.LinkedOutside), std::move(made.UnreadableFormats), details.warnings() };
+        std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
 }
 
 } // namespace

@@ -33,6 +33,13 @@ std::string backgroundUrl(const GalleryOptions& options, const std::string& page
         paths::relativeDirPrefix(pageDir, paths::parentDir(pattern)) + std::string(paths::fileName(pattern)));
 }
 
+// The cards of albums and the trail back to the top, only on pages that show them.
+std::string albumStyleSheet()
+{
+    return "header nav{margin:0 0 .5rem}\n"
+           ".album .name{display:block;font-weight:bold;overflow-wrap:anywhere}\n";
+}
+
 // A caption's text with its line breaks kept as breaks; never markup of its own.
 std::string captionHtml(const std::string& text)
 {
@@ -75,6 +82,26 @@ ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t t
         m_viewer.emplace(options, pageFolder(options));
 }
 
+void ModernPageWriter::setAlbumPlace(AlbumPlace place)
+{
+    const std::string site = pageFolder(m_options);
+    if (!place.PageFolder.empty()) {
+        // The pages lie in the album's folder below the site folder, reached a folder at a time.
+        const std::string top = site.substr(0, site.size() - place.PageFolder.size());
+        m_folder = FolderHandle::open(top, true).subfolder(place.PageFolder, true);
+        if (m_viewer)
+            m_viewer.emplace(m_options, top);
+        for (const char c : place.PageFolder) {
+            if (c == '/')
+                m_toSite += "../";
+        }
+    }
+    m_folderName = place.Name;
+    if (!place.Trail.empty() || !place.Cards.empty())
+        m_styleSheet += albumStyleSheet();
+    m_place = std::move(place);
+}
+
 void ModernPageWriter::finish()
 {
     if (m_viewer)
@@ -87,6 +114,8 @@ void ModernPageWriter::beginPage()
     openPage(LineEnd::Lf, ModernPageFileRules);
     writeHead();
     m_page->line("<main>");
+    if (m_pageIndex == 0 && m_place)
+        writeAlbumCards();
 }
 
 void ModernPageWriter::writeHead()
@@ -108,8 +137,9 @@ void ModernPageWriter::writeHead()
     page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
     page.line("<meta name=\"generator\" content=\"Lumigal\">");
     page.line("<title>" + web::text(title) + "</title>");
-    for (const std::string& tag :
-        sharingTags(siteAddress(m_options), title, paths::fileName(m_names.file(m_pageIndex)), ""))
+    for (const std::string& tag : sharingTags(siteAddress(m_options), title,
+             (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
+             ""))
         page.line(tag);
     page.line("<style>");
     page.piece(m_styleSheet);
@@ -119,9 +149,12 @@ void ModernPageWriter::writeHead()
     const bool caption = m_options.UsePageCaption;
     const bool folder = !m_options.HideImageDir;
     const bool album = !m_albumCaption.empty();
-    if (!caption && !folder && !album)
+    const bool trail = m_place && !m_place->Trail.empty();
+    if (!caption && !folder && !album && !trail)
         return;
     page.line("<header>");
+    if (trail)
+        writeTrail();
     if (caption)
         page.line("<h1>" + web::text(m_options.PageCaption) + "</h1>");
     // The folder's own name: the absolute path would show where the publisher keeps it.
@@ -168,13 +201,15 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     if (!site && (m_options.UsePreview || cell.Thumbnail))
         target = imageUrl;
     else if (site && pictured && m_viewer)
-        target = web::url(PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
+        target = m_toSite
+            + web::url(PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
     else if (site && pictured && cell.Large)
-        target = web::url(*cell.Large);
+        target = m_toSite + web::url(*cell.Large);
     const bool link = !target.empty();
     page.line(m_viewer ? "<figure id=\"p" + std::to_string(m_imagesWritten) + "\">" : "<figure>");
     std::string img = link ? "<a href=\"" + target + "\">" : std::string();
-    img += "<img src=\"" + (cell.Thumbnail ? web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt + "\"";
+    img += "<img src=\"" + (cell.Thumbnail ? m_toSite + web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt
+        + "\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -192,7 +227,8 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     if (m_viewer && pictured)
         m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
             std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
-            caption, std::string(paths::fileName(m_names.file(m_pageIndex))),
+            caption,
+            (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
             static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())) });
 }
 

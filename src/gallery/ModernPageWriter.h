@@ -31,11 +31,15 @@ public:
     const std::string& endPage() override;
     /// With captions: the description under the heading of every page.
     void setAlbumCaption(const PhotoCaption& caption) override { m_albumCaption = caption; }
+    /// In a site of albums: the pages go into the album's folder and lead to the other albums.
+    void setAlbumPlace(AlbumPlace place) override;
     /// In a site with the viewer: writes the page of each photo.
     void finish() override;
 
 private:
     void writeHead();
+    void writeTrail();
+    void writeAlbumCards();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
     /// With captions from the photos: the alt text of a cell, not yet escaped.
@@ -45,11 +49,14 @@ private:
 
     const std::uint64_t m_pageCount;
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
-    const std::string m_folderName;
-    const std::string m_styleSheet;
+    std::string m_folderName;
+    std::string m_styleSheet;
     /// In a site with the viewer: each pictured cell links to a page of its own.
     std::optional<PhotoViewerPages> m_viewer;
     PhotoCaption m_albumCaption;
+    /// In a site of albums: where the album's pages lie and what leads to the other albums.
+    std::optional<AlbumPlace> m_place;
+    std::string m_toSite; ///< the site folder as seen from the pages' folder: "../" per level
 
     std::int64_t m_cellsOnPage = 0;
 };

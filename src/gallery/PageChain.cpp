@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PageChain.h"
 
+#include "common/PathRules.h"
+
 namespace lumigal {
 
 PageChain::PageChain(const GalleryOptions& options)
@@ -18,7 +20,11 @@ bool PageChain::pageIsFull() const
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
     m_pageIndex = m_pages.size();
-    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), lineEnd, rules);
+    if (m_folder)
+        m_page
+            = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(m_names.file(m_pageIndex))), lineEnd);
+    else
+        m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), lineEnd, rules);
     return *m_page;
 }
 

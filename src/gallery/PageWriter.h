@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/AlbumPlace.h"
 #include "gallery/PageNames.h"
 #include "gallery/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
@@ -54,6 +55,10 @@ public:
     /// Gives the description of the album the pages show, written under their heading; called
     /// before the first page. A writer without the place for one ignores it.
     virtual void setAlbumCaption(const PhotoCaption& /*caption*/) { }
+    /// In a site of albums: gives the album the pages show, with the links that lead to the
+    /// others; called before the first page. The pages then go into the album's folder below the
+    /// site folder. A writer without albums ignores it.
+    virtual void setAlbumPlace(AlbumPlace /*place*/) { }
     /// Opens the next page (page 0 on the first call) and writes everything before the cells.
     virtual void beginPage() = 0;
     /// Starts a group of cells (the images of one extension).

@@ -84,6 +84,9 @@ struct WebOptions {
     /// A site gives each photo a page of its own: the picture fitted to the window, its caption,
     /// and links to the previous and next photo and back to its album.
     bool Viewer = false;
+    /// A site makes an album of each folder: its own pages, with the folder's albums as cards
+    /// before its photos and a trail of links back to the top.
+    bool Albums = false;
     /// The language of the modern pages' text, as a tag such as "en" or "de-CH".
     std::string Language = "en";
     /// Where the site will be published ("https://example.org/holiday/"); when set, its pages

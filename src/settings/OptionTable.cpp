@@ -182,6 +182,7 @@ const std::array FollowingOptions {
     webOption<&WebOptions::Captions>("Captions", OptionKind::Flag),
     webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
     webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
+    webOption<&WebOptions::Albums>("Albums", OptionKind::Flag),
     webOption<&WebOptions::Language>("Language", OptionKind::Text),
     webOption<&WebOptions::BaseUrl>("BaseUrl", OptionKind::Text),
     webOption<&WebOptions::Originals>("Originals", OptionKind::Flag),

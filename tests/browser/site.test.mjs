@@ -2,9 +2,9 @@
 // A site made with --site, served over HTTP from a copy in another folder, as a host serves an
 // uploaded folder: every page passes html-validate, every link and picture stays inside the
 // site, album and photo pages break no axe-core rule (in the light and the dark scheme), a
-// thumbnail opens its photo's page, and the photo pages move on with the arrow keys,
-// Escape, Home and End, with a swipe on a touch screen, and through their links with script
-// off. Writes site-desktop.png, site-phone.png, viewer-desktop.png and viewer-phone.png to
+// thumbnail opens its photo's page, an album's card opens its album, whose trail leads back,
+// and the photo pages move on with the arrow keys, Escape, Home and End, with a swipe on a
+// touch screen, and through their links with script off. Writes site-desktop.png, site-phone.png, viewer-desktop.png and viewer-phone.png to
 // LUMIGAL_SCREENSHOT_DIR (default ./screenshots). The photos are drawn with libvips.
 //
 // Environment: LUMIGAL_CLI (required), LUMIGAL_CHROMIUM (default /usr/bin/chromium),
@@ -25,7 +25,6 @@ const SCREENSHOT_DIR = path.resolve(process.env.LUMIGAL_SCREENSHOT_DIR || 'scree
 const PHONE = { width: 390, height: 844 };
 const DESKTOP = { width: 1280, height: 800 };
 // Landscape and portrait photos in the top folder and in an album below it, with names that
-// must be escaped in a link; each gets its own colour.
 // must be escaped in a link. Each is drawn as a soft landscape: a sky above ground, both
 // clouded with Perlin noise, so that the screenshots look like photos.
 const PHOTOS = [
@@ -75,7 +74,8 @@ before(async () => {
   fs.cpSync(made, site, { recursive: true });
   const album = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   sorted = [...album.matchAll(/<a href="view\/([^"]*)\.html">/g)].map((m) => decodeURIComponent(m[1]));
-  assert.deepEqual([...sorted].sort(), PHOTOS.map((p) => p.name).sort());
+  // The top album shows its own photos; those of Berge are in its album.
+  assert.deepEqual([...sorted].sort(), PHOTOS.map((p) => p.name).filter((n) => !n.includes('/')).sort());
   server = await startServer(path.join(root, 'www'), () => 'utf-8');
   browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
 });
@@ -94,7 +94,7 @@ const viewerPage = (name) => path.join(site, 'view', `${name}.html`);
 
 test('every page of the site is valid and every link stays inside it', async () => {
   const pages = pagesOf(site);
-  assert.equal(pages.length, 1 + PHOTOS.length, pages.join('\n'));
+  assert.equal(pages.length, 2 + PHOTOS.length, pages.join('\n'));
   for (const file of pages) {
     const report = await validator.validateFile(file);
     const errors = report.results.flatMap((r) => r.messages.map((m) => `${m.line}:${m.column} ${m.ruleId} ${m.message}`));
@@ -134,7 +134,7 @@ test('a thumbnail opens its photo, which fits the window on a desktop and on a p
     assert.ok(shown.loaded, `${name}: the photo does not load`);
     assert.equal(shown.alt, 'Der Hafen <am Morgen>');
     assert.match(shown.caption, /^Der Hafen <am Morgen> Fischer & Boote/);
-    assert.equal(shown.position, `${sorted.indexOf('Hafen 50%.jpg') + 1} / ${PHOTOS.length}`);
+    assert.equal(shown.position, `${sorted.indexOf('Hafen 50%.jpg') + 1} / ${sorted.length}`);
     const size = options.viewport;
     assert.ok(shown.bottom <= size.height && shown.right <= size.width, `${name}: the photo does not fit`);
     assert.equal(await page.evaluate(overflows), false, `viewer wider than a ${name}`);
@@ -142,6 +142,29 @@ test('a thumbnail opens its photo, which fits the window on a desktop and on a p
     if (shots) await page.screenshot({ path: path.join(SCREENSHOT_DIR, `viewer-${name}.png`) });
     await context.close();
   }
+});
+
+test('an album card opens the album, whose trail and photos lead back', async () => {
+  const context = await browser.newContext({ viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+  const page = await context.newPage();
+  await page.goto(server.fileUrl(path.join(site, 'index.html')));
+  const card = page.locator('main figure.album a');
+  assert.equal(await card.count(), 1);
+  assert.equal(await card.locator('img').evaluate((img) => img.complete && img.naturalWidth > 0), true);
+  assert.equal(await page.locator('main figure.album figcaption').textContent(), '2 photos');
+  await Promise.all([page.waitForEvent('load'), card.click()]);
+  const album = path.join(site, 'albums', 'Berge', 'index.html');
+  assert.equal(server.fileOf(page.url()), album);
+  assert.equal(await page.evaluate(overflows), false, 'album wider than a phone');
+  assert.deepEqual(await axeViolations(page), [], 'axe-core on an album below the top');
+  assert.equal(await page.locator('header nav [aria-current="page"]').textContent(), 'Berge');
+  await Promise.all([page.waitForEvent('load'), page.locator('main a').first().click()]);
+  assert.equal(await page.locator('.position').textContent(), '1 / 2');
+  await Promise.all([page.waitForEvent('load'), page.locator('#up').click()]);
+  assert.equal(server.fileOf(page.url().split('#')[0]), album);
+  await Promise.all([page.waitForEvent('load'), page.locator('header nav a').first().click()]);
+  assert.equal(server.fileOf(page.url()), path.join(site, 'index.html'));
+  await context.close();
 });
 
 test('keys move between the photos and Escape goes back to the photo in its album', async () => {

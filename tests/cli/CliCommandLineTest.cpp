@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Style = ModernStyle;
                 o.Thumbnails.Create = true;
                 o.Web.Viewer = true;
+                o.Web.Albums = true;
             } },
         NamedOptionCase { "OriginalsOfASite", { "--originals" }, [](GalleryOptions& o) { o.Web.Originals = true; } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },

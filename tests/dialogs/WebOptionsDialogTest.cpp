@@ -123,7 +123,7 @@ private slots:
         WebOptionsDialog dialog(nullptr, rowsOfEveryKind());
         QStringList order;
         QWidget* widget = control<QCheckBox>(&dialog, "cb_webp");
-        for (int i = 0; i < 16; ++i) {
+        for (int i = 0; i < 17; ++i) {
             order << widget->objectName();
             widget = widget->nextInFocusChain();
             // Skips the parts of a control (the edit inside a number box) and the labels.
@@ -131,9 +131,9 @@ private slots:
                 widget = widget->nextInFocusChain();
         }
         QCOMPARE(order,
-            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "spin_large", "cb_originals",
-                "edit_language", "edit_baseurl", "list_sort", "cb_captions", "cb_exif", "spin_size", "edit_folder",
-                "OKBtn", "CancelBtn" }));
+            QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "cb_albums", "spin_large",
+                "cb_originals", "edit_language", "edit_baseurl", "list_sort", "cb_captions", "cb_exif", "spin_size",
+                "edit_folder", "OKBtn", "CancelBtn" }));
     }
 };
 

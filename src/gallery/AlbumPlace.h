@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "thumbnails/ThumbnailMaker.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// A link from an album page to an album: its name and its first page, relative to the site
+/// folder and not yet escaped.
+struct AlbumLink {
+    std::string Name;
+    std::string Page;
+};
+
+/// The picture of an album's card: the thumbnail of one of its photos.
+struct AlbumCover {
+    std::string Source; ///< relative to the site folder, not yet escaped
+    ThumbnailSize Size;
+};
+
+/// An album as the first page of the album above it shows it.
+struct AlbumCard {
+    AlbumLink Link;
+    std::optional<AlbumCover> Cover; ///< none when no photo of it has a thumbnail
+    std::uint64_t PhotoCount = 0; ///< its photos and those of the albums below it
+};
+
+/// Where the pages of one album of a site lie and what leads from them to the other albums.
+struct AlbumPlace {
+    std::string Name; ///< the album's own name, which its pages' heading and title show
+    /// The folder of its pages relative to the site folder, ending in "/"; empty for the top album.
+    std::string PageFolder;
+    std::vector<AlbumLink> Trail; ///< the albums above it, the top album first
+    std::vector<AlbumCard> Cards; ///< its albums, shown before its photos on its first page
+};
+
+} // namespace lumigal

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/SiteAlbumPages.h"
+
+#include "common/CancelledError.h"
+#include "common/PathRules.h"
+#include "gallery/SidecarCaption.h"
+#include "gallery/SiteFolder.h"
+
+#include <memory>
+#include <utility>
+
+namespace lumigal {
+
+namespace {
+
+std::string albumName(const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName)
+{
+    return album == 0 ? topName : std::string(paths::fileName(albums[album].Folder));
+}
+
+AlbumLink albumLink(const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName)
+{
+    return AlbumLink { albumName(albums, album, topName), albumPageFolder(albums[album]) + SiteIndexName };
+}
+
+AlbumPlace albumPlace(
+    const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName, const AlbumPhotos& photos)
+{
+    AlbumPlace place { albumName(albums, album, topName), albumPageFolder(albums[album]), {}, {} };
+    for (std::size_t above = album; above != 0;) {
+        above = albums[above].Parent;
+        place.Trail.insert(place.Trail.begin(), albumLink(albums, above, topName));
+    }
+    const auto hasCover = [&photos](const ShownPhoto& photo) { return photos.Cover(photo).has_value(); };
+    for (const std::size_t below : albums[album].Albums) {
+        const std::optional<ShownPhoto> cover = albumCover(albums, below, hasCover);
+        place.Cards.push_back(AlbumCard {
+            albumLink(albums, below, topName), cover ? photos.Cover(*cover) : std::nullopt, albums[below].PhotoCount });
+    }
+    return place;
+}
+
+} // namespace
+
+AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
+    const AlbumPhotos& photos, const GalleryCallbacks& callbacks)
+{
+    AlbumPagesWritten written;
+    const std::string site(paths::parentDir(options.OutputFile));
+    const std::string topName(paths::fileName(options.LastDir));
+    std::int64_t total = 0;
+    for (const SiteAlbum& album : albums)
+        total += static_cast<std::int64_t>(album.Photos.size());
+    std::int64_t cells = 0;
+
+    for (std::size_t a = 0; a < albums.size(); ++a) {
+        const SiteAlbum& album = albums[a];
+        GalleryOptions albumOptions = options;
+        if (a != 0)
+            albumOptions.OutputFile = paths::joinPath(site, albumPageFolder(album) + SiteIndexName);
+        // Destroying the writer on a failure removes the unfinished page's temporary file.
+        const std::unique_ptr<PageWriter> writer
+            = makePageWriter(albumOptions, static_cast<std::int64_t>(album.Photos.size()));
+        writer->setAlbumPlace(albumPlace(albums, a, topName, photos));
+        if (a == 0 && photos.TopCaption) {
+            writer->setAlbumCaption(*photos.TopCaption);
+        } else if (a != 0 && options.Web.Captions) {
+            SidecarCaption caption = readFolderCaption(paths::joinPath(options.LastDir, album.Folder));
+            if (caption.Caption)
+                writer->setAlbumCaption(*caption.Caption);
+            if (caption.Warning)
+                written.Warnings.push_back(std::move(*caption.Warning));
+        }
+
+        const auto endPage = [&] {
+            written.Pages.push_back(writer->endPage());
+            if (callbacks.PageWritten)
+                callbacks.PageWritten(written.Pages.back());
+        };
+        writer->beginPage();
+        writer->beginGroup();
+        for (const ShownPhoto& photo : album.Photos) {
+            if (options.UseAmount && writer->pageIsFull()) {
+                endPage();
+                writer->beginPage();
+            }
+            // A full page is put in place before a cancel is heeded.
+            if (callbacks.Cancelled && callbacks.Cancelled())
+                throw CancelledError();
+            writer->writeCell(photos.Cell(photo));
+            if (callbacks.ImageWritten)
+                callbacks.ImageWritten(++cells, total);
+        }
+        writer->endGroup();
+        endPage();
+        writer->finish();
+    }
+    return written;
+}
+
+} // namespace lumigal

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gallery/AlbumPlace.h"
+#include "gallery/CreateGallery.h"
+#include "gallery/PageWriter.h"
+#include "gallery/SiteAlbums.h"
+#include "settings/GalleryOptions.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// What the pages of a site's albums show of its photos.
+struct AlbumPhotos {
+    /// The cell of a photo; its views stay valid until the next call.
+    std::function<PageCell(const ShownPhoto& photo)> Cell;
+    /// The thumbnail of a photo, when it has one.
+    std::function<std::optional<AlbumCover>(const ShownPhoto& photo)> Cover;
+    /// The description of the top album, from its folder.
+    std::optional<PhotoCaption> TopCaption;
+};
+
+/// What writing the albums gave.
+struct AlbumPagesWritten {
+    std::vector<std::string> Pages; ///< every page, the top album's first
+    std::vector<std::string> Warnings; ///< with captions: the problems of the albums' descriptions
+};
+
+/// Writes the pages of every album of a site whose options (a site run's, the top album's pages
+/// as OutputFile) say where its top lies: the top album's pages there, every other album's in
+/// its folder below "albums/", each album's photos paged as options say, its albums as cards
+/// before its photos, a trail back to the top on every page but the top album's. With captions,
+/// each album below the top takes its description from its folder as the top album does.
+/// Callbacks follow the cells and pages as for one album; a cancel is heeded before each cell.
+/// Throws as the writers do; pages completed before a failure stay.
+AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
+    const AlbumPhotos& photos, const GalleryCallbacks& callbacks);
+
+} // namespace lumigal
