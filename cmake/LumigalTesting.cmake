@@ -9,9 +9,12 @@ function(add_unit_test)
   target_link_libraries(${TEST_NAME} PRIVATE ${TEST_LIBS} lumigal_warnings)
   if(TEST_QT)
     add_test(NAME ${TEST_NAME} COMMAND ${TEST_NAME})
-    set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set_tests_properties(${TEST_NAME} PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   else()
     include(GoogleTest)
-    gtest_discover_tests(${TEST_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES)
+    # What a run caches goes into the build folder, never into the user's own cache.
+    gtest_discover_tests(${TEST_NAME} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES NO_PRETTY_TYPES
+      PROPERTIES ENVIRONMENT "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   endif()
 endfunction()

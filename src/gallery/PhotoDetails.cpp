@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PhotoDetails.h"
 
+#include "common/PathRules.h"
+#include "gallery/MetadataCache.h"
 #include "gallery/PhotoMetadata.h"
 #include "gallery/SidecarCaption.h"
 #include "thumbnails/MetadataModule.h"
@@ -8,6 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 
 namespace lumigal {
@@ -29,15 +35,35 @@ bool wantsMetadata(const GalleryOptions& options)
 struct PhotoReading {
     PhotoInfo Info;
     std::vector<std::string> Warnings;
+    std::optional<FileStamp> Stamp; ///< none when the file could not be looked at
+    /// What its metadata said, before a caption file had its say: what the cache keeps.
+    std::optional<CachedMetadata> Embedded;
 };
 
-PhotoReading readPhoto(const std::string& photo, bool captions, const MetadataModule* module)
+std::optional<FileStamp> fileStamp(const std::string& photo)
+{
+    struct stat info { };
+    if (::stat(photo.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileStamp { info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+        static_cast<std::uint64_t>(info.st_ino) };
+}
+
+// The photo's embedded metadata, from the cache when its file is unchanged; module gives the
+// metadata module, loaded the first time a photo must be read.
+PhotoReading readPhoto(const std::string& photo, std::string_view relativePath, bool captions,
+    const MetadataCache& cache, const std::function<const MetadataModule&()>& module)
 {
     PhotoReading reading;
-    if (module) {
+    reading.Stamp = fileStamp(photo);
+    const CachedMetadata* known = reading.Stamp ? cache.find(std::string(relativePath), *reading.Stamp) : nullptr;
+    if (known) {
+        reading.Info = known->Info;
+        reading.Warnings = known->Warnings;
+    } else {
         try {
             std::vector<std::string> problems;
-            reading.Info = photoInfoFromFields(module->read(photo), problems);
+            reading.Info = photoInfoFromFields(module().read(photo), problems);
             for (const std::string& problem : problems)
                 reading.Warnings.push_back(
                     "the metadata of the image \"" + photo + "\": " + problem + "; it was left out");
@@ -45,6 +71,8 @@ PhotoReading readPhoto(const std::string& photo, bool captions, const MetadataMo
             reading.Warnings.push_back(error.what());
         }
     }
+    if (reading.Stamp)
+        reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
     if (!captions)
         reading.Info.Caption = {};
     else if (SidecarCaption sidecar = readSidecarCaption(photo); sidecar.Caption || sidecar.Warning) {
@@ -70,7 +98,14 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     if (!wanted(options))
         return details;
     const bool captions = wantsCaptions(options);
-    const MetadataModule* module = &MetadataModule::shared();
+    // Only a run that meets a new or changed photo loads the metadata module.
+    std::once_flag loaded;
+    const MetadataModule* shared = nullptr;
+    const std::function<const MetadataModule&()> module = [&]() -> const MetadataModule& {
+        std::call_once(loaded, [&] { shared = &MetadataModule::shared(); });
+        return *shared;
+    };
+    MetadataCache cache = MetadataCache::load(paths::isAbsolute(options.LastDir) ? options.LastDir : std::string());
 
     const std::size_t count = search.foundCount();
     std::vector<PhotoReading> readings(count);
@@ -79,8 +114,11 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     std::atomic<bool> failed = false;
     const auto work = [&] {
         try {
-            for (std::size_t i = next++; i < count && !failed; i = next++)
-                readings[i] = readPhoto(search.foundFile(i), captions, module);
+            for (std::size_t i = next++; i < count && !failed; i = next++) {
+                const std::string photo = search.foundFile(i);
+                readings[i] = readPhoto(
+                    photo, std::string_view(photo).substr(search.foundInfo(i).RelOffset), captions, cache, module);
+            }
         } catch (...) {
             // Only the first failure is kept; the others stop at their next photo.
             if (!failed.exchange(true))
@@ -102,6 +140,18 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         details.m_albumCaption = std::move(album.Caption);
         if (album.Warning)
             details.m_warnings.push_back(std::move(*album.Warning));
+    }
+    if (paths::isAbsolute(options.LastDir)) {
+        std::string relativePath;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!readings[i].Embedded)
+                continue;
+            relativePath.clear();
+            search.appendRelativePath(i, relativePath);
+            cache.keep(relativePath, *readings[i].Stamp, std::move(*readings[i].Embedded));
+        }
+        if (std::string problem = cache.save(); !problem.empty())
+            details.m_warnings.push_back(std::move(problem));
     }
     details.m_infos.reserve(count);
     for (PhotoReading& reading : readings) {
