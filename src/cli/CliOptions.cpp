@@ -26,7 +26,8 @@ constexpr std::array ThumbSizeKeys { K { storedOptionOf<&O::Thumbnails, &Thumbna
     K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Size> } };
 constexpr std::array SiteKeys { K { storedOptionOf<&O::Web, &WebOptions::SiteFolder> },
     K { storedOptionOf<&O::Style>, "1" }, K { storedOptionOf<&O::Thumbnails, &ThumbnailOptions::Create>, "1" },
-    K { storedOptionOf<&O::Web, &WebOptions::Viewer>, "1" }, K { storedOptionOf<&O::Web, &WebOptions::Albums>, "1" } };
+    K { storedOptionOf<&O::Web, &WebOptions::Viewer>, "1" }, K { storedOptionOf<&O::Web, &WebOptions::Albums>, "1" },
+    K { storedOptionOf<&O::Web, &WebOptions::HighDensity>, "1" } };
 constexpr std::array StyleKeys { K { storedOptionOf<&O::Style> } };
 constexpr std::array StyleChoices { CliChoice { "classic", ClassicStyle }, CliChoice { "modern", ModernStyle } };
 constexpr std::array CaptionKeys { K { storedOptionOf<&O::Web, &WebOptions::Captions>, "1" } };

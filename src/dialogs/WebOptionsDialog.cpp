@@ -106,6 +106,9 @@ std::vector<WebOptionRow> webOptionRows()
     rows.push_back({ "spin_large", QStringLiteral("Web size"),
         QStringLiteral("The longest edge of the web-sized copy of each photo in a site; 0: none"),
         &storedOption(&GalleryOptions::Thumbnails, &ThumbnailOptions::LargeSize) });
+    rows.push_back({ "cb_hidpi", QStringLiteral("Sharp on every screen"),
+        QStringLiteral("In a site, thumbnails of twice the size for sharp screens and smaller copies for phones"),
+        &storedOption(&GalleryOptions::Web, &WebOptions::HighDensity) });
     rows.push_back({ "cb_originals", QStringLiteral("Publish the originals"),
         QStringLiteral("A site holds each photo's own file too, for its visitors to download"),
         &storedOption(&GalleryOptions::Web, &WebOptions::Originals) });

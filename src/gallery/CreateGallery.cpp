@@ -107,10 +107,16 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search);
-    // A site shows each image as a web-sized copy of its own, never the image itself. The copies
-    // are a second batch over the same images, so the progress counts both batches as one.
-    const bool largeCopies = isSite(options) && options.Thumbnails.LargeSize > 0;
-    const std::int64_t batches = largeCopies && !thumbFolder.empty() ? 2 : 1;
+    // A site shows each image as a web-sized copy of its own, never the image itself; for screens
+    // of high density it adds thumbnails of twice the size and, for phones, smaller copies. Each
+    // is a batch of its own over the same images, and the progress counts all batches as one.
+    const bool site = isSite(options);
+    const bool largeCopies = site && options.Thumbnails.LargeSize > 0;
+    const bool denseThumbnails = site && options.Web.HighDensity && !thumbFolder.empty();
+    const bool mediumCopies = largeCopies && options.Web.HighDensity && options.Thumbnails.LargeSize > SiteMediumSize;
+    const std::int64_t batches = std::max<std::int64_t>(
+        1, int { !thumbFolder.empty() } + int { denseThumbnails } + int { largeCopies } + int { mediumCopies });
+    std::int64_t nextBatch = 0;
     const auto batchProgress = [&](std::int64_t batch) {
         std::function<void(std::int64_t, std::int64_t)> progress;
         if (callbacks.ThumbnailMade)
@@ -122,11 +128,27 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     RunThumbnails made;
     if (!thumbFolder.empty())
         made = makeRunThumbnails(
-            options, thumbFolder, search, formats, batchProgress(0), imagingReads, callbacks.Cancelled);
+            options, thumbFolder, search, formats, batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+    RunThumbnails dense;
+    if (denseThumbnails) {
+        GalleryOptions twice = options;
+        twice.Thumbnails.Size *= 2;
+        twice.PixelWidth *= 2;
+        twice.PixelHeight *= 2;
+        dense = makeRunThumbnails(twice, paths::joinPath(pageFolder(options), SiteDenseThumbnailFolder), search,
+            formats, batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+    }
     RunThumbnails large;
     if (largeCopies)
         large = makeRunLargeCopies(options, paths::joinPath(pageFolder(options), SiteLargeFolder), search, formats,
-            batchProgress(batches - 1), imagingReads, callbacks.Cancelled);
+            batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+    RunThumbnails medium;
+    if (mediumCopies) {
+        GalleryOptions smaller = options;
+        smaller.Thumbnails.LargeSize = SiteMediumSize;
+        medium = makeRunLargeCopies(smaller, paths::joinPath(pageFolder(options), SiteMediumFolder), search, formats,
+            batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+    }
     stopIfCancelled(callbacks);
     SiteOriginals originals;
     if (isSite(options) && options.Web.Originals)
@@ -139,6 +161,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     std::string thumbSource;
     std::string largeSource;
     std::string originalSource;
+    std::string denseSource;
+    std::string mediumSource;
     const auto cellOf = [&](const ShownPhoto& photo) {
         const std::size_t i = photo.Found;
         relativePath.clear();
@@ -151,6 +175,15 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         if (!large.Sizes.empty() && large.Sizes[i]) {
             largeSource = pictureSource(SiteLargeFolder, relativePath, *photo.Format);
             cell.Large = largeSource;
+            cell.LargeSize = *large.Sizes[i];
+        }
+        if (!dense.Sizes.empty() && dense.Sizes[i]) {
+            denseSource = pictureSource(SiteDenseThumbnailFolder, relativePath, *photo.Format);
+            cell.DenseThumbnail = CellThumbnail { denseSource, *dense.Sizes[i] };
+        }
+        if (!medium.Sizes.empty() && medium.Sizes[i]) {
+            mediumSource = pictureSource(SiteMediumFolder, relativePath, *photo.Format);
+            cell.Medium = CellThumbnail { mediumSource, *medium.Sizes[i] };
         }
         if (!originals.Published.empty() && originals.Published[i]) {
             originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);

@@ -210,6 +210,11 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     std::string img = link ? "<a href=\"" + target + "\">" : std::string();
     img += "<img src=\"" + (cell.Thumbnail ? m_toSite + web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt
         + "\"";
+    // A screen of two or three pixels to the point picks the thumbnail of twice the size.
+    if (cell.Thumbnail && cell.DenseThumbnail && cell.DenseThumbnail->Size.Width > width)
+        img += " srcset=\"" + m_toSite + web::url(cell.Thumbnail->Source) + " " + std::to_string(width) + "w, "
+            + m_toSite + web::url(cell.DenseThumbnail->Source) + " " + std::to_string(cell.DenseThumbnail->Size.Width)
+            + "w\" sizes=\"" + std::to_string(width) + "px\"";
     if (width > 0 && height > 0)
         img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     // The first row shows at once; the rest loads as the visitor scrolls.
@@ -229,7 +234,16 @@ void ModernPageWriter::writeCell(const PageCell& cell)
             std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
             caption,
             (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
-            static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())) });
+            static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())),
+            viewerChoice(cell) });
+}
+
+ViewerChoice ModernPageWriter::viewerChoice(const PageCell& cell)
+{
+    // Only a smaller copy that is smaller than the picture gives the browser a choice.
+    if (!cell.Large || !cell.Medium || cell.Medium->Size.Width >= cell.LargeSize.Width)
+        return {};
+    return ViewerChoice { std::string(cell.Medium->Source), cell.Medium->Size.Width, cell.LargeSize.Width };
 }
 
 std::string ModernPageWriter::altText(const PageCell& cell) const

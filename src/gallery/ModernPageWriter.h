@@ -42,6 +42,8 @@ private:
     void writeAlbumCards();
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
+    /// In a site for screens of high density: the photo page's choice of pictures.
+    static ViewerChoice viewerChoice(const PageCell& cell);
     /// With captions from the photos: the alt text of a cell, not yet escaped.
     std::string altText(const PageCell& cell) const;
     /// The markup inside a cell's figcaption; empty when it has none.

@@ -38,6 +38,12 @@ struct PageCell {
     /// In a site that publishes its originals: the image's original there, relative to the page's
     /// folder, not yet escaped.
     std::optional<std::string_view> Original = {};
+    /// In a site for screens of high density: the thumbnail at twice its size, relative to the
+    /// page's folder, not yet escaped.
+    std::optional<CellThumbnail> DenseThumbnail = {};
+    /// The same: the size of the web-sized copy, and a smaller copy when there is one.
+    ThumbnailSize LargeSize = {};
+    std::optional<CellThumbnail> Medium = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.

@@ -122,9 +122,13 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     page.line("<title>" + photo.Alt + " (" + place + ")</title>");
     for (const std::string& tag : sharingTags(siteAddress(m_options), photo.Title, path, photo.Picture))
         page.line(tag);
-    // The next picture is fetched while this one is looked at.
-    if (i < last)
-        page.line("<link rel=\"prefetch\" href=\"" + up + web::url(m_photos[i + 1].Picture) + "\">");
+    // The next picture is fetched while this one is looked at; of two, the smaller, which a
+    // phone needs and a desktop shows until the larger is in.
+    if (i < last) {
+        const ViewerPhoto& next = m_photos[i + 1];
+        page.line("<link rel=\"prefetch\" href=\"" + up
+            + web::url(next.Choice.Smaller.empty() ? next.Picture : next.Choice.Smaller) + "\">");
+    }
     page.line("<style>");
     page.piece(ViewerStyleSheet);
     page.line("</style>");
@@ -152,6 +156,10 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     page.line("<h1>" + photo.Alt + "</h1>");
     page.line("<figure>");
     std::string img = "<img src=\"" + up + web::url(photo.Picture) + "\" alt=\"" + photo.Alt + "\"";
+    const ViewerChoice& choice = photo.Choice;
+    if (!choice.Smaller.empty())
+        img += " srcset=\"" + up + web::url(choice.Smaller) + " " + std::to_string(choice.SmallerWidth) + "w, " + up
+            + web::url(photo.Picture) + " " + std::to_string(choice.PictureWidth) + "w\" sizes=\"100vw\"";
     if (photo.Size.Width > 0 && photo.Size.Height > 0)
         img += " width=\"" + std::to_string(photo.Size.Width) + "\" height=\"" + std::to_string(photo.Size.Height)
             + "\"";

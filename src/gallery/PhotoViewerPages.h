@@ -12,6 +12,14 @@
 
 namespace lumigal {
 
+/// The smaller copy a photo page offers beside its picture, for the browser to choose by the
+/// screen; none when Smaller is empty.
+struct ViewerChoice {
+    std::string Smaller; ///< relative to the site folder, not yet escaped
+    std::int32_t SmallerWidth = 0;
+    std::int32_t PictureWidth = 0; ///< the width of ViewerPhoto::Picture
+};
+
 /// One photo of a site's viewer, as its album page shows it. Paths are relative to the site
 /// folder and not yet escaped; Alt and Caption are markup already.
 struct ViewerPhoto {
@@ -24,6 +32,7 @@ struct ViewerPhoto {
     std::string Album; ///< the album page that holds it
     std::uint64_t Number = 0; ///< its figure on the album page has the id "p" followed by it
     std::string Original = {}; ///< its original file in the site, when the site publishes them
+    ViewerChoice Choice = {};
 };
 
 /// The pages of single photos of a site: one per photo, named after it below "view/" so that a

@@ -3,6 +3,7 @@
 
 #include "settings/GalleryOptions.h"
 
+#include <cstdint>
 #include <string>
 
 namespace lumigal {
@@ -15,6 +16,17 @@ inline constexpr const char* SiteThumbnailFolder = "thumbs";
 
 /// The folder below the site folder that holds the web-sized copies, mirroring the image folders.
 inline constexpr const char* SiteLargeFolder = "large";
+
+/// The folder below the site folder that holds the thumbnails of twice the size, for screens
+/// of high density, mirroring the image folders.
+inline constexpr const char* SiteDenseThumbnailFolder = "thumbs2x";
+
+/// The folder below the site folder that holds the smaller web-sized copies, for phones,
+/// mirroring the image folders.
+inline constexpr const char* SiteMediumFolder = "medium";
+
+/// The longest edge of the smaller web-sized copies.
+inline constexpr std::int32_t SiteMediumSize = 800;
 
 /// The folder below the site folder that holds the published originals, mirroring the image
 /// folders.

@@ -87,6 +87,9 @@ struct WebOptions {
     /// A site makes an album of each folder: its own pages, with the folder's albums as cards
     /// before its photos and a trail of links back to the top.
     bool Albums = false;
+    /// A site adds thumbnails of twice the size and smaller web-sized copies, for screens of
+    /// two or three pixels to the point to pick the sharp ones and phones the light ones.
+    bool HighDensity = false;
     /// The language of the modern pages' text, as a tag such as "en" or "de-CH".
     std::string Language = "en";
     /// Where the site will be published ("https://example.org/holiday/"); when set, its pages

@@ -183,6 +183,7 @@ const std::array FollowingOptions {
     webOption<&WebOptions::ShowExif>("ShowExif", OptionKind::Flag),
     webOption<&WebOptions::Viewer>("Viewer", OptionKind::Flag),
     webOption<&WebOptions::Albums>("Albums", OptionKind::Flag),
+    webOption<&WebOptions::HighDensity>("HighDensity", OptionKind::Flag),
     webOption<&WebOptions::Language>("Language", OptionKind::Text),
     webOption<&WebOptions::BaseUrl>("BaseUrl", OptionKind::Text),
     webOption<&WebOptions::Originals>("Originals", OptionKind::Flag),

@@ -100,7 +100,9 @@ test('every page of the site is valid and every link stays inside it', async () 
     const errors = report.results.flatMap((r) => r.messages.map((m) => `${m.line}:${m.column} ${m.ruleId} ${m.message}`));
     assert.deepEqual(errors, [], `html-validate: ${file}`);
     const html = fs.readFileSync(file, 'utf8');
-    for (const [, link] of html.matchAll(/(?:src|href|data-first|data-last)="([^"]*)"/g)) {
+    const candidates = [...html.matchAll(/srcset="([^"]*)"/g)].flatMap(([, set]) => set.split(', ').map((c) => c.split(' ')[0]));
+    const links = [...html.matchAll(/(?:src|href|data-first|data-last)="([^"]*)"/g)].map(([, link]) => link);
+    for (const link of [...links, ...candidates]) {
       const target = path.resolve(path.dirname(file), decodeURIComponent(link.split('#')[0]));
       assert.ok(target.startsWith(site + path.sep), `${link} in ${file} leaves the site`);
       assert.ok(fs.statSync(target).isFile(), `${link} in ${file} leads nowhere`);
@@ -165,6 +167,37 @@ test('an album card opens the album, whose trail and photos lead back', async ()
   await Promise.all([page.waitForEvent('load'), page.locator('header nav a').first().click()]);
   assert.equal(server.fileOf(page.url()), path.join(site, 'index.html'));
   await context.close();
+});
+
+test('a screen of three pixels to the point loads sharp thumbnails, a phone the lighter photo', async () => {
+  const loaded = () => [...document.querySelectorAll('main img')].filter((img) => img.complete && img.currentSrc)
+    .map((img) => ({ src: new URL(img.currentSrc).pathname, natural: img.naturalWidth, shown: img.clientWidth }));
+  for (const [name, options, folder] of [
+    ['phone', { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }, '/thumbs2x/'],
+    ['desktop', { viewport: DESKTOP }, '/thumbs/'],
+  ]) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    await page.goto(server.fileUrl(path.join(site, 'index.html')));
+    const images = await page.evaluate(loaded);
+    assert.ok(images.length > 0, name);
+    for (const image of images) {
+      assert.ok(image.src.includes(folder), `${name} loads ${image.src}`);
+      if (name === 'phone') assert.ok(image.natural >= 2 * image.shown, `${name}: ${JSON.stringify(image)}`);
+    }
+    await context.close();
+  }
+  for (const [name, options, folder] of [
+    ['phone', { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }, '/medium/'],
+    ['desktop', { viewport: DESKTOP }, '/large/'],
+  ]) {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    await page.goto(server.fileUrl(viewerPage('Strand & Meer #1.jpg')));
+    const [image] = await page.evaluate(loaded);
+    assert.ok(image?.src.includes(folder), `the photo page on a ${name} loads ${image?.src}`);
+    await context.close();
+  }
 });
 
 test('keys move between the photos and Escape goes back to the photo in its album', async () => {

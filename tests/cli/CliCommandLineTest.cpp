@@ -172,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliNamedOptionTest,
                 o.Thumbnails.Create = true;
                 o.Web.Viewer = true;
                 o.Web.Albums = true;
+                o.Web.HighDensity = true;
             } },
         NamedOptionCase { "OriginalsOfASite", { "--originals" }, [](GalleryOptions& o) { o.Web.Originals = true; } },
         NamedOptionCase { "ClassicStyle", { "--style=classic" }, [](GalleryOptions& o) { o.Style = ClassicStyle; } },

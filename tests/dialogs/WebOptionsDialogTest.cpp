@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(sort->count(), 3);
         QCOMPARE(sort->itemText(2), QStringLiteral("Newest first"));
         QCOMPARE(control<QCheckBox>(&dialog, "cb_captions")->text(), QStringLiteral("Captions from the photos"));
-        QCOMPARE(dialog.controls().size(), std::size_t(12));
+        QCOMPARE(dialog.controls().size(), std::size_t(14));
         QVERIFY(control<QPushButton>(&dialog, "OKBtn")->isDefault());
 
         dialog.show();
@@ -123,7 +123,7 @@ private slots:
         WebOptionsDialog dialog(nullptr, rowsOfEveryKind());
         QStringList order;
         QWidget* widget = control<QCheckBox>(&dialog, "cb_webp");
-        for (int i = 0; i < 17; ++i) {
+        for (int i = 0; i < 18; ++i) {
             order << widget->objectName();
             widget = widget->nextInFocusChain();
             // Skips the parts of a control (the edit inside a number box) and the labels.
@@ -132,8 +132,8 @@ private slots:
         }
         QCOMPARE(order,
             QStringList({ "cb_webp", "cb_heic", "cb_avif", "edit_site", "cb_viewer", "cb_albums", "spin_large",
-                "cb_originals", "edit_language", "edit_baseurl", "list_sort", "cb_captions", "cb_exif", "spin_size",
-                "edit_folder", "OKBtn", "CancelBtn" }));
+                "cb_hidpi", "cb_originals", "edit_language", "edit_baseurl", "list_sort", "cb_captions", "cb_exif",
+                "spin_size", "edit_folder", "OKBtn", "CancelBtn" }));
     }
 };
 
