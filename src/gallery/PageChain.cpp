@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PageChain.h"
 
+#include "common/PathRules.h"
+
 namespace lumigal {
 
 PageChain::PageChain(const GalleryOptions& options)
@@ -18,7 +20,10 @@ bool PageChain::pageIsFull() const
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
     m_pageIndex = m_pages.size();
-    m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), lineEnd, rules);
+    std::string name = m_names.file(m_pageIndex);
+    if (!paths::isAbsolute(name) && !m_imageFolder)
+        m_imageFolder = FolderHandle::open(m_options.LastDir, false);
+    m_page = std::make_unique<PageOutput>(std::move(name), lineEnd, rules, m_imageFolder ? &m_imageFolder : nullptr);
     return *m_page;
 }
 

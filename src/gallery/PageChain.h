@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FolderHandle.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
 #include "gallery/PageWriter.h"
@@ -33,6 +34,9 @@ protected:
 
     const GalleryOptions& m_options;
     const PageNames m_names;
+    /// The image directory, which relative page names are relative to; opened with the first
+    /// such page.
+    FolderHandle m_imageFolder;
     std::unique_ptr<PageOutput> m_page;
     std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
     std::int64_t m_imagesWritten = 0;
