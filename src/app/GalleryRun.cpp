@@ -82,7 +82,7 @@ void GalleryRun::work()
         if (images.due(written, total))
             emit imageWritten(written, total);
     };
-    // Page names are relative to the image directory the run works in; the window keeps them
+    // A relative page name is relative to the image directory; the window keeps page names
     // absolute so that "View file" opens that page wherever the list has gone since.
     callbacks.PageWritten = [this](const std::string& page) {
         emit pageWritten(dialogs::fromNative(paths::makeAbsoluteNormal(page, m_options.LastDir)));

@@ -90,19 +90,40 @@ std::string randomSuffix()
 
 } // namespace
 
-void AtomicFileWriter::checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action)
+namespace {
+
+// path as a path that needs no base: a relative one is put below baseDir when there is one.
+std::string pathFromAnywhere(const std::string& path, const std::string& baseDir)
 {
-    refuseUnlessReplaceable(AT_FDCWD, target, rules.FollowLink ? followLinks(target) : target, rules, action);
+    return baseDir.empty() || paths::isAbsolute(path) ? path : paths::joinPath(baseDir, path);
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action)
+} // namespace
+
+void AtomicFileWriter::checkTarget(
+    const std::string& target, const AtomicFileRules& rules, const std::string& action, const FolderHandle* base)
+{
+    refuseUnlessReplaceable(base ? base->fd() : AT_FDCWD, target,
+        rules.FollowLink ? followLinks(pathFromAnywhere(target, base ? base->path() : std::string())) : target, rules,
+        action);
+}
+
+AtomicFileWriter::AtomicFileWriter(
+    std::string target, const AtomicFileRules& rules, std::string action, const FolderHandle* base)
     : m_target(std::move(target))
-    , m_dirFd(AT_FDCWD)
-    , m_destination(rules.FollowLink ? followLinks(m_target) : m_target)
+    , m_dirFd(base ? base->fd() : AT_FDCWD)
+    , m_byPath(true)
+    , m_shownDir(base ? base->path() : std::string())
+    , m_destination(rules.FollowLink ? followLinks(fromAnywhere(m_target)) : m_target)
     , m_rules(rules)
     , m_action(std::move(action))
 {
     prepare(std::string(paths::parentDir(m_destination)));
+}
+
+std::string AtomicFileWriter::fromAnywhere(const std::string& path) const
+{
+    return pathFromAnywhere(path, m_shownDir);
 }
 
 AtomicFileWriter::AtomicFileWriter(
@@ -115,6 +136,7 @@ AtomicFileWriter::AtomicFileWriter(
     const FolderHandle& folder, std::string name, const AtomicFileRules& rules, std::string action, int linkSource)
     : m_target(folder.pathOf(name))
     , m_dirFd(folder.fd())
+    , m_byPath(false)
     , m_shownDir(folder.path())
     , m_destination(std::move(name))
     , m_rules(rules)
@@ -135,9 +157,10 @@ void AtomicFileWriter::prepare(const std::string& dir)
     refuseUnlessReplaceable(m_dirFd, m_target, m_destination, m_rules, m_action);
 
     // A dangling link names a file that was never there: its folders are not made up.
-    if (m_rules.CreateFolders && !dir.empty() && m_destination == m_target) {
+    if (m_rules.CreateFolders && !dir.empty()
+        && (m_destination == m_target || m_destination == fromAnywhere(m_target))) {
         std::error_code error;
-        fs::create_directories(dir, error);
+        fs::create_directories(fromAnywhere(dir), error);
         if (error)
             fail("create", error.value());
     }
@@ -145,7 +168,7 @@ void AtomicFileWriter::prepare(const std::string& dir)
     struct stat old { };
     // A path's link is followed for its mode and owner as before; in a folder nothing is.
     const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner)
-        && ::fstatat(m_dirFd, m_destination.c_str(), &old, m_dirFd == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+        && ::fstatat(m_dirFd, m_destination.c_str(), &old, m_byPath ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     const bool keepsMode = hasOld && m_rules.KeepMode;
     // A new file gets 0666 less the umask from the system itself; the mode an old file keeps is
     // set again below, as the umask may have cleared some of its bits.
@@ -172,7 +195,7 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         std::string path = dir.empty() ? hidden : paths::joinPath(dir, hidden);
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.
-        m_cleanupSlot = tempfiles::add(m_dirFd == AT_FDCWD ? path : paths::joinPath(m_shownDir, hidden));
+        m_cleanupSlot = tempfiles::add(m_byPath ? fromAnywhere(path) : paths::joinPath(m_shownDir, hidden));
         bool created = false;
         if (m_linkSource >= 0) {
             // The open file itself, whatever became of the name it was opened by.
@@ -195,8 +218,8 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
             return;
         if (errno == ENAMETOOLONG) {
             // Shorten the base so that the temporary name fits where the target's name fits.
-            const long limit = m_dirFd != AT_FDCWD ? ::fpathconf(m_dirFd, _PC_NAME_MAX)
-                                                   : ::pathconf(dir.empty() ? "." : dir.c_str(), _PC_NAME_MAX);
+            const long limit = !m_byPath ? ::fpathconf(m_dirFd, _PC_NAME_MAX)
+                                         : ::pathconf(fromAnywhere(dir.empty() ? "." : dir).c_str(), _PC_NAME_MAX);
             const std::size_t fit = static_cast<std::size_t>(limit > 0 ? limit : 255);
             const std::size_t extra = hidden.size() - base.size();
             if (fit <= extra || base.size() + extra <= fit)
@@ -281,11 +304,12 @@ void AtomicFileWriter::commit()
     if (!replaceTarget())
         fail("replace", errno);
     // Make the rename itself durable; a failure here loses nothing that was not already safe.
-    if (m_rules.Durable && m_dirFd != AT_FDCWD) {
+    if (m_rules.Durable && !m_byPath) {
         ::fsync(m_dirFd);
     } else if (m_rules.Durable) {
         const std::string dir(paths::parentDir(m_destination));
-        const FileDescriptor folder(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const FileDescriptor folder(
+            ::openat(m_dirFd, dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder)
             ::fsync(folder.get());
     }
@@ -302,8 +326,7 @@ bool AtomicFileWriter::replaceTarget()
                 // Something else appeared at the target after the check: put it back.
                 if (renameat2(m_dirFd, m_tempPath.c_str(), m_dirFd, m_destination.c_str(), RENAME_EXCHANGE) != 0) {
                     const int error = errno;
-                    const std::string movedTo
-                        = m_dirFd == AT_FDCWD ? m_tempPath : paths::joinPath(m_shownDir, m_tempPath);
+                    const std::string movedTo = m_byPath ? m_tempPath : paths::joinPath(m_shownDir, m_tempPath);
                     forgetTemporary(); // it holds the user's entry now, never to be removed
                     throw IoError("Cannot replace \"" + m_target + "\": it is not a regular file, and it could not be "
                         + "moved back from \"" + movedTo + "\": " + std::strerror(error));

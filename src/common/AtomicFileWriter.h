@@ -47,8 +47,12 @@ inline constexpr AtomicFileRules SettingsFileRules {
 /// where action is the one given or else the step's own ("create", "write", "replace").
 class AtomicFileWriter {
 public:
-    /// Creates the temporary file for target (absolute or relative to the current directory).
-    AtomicFileWriter(std::string target, const AtomicFileRules& rules, std::string action = {});
+    /// Creates the temporary file for target: absolute, or relative to base when given (which
+    /// must stay open while the writer lives, and whose path() is absolute), else relative to
+    /// the current directory. A relative target is resolved from base exactly as from a current
+    /// directory, links on its way included; messages name target as given.
+    AtomicFileWriter(
+        std::string target, const AtomicFileRules& rules, std::string action = {}, const FolderHandle* base = nullptr);
     /// Creates the temporary file for the file name (one component) in folder, which must stay
     /// open while the writer lives. Nothing is followed: a symbolic link at name is replaced
     /// itself, as FollowLink false says (FollowLink and CreateFolders do not apply). Messages and
@@ -66,7 +70,9 @@ public:
 
     /// Throws the IoError the constructor would throw when target is neither missing, a regular
     /// file nor (by the rules) a symbolic link; creates nothing.
-    static void checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action = {});
+    /// A relative target is taken relative to base when given, as by the constructor.
+    static void checkTarget(const std::string& target, const AtomicFileRules& rules, const std::string& action = {},
+        const FolderHandle* base = nullptr);
 
     /// Writes bytes to path in one go.
     static void writeFile(
@@ -95,11 +101,16 @@ private:
     bool replaceTarget();
     void discard() noexcept;
     void forgetTemporary() noexcept;
+    std::string fromAnywhere(const std::string& path) const;
 
     std::string m_target; ///< as given: error messages name it
-    /// What the names below are relative to: the current directory, or the folder given.
+    /// What the names below are relative to: the current directory, the base of a path or the
+    /// folder given.
     int m_dirFd;
-    std::string m_shownDir; ///< the folder given, as messages name it; empty for a path
+    /// True for a target named by a path (links on its way followed), false for a name in a folder.
+    bool m_byPath;
+    /// The folder given, as messages name it, or the base of a path; empty for a path without one.
+    std::string m_shownDir;
     std::string m_destination; ///< the file actually replaced (a link's target when followed)
     AtomicFileRules m_rules;
     std::string m_action;

@@ -12,15 +12,27 @@
 namespace lumigal {
 
 RunLock::RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait)
-    : m_fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
+    open(AT_FDCWD, folder, shownAs);
+    take(shownAs, wait);
+}
+
+RunLock::RunLock(
+    const FolderHandle& base, const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait)
+{
+    open(base.fd(), folder, shownAs);
+    take(shownAs, wait);
+}
+
+void RunLock::open(int baseFd, const std::string& folder, const std::string& shownAs)
+{
+    m_fd.reset(::openat(baseFd, folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Skipping the lock here would let a second run in unnoticed; a folder that cannot be
     // opened is mostly one that cannot be written either, and this names the reason.
     if (!m_fd) {
         const int error = errno;
         throw IoError::fromErrno("lock the folder", shownAs, error);
     }
-    take(shownAs, wait);
 }
 
 // A copy of the descriptor shares the open folder, and with it the lock; the lock then lives as

@@ -24,6 +24,10 @@ public:
     /// unlocked for that. Only a file system without flock is written unlocked, as it cannot
     /// tell.
     RunLock(const std::string& folder, const std::string& shownAs, std::chrono::milliseconds wait = DefaultWait);
+    /// The same with a relative folder taken relative to base (empty: base itself), as if base
+    /// were the current directory.
+    RunLock(const FolderHandle& base, const std::string& folder, const std::string& shownAs,
+        std::chrono::milliseconds wait = DefaultWait);
     /// The same on a folder already open. Two opens of one folder exclude each other even in
     /// one process: a caller that holds a RunLock on that folder through another open takes no
     /// second one.
@@ -32,6 +36,7 @@ public:
     RunLock& operator=(const RunLock&) = delete;
 
 private:
+    void open(int baseFd, const std::string& folder, const std::string& shownAs);
     void take(const std::string& shownAs, std::chrono::milliseconds wait);
 
     FileDescriptor m_fd;

@@ -3,6 +3,7 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/CancelledError.h"
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "gallery/FoundFormats.h"
@@ -37,7 +38,9 @@ namespace {
 // Only the pages that exist already can be images, so their identities are looked up first
 // and the images compared against that small set; only a page that is not a regular file can
 // be refused, so only those are checked again (by their own names, not their links' targets).
-void checkPageTargets(const PageNames& names, const GalleryOptions& options, const FileSearch& found)
+// Relative page names are relative to the image folder.
+void checkPageTargets(
+    const PageNames& names, const GalleryOptions& options, const FileSearch& found, const FolderHandle& imageFolder)
 {
     const std::uint64_t pages = galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options);
 
@@ -51,7 +54,7 @@ void checkPageTargets(const PageNames& names, const GalleryOptions& options, con
     std::vector<std::uint64_t> notFiles;
     for (std::uint64_t k = 0; k < pages; ++k) {
         struct stat page { };
-        if (stat(names.file(k).c_str(), &page) != 0)
+        if (fstatat(imageFolder.fd(), names.file(k).c_str(), &page, 0) != 0)
             continue; // nothing there yet (or a dangling link), so it is no image and no obstacle
         existing.push_back(
             Identity { static_cast<std::uint64_t>(page.st_dev), static_cast<std::uint64_t>(page.st_ino), k });
@@ -69,24 +72,27 @@ void checkPageTargets(const PageNames& names, const GalleryOptions& options, con
     }
 
     for (const std::uint64_t k : notFiles)
-        AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page");
+        AtomicFileWriter::checkTarget(names.file(k), PageFileRules, "write the page", &imageFolder);
 }
 
 // The pages' folder must be there before it is locked and before any thumbnail is made: the
 // modern style makes a missing one, as its pages always could; the classic style never did, so
-// there a missing folder fails the run now, naming the first page as its writing would have.
-void preparePageFolder(const GalleryOptions& options, const std::string& dir, const std::string& firstPage)
+// there a missing folder fails the run now, naming the first page as its writing would have. A
+// relative dir is relative to the image folder.
+void preparePageFolder(const GalleryOptions& options, const std::string& dir, const std::string& firstPage,
+    const FolderHandle& imageFolder)
 {
     const std::string path = dir.empty() ? "." : dir;
     if (options.Style == ModernStyle) {
         std::error_code error;
-        std::filesystem::create_directories(path, error);
+        std::filesystem::create_directories(
+            paths::isAbsolute(path) ? path : paths::joinPath(imageFolder.path(), path), error);
         if (error)
             throw IoError::fromErrno("create the folder", pageFolder(options), error.value());
         return;
     }
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::fstatat(imageFolder.fd(), path.c_str(), &info, 0) != 0) {
         const int error = errno;
         throw IoError::fromErrno("write the page", firstPage, error);
     }
@@ -103,10 +109,11 @@ void stopIfCancelled(const GalleryCallbacks& callbacks)
 // Writes every page with the style's writer, in the order the options choose. With a thumbnail
 // folder, the thumbnails are made (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
-    const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder)
+    const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder,
+    const FolderHandle& imageFolder)
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
-    checkPageTargets(writer.pageNames(), options, search);
+    checkPageTargets(writer.pageNames(), options, search, imageFolder);
     // A site shows each image as a web-sized copy of its own, never the image itself; for screens
     // of high density it adds thumbnails of twice the size and, for phones, smaller copies. Each
     // is a batch of its own over the same images, and the progress counts all batches as one.
@@ -254,9 +261,6 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     search.setRecursive(options.IncludeSubDirs);
     search.setWantSizes(!options.HideImageSize);
 
-    // A failure here shows up as the search's own error below.
-    if (chdir(options.LastDir.c_str()) != 0) { }
-
     // The gallery shows the formats' groups of images in the order of their table.
     const std::vector<const ImageFormat*> ticked = tickedFormats(options);
     searchFor(search, ticked);
@@ -284,17 +288,21 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
         return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {} };
     stopIfCancelled(callbacks);
 
+    // The run never changes the current directory (it may run on a thread of its own): every
+    // relative name it is given, the output name first, is taken relative to the image folder.
+    const FolderHandle imageFolder = FolderHandle::open(options.LastDir, false);
+
     // Nothing is written before every page name is known to be possible and the pages' folder
     // is there and locked. The lock is held until the last page is in place, so that a second
     // run cannot mix its pages in.
     const std::string pageDir(paths::parentDir(options.OutputFile));
     const PageNames names(options.OutputFile, options.LastDir);
-    checkPageNames(names, galleryPageCount(total, options), pageDir);
-    preparePageFolder(options, pageDir, names.file(0));
-    const RunLock lock(pageDir, pageFolder(options));
+    checkPageNames(names, galleryPageCount(total, options), pageDir, imageFolder);
+    preparePageFolder(options, pageDir, names.file(0), imageFolder);
+    const RunLock lock(imageFolder, pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     const std::unique_ptr<PageWriter> writer = makePageWriter(options, total);
-    return writePages(*writer, options, callbacks, search, formats, thumbFolder);
+    return writePages(*writer, options, callbacks, search, formats, thumbFolder, imageFolder);
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

@@ -59,8 +59,10 @@ struct GalleryCallbacks {
     std::function<bool()> Cancelled;
 };
 
-/// The "Create file" run: makes LastDir the current directory, searches it for the ticked
-/// formats (ImageFormats.h) and writes the page or chain of pages. Failures (a directory that cannot be
+/// The "Create file" run: searches LastDir for the ticked formats (ImageFormats.h) and writes the
+/// page or chain of pages. Every relative name of the options (the output file first) is taken
+/// relative to LastDir; the process's current directory is neither used nor changed, so a run
+/// may go on a thread of its own. Failures (a directory that cannot be
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written. A
 /// cancel (GalleryCallbacks::Cancelled) throws CancelledError the same way.

@@ -20,11 +20,14 @@ bool PageChain::pageIsFull() const
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
     m_pageIndex = m_pages.size();
-    if (m_folder)
-        m_page
-            = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(m_names.file(m_pageIndex))), lineEnd);
-    else
-        m_page = std::make_unique<PageOutput>(m_names.file(m_pageIndex), lineEnd, rules);
+    std::string name = m_names.file(m_pageIndex);
+    if (m_folder) {
+        m_page = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(name)), lineEnd);
+        return *m_page;
+    }
+    if (!paths::isAbsolute(name) && !m_imageFolder)
+        m_imageFolder = FolderHandle::open(m_options.LastDir, false);
+    m_page = std::make_unique<PageOutput>(std::move(name), lineEnd, rules, m_imageFolder ? &m_imageFolder : nullptr);
     return *m_page;
 }
 

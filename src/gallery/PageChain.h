@@ -37,6 +37,9 @@ protected:
     /// When open, the pages are written into this folder under their file names, never through
     /// a link, instead of under their names as paths.
     FolderHandle m_folder;
+    /// The image directory, which relative page names are relative to; opened with the first
+    /// such page.
+    FolderHandle m_imageFolder;
     std::unique_ptr<PageOutput> m_page;
     std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
     std::int64_t m_imagesWritten = 0;

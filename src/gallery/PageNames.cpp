@@ -2,27 +2,33 @@
 #include "gallery/PageNames.h"
 
 #include "common/Error.h"
+#include "common/FileDescriptor.h"
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
 
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace lumigal {
 
 namespace {
 
-// The longest file name the file system of folder takes. A folder that is not there yet gets
-// that of its nearest existing parent, on whose file system it will be made.
-std::size_t nameLimit(std::string folder)
+// The longest file name the file system of folder (relative to baseFd) takes. A folder that is
+// not there yet gets that of its nearest existing parent, on whose file system it will be made.
+std::size_t nameLimit(int baseFd, std::string folder)
 {
     for (;;) {
-        errno = 0;
-        const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-        if (limit > 0)
-            return static_cast<std::size_t>(limit);
-        if (limit < 0 && errno == 0)
-            return SIZE_MAX; // no limit
+        const FileDescriptor at(::openat(baseFd, folder.empty() ? "." : folder.c_str(), O_PATH | O_CLOEXEC));
+        if (at) {
+            errno = 0;
+            const long limit = ::fpathconf(at.get(), _PC_NAME_MAX);
+            if (limit > 0)
+                return static_cast<std::size_t>(limit);
+            if (limit < 0 && errno == 0)
+                return SIZE_MAX; // no limit
+        }
         if (folder.empty() || paths::isRootDir(folder))
             return NAME_MAX;
         folder = std::string(paths::parentDir(folder));
@@ -74,9 +80,10 @@ std::string PageNames::link(std::uint64_t k) const
     return paths::isAbsolute(name) ? name : std::string(paths::fileName(name));
 }
 
-void checkPageNames(const PageNames& names, std::uint64_t pageCount, const std::string& folder)
+void checkPageNames(
+    const PageNames& names, std::uint64_t pageCount, const std::string& folder, const FolderHandle& imageFolder)
 {
-    const std::size_t limit = nameLimit(folder);
+    const std::size_t limit = nameLimit(imageFolder.fd(), folder);
     // Later pages only add digits to one name, so the first page of each count of digits is
     // the first that can be too long: pages 0, 1, 10, 100 and so on.
     for (std::uint64_t k = 0; k < pageCount; k = k == 0 ? 1 : k * 10) {

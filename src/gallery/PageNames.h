@@ -8,6 +8,8 @@
 
 namespace lumigal {
 
+class FolderHandle;
+
 /// The file name of page k: outputName itself for page 0, else its base, "_", k and its
 /// extension (from the last "." of the last path component; none when that has no ".").
 std::string pageFileName(const std::string& outputName, std::uint64_t k);
@@ -15,13 +17,14 @@ std::string pageFileName(const std::string& outputName, std::uint64_t k);
 /// The number of pages a run of totalImages writes: one without UseAmount or images.
 std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options);
 
-/// The folder the pages of a run lie in, absolute and lexically normal. The run works in the
-/// image directory, so a relative output name is relative to it.
+/// The folder the pages of a run lie in, absolute and lexically normal. A relative output name
+/// is relative to the image directory.
 std::string pageFolder(const GalleryOptions& options);
 
 /// The names of the pages of one run, all built by pageFileName. Page 0 is written under the
 /// output name as given; when that lies inside the image directory, later pages and every link
-/// use its form relative to the image directory, which is the current directory of the run.
+/// use its form relative to the image directory. The run resolves a relative name against the
+/// image directory.
 class PageNames {
 public:
     PageNames(std::string outputFile, const std::string& imageDir);
@@ -42,8 +45,10 @@ private:
 /// Throws Error naming the first of the pageCount pages whose name can never be created: one
 /// that names no file (it ends in "/"), a file name longer than the file system of folder
 /// takes (NAME_MAX; for a folder still to be made, that of its nearest existing parent), or a
-/// path too long to open. It looks at no page file, so it can run before anything is written
-/// and costs a few names however long the chain.
-void checkPageNames(const PageNames& names, std::uint64_t pageCount, const std::string& folder);
+/// path too long to open. folder, when relative, is relative to imageFolder. It looks at no
+/// page file, so it can run before anything is written and costs a few names however long the
+/// chain.
+void checkPageNames(
+    const PageNames& names, std::uint64_t pageCount, const std::string& folder, const FolderHandle& imageFolder);
 
 } // namespace lumigal

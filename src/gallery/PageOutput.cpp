@@ -8,8 +8,8 @@ namespace {
 constexpr std::size_t FlushThreshold = 1 << 16;
 } // namespace
 
-PageOutput::PageOutput(std::string target, LineEnd lineEnd, const AtomicFileRules& rules)
-    : m_file(std::move(target), rules)
+PageOutput::PageOutput(std::string target, LineEnd lineEnd, const AtomicFileRules& rules, const FolderHandle* base)
+    : m_file(std::move(target), rules, {}, base)
     , m_lineEnd(lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
 {
     m_buffer.reserve(FlushThreshold * 2);

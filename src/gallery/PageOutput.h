@@ -20,10 +20,10 @@ enum class LineEnd {
 /// a failure throws IoError naming the page.
 class PageOutput {
 public:
-    /// Creates the temporary file for target (a path relative to the current directory or
-    /// absolute).
-    explicit PageOutput(
-        std::string target, LineEnd lineEnd = LineEnd::CrLf, const AtomicFileRules& rules = PageFileRules);
+    /// Creates the temporary file for target: absolute, or relative to base when given (which
+    /// must stay open), else to the current directory (see AtomicFileWriter).
+    explicit PageOutput(std::string target, LineEnd lineEnd = LineEnd::CrLf,
+        const AtomicFileRules& rules = PageFileRules, const FolderHandle* base = nullptr);
     /// Creates the temporary file for the file name in folder (which must stay open), never
     /// through a link, as pages are put in place.
     PageOutput(const FolderHandle& folder, std::string name, LineEnd lineEnd);

@@ -41,13 +41,16 @@ public:
     {
     }
 
-    // The whole tree of the current directory.
-    WalkResult run() { return runFrom(""); }
+    // The whole tree of startDir (absolute, or relative to the current directory).
+    WalkResult run(const std::string& startDir)
+    {
+        m_anchor = startDir;
+        return runFrom("");
+    }
 
     // The tree of subdirectory name of the directory base, for a walk shared between threads;
-    // prefix is that subdirectory's path below the start, for messages. A failure leaves the
-    // current directory alone and keeps the failed directory's parent open instead (see
-    // failedParent). Empty when that subdirectory is skipped.
+    // prefix is that subdirectory's path below the start, for messages. Empty when that
+    // subdirectory is skipped.
     WalkResult runSubtree(int base, const std::string& name, const std::string& prefix)
     {
         m_base = base;
@@ -55,20 +58,20 @@ public:
         return runFrom(name);
     }
 
-    // After a failed runSubtree: the failed directory's parent (below the start directory).
-    DirHandle& failedParent() { return m_failedParent; }
-
 private:
     WalkResult runFrom(const std::string& startName)
     {
-        const int startFd = openat(
-            m_base, startName.empty() ? "." : startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // The start directory is reached as its path says, links included; below it no link is
+        // ever followed.
+        const int startFd = startName.empty()
+            ? openat(m_base, m_anchor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : openat(m_base, startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int startError = errno;
         m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(startName) });
         if (startFd < 0)
-            fail(startName.empty() ? "read directory" : "enter directory", 0, startError, -1);
+            fail(startName.empty() ? "read directory" : "enter directory", 0, startError);
         if (const int error = m_current.adopt(startFd))
-            fail("read directory", 0, error, -1);
+            fail("read directory", 0, error);
         enter(Frame(), !startName.empty());
 
         while (!m_stack.empty()) {
@@ -88,7 +91,7 @@ private:
             child.Dir = static_cast<std::uint32_t>(m_result.Dirs.size());
             m_result.Dirs.push_back(WalkDir { parent, name });
             if (fd < 0)
-                fail("enter directory", child.Dir, openError, m_current.fd());
+                fail("enter directory", child.Dir, openError);
             // The parent stays open: when the child has no subdirectories, as most photo
             // folders do, the walk goes back to it without opening and checking it again.
             m_parent = std::move(m_current);
@@ -104,7 +107,7 @@ private:
     void enter(Frame frame, bool mayBeSkipped)
     {
         if (const int error = m_lister.list(m_current, mayBeSkipped))
-            fail("read directory", frame.Dir, error, -1);
+            fail("read directory", frame.Dir, error);
         if (m_lister.skipped()) {
             m_result.Dirs.pop_back(); // it holds nothing; the next directory takes its place
             return;
@@ -148,12 +151,12 @@ private:
         }
         m_level = depth;
         if (error != 0)
-            fail("enter directory", frame.Dir, error, -1);
+            fail("enter directory", frame.Dir, error);
     }
 
     int reopenFromStart(std::size_t depth)
     {
-        int fd = openat(m_base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int fd = openat(m_base, m_anchor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (std::size_t l = m_prefix.empty() ? 1 : 0; l <= depth && fd >= 0; ++l) {
             const int next = openat(fd, m_result.Names.get(m_result.Dirs[m_stack[l].Dir].Name),
                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -165,24 +168,9 @@ private:
         return fd;
     }
 
-    // Leaves the current directory at the failed directory's parent (held open as parentFd
-    // when known), then reports the failure.
-    [[noreturn]] void fail(const char* action, std::uint32_t dir, int error, int parentFd)
+    // Reports the failure, naming the directory below the start.
+    [[noreturn]] void fail(const char* action, std::uint32_t dir, int error)
     {
-        if (!m_prefix.empty()) {
-            // Another thread may still be walking: the caller moves once every thread is done.
-            if (dir == 0) {
-                m_failedParent.adopt(openat(m_base, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            } else {
-                const int from = parentFd >= 0 ? parentFd : m_current.fd();
-                if (from >= 0)
-                    m_failedParent.adopt(openat(from, parentFd >= 0 ? "." : "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            }
-        } else if (dir != 0) {
-            const bool moved
-                = parentFd >= 0 ? fchdir(parentFd) == 0 : m_current && fchdir(m_current.fd()) == 0 && chdir("..") == 0;
-            static_cast<void>(moved); // the failure being reported matters more than where we end up
-        }
         std::string relative = m_prefix;
         if (dir != 0 && !relative.empty())
             relative += '/';
@@ -199,13 +187,14 @@ private:
     DirHandle m_current;
     DirHandle m_parent; ///< when open, the directory one level above the held one
     std::size_t m_level = 0; ///< depth of the held directory on the stack
-    /// The directory the walk starts from: the current one, or when the walk is shared between
-    /// threads, the parent of the subtree's folder.
+    /// With m_anchor, the directory the walk starts from: the start directory's path from the
+    /// current one, or when the walk is shared between threads, "." in the parent of the
+    /// subtree's folder.
     int m_base = AT_FDCWD;
+    std::string m_anchor = ".";
     /// The subtree's folder below the start directory when the walk is shared between threads;
     /// empty for the whole tree.
     std::string m_prefix;
-    DirHandle m_failedParent;
 };
 
 // One subdirectory of the folder where the walk splits, walked whole by one thread.
@@ -213,7 +202,6 @@ struct Part {
     std::string Name;
     WalkResult Result;
     std::exception_ptr Error;
-    DirHandle FailedParent;
 };
 
 // Appends part (a subtree whose folder is a subdirectory of directory parent of out) to out,
@@ -240,24 +228,20 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
 // Lists the start directory, and while a directory has a single subdirectory to walk, that
 // one too: the first directory with two or more is where threads can share the walk. Returns
 // that directory open (empty when the walk ends before) and sets split to its index in result
-// and subdirs to its subdirectories' name ids. A failure leaves the current directory at the
-// failed directory's parent, as a walk by one thread does.
-DirHandle walkToSplit(const WalkRequest& request, const std::string& displayRoot, WalkResult& result,
-    std::uint32_t& split, std::vector<std::uint32_t>& subdirs)
+// and subdirs to its subdirectories' name ids.
+DirHandle walkToSplit(const std::string& startDir, const WalkRequest& request, const std::string& displayRoot,
+    WalkResult& result, std::uint32_t& split, std::vector<std::uint32_t>& subdirs)
 {
     DirectoryLister lister(request);
     DirHandle parent;
     DirHandle current;
     const auto fail = [&](const char* action, std::uint32_t dir, int error) {
-        if (dir != 0 && fchdir(parent.fd()) != 0) {
-            // The failure being reported matters more than where the directory ends up.
-        }
         std::string relative;
         result.appendDirPath(dir, relative);
         throw IoError::fromErrno(
             action, relative.empty() ? displayRoot : paths::joinPath(displayRoot, relative), error);
     };
-    if (const int error = current.adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
+    if (const int error = current.adopt(open(startDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
         fail("read directory", 0, error);
     result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
     for (std::uint32_t dir = 0;;) {
@@ -289,12 +273,13 @@ DirHandle walkToSplit(const WalkRequest& request, const std::string& displayRoot
 // has two or more subdirectories; then threads take that one's subdirectories one by one,
 // each walking one whole in pre-order, and the subtrees are put together in listing order:
 // the same result as one thread's walk, whichever depth the tree branches at.
-WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot, unsigned threads)
+WalkResult sharedWalk(
+    const std::string& startDir, const WalkRequest& request, const std::string& displayRoot, unsigned threads)
 {
     WalkResult result;
     std::uint32_t split = 0;
     std::vector<std::uint32_t> subdirs;
-    const DirHandle splitDir = walkToSplit(request, displayRoot, result, split, subdirs);
+    const DirHandle splitDir = walkToSplit(startDir, request, displayRoot, result, split, subdirs);
     if (!splitDir)
         return result;
     std::string splitPath;
@@ -316,7 +301,6 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
                     splitDir.fd(), part.Name, splitPath.empty() ? part.Name : splitPath + '/' + part.Name);
             } catch (...) {
                 part.Error = std::current_exception();
-                part.FailedParent = std::move(walk.failedParent());
                 std::size_t known = firstFailure.load();
                 while (i < known && !firstFailure.compare_exchange_weak(known, i)) { }
             }
@@ -334,12 +318,8 @@ WalkResult sharedWalk(const WalkRequest& request, const std::string& displayRoot
         helper.join();
 
     for (Part& part : parts) {
-        if (part.Error) {
-            if (part.FailedParent && fchdir(part.FailedParent.fd()) != 0) {
-                // The failure being reported matters more than where the directory ends up.
-            }
+        if (part.Error)
             std::rethrow_exception(part.Error);
-        }
         appendPart(result, part.Result, split);
     }
     return result;
@@ -356,13 +336,13 @@ unsigned availableCores()
 
 } // namespace
 
-WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot)
+WalkResult walkDirectory(const std::string& startDir, const WalkRequest& request, const std::string& displayRoot)
 {
     // Two threads keep two cores busy; a third finds the file system's own locks in its way.
     const unsigned threads = request.Threads != 0 ? request.Threads : std::min(availableCores(), 2u);
     if (request.Recursive && threads > 1)
-        return sharedWalk(request, displayRoot, threads);
-    return SerialWalk(request, displayRoot).run();
+        return sharedWalk(startDir, request, displayRoot, threads);
+    return SerialWalk(request, displayRoot).run(startDir);
 }
 
 } // namespace lumigal

@@ -35,13 +35,15 @@ struct WalkRequest {
     unsigned Threads = 0;
 };
 
-/// Walks the current directory (and its subdirectories when recursive), listing each directory
-/// once and keeping the files that match any of the patterns. Hidden directories, links to
-/// directories and the skipped folders are not entered. Each thread of the walk holds at most two directories open
-/// at a time (the calling thread one more while threads share the walk) and needs no stack per
-/// level, so any depth works. Throws IoError, naming the directory below
-/// displayRoot, when a subdirectory cannot be read; the current directory is then that
-/// subdirectory's parent.
-WalkResult walkCurrentDirectory(const WalkRequest& request, const std::string& displayRoot);
+/// Walks the directory startDir (absolute, or relative to the current directory, reached as its
+/// path says) and its subdirectories when recursive, listing each directory once and keeping
+/// the files that match any of the patterns. Below startDir every folder is opened relative to
+/// its parent's descriptor: the current directory is never changed, so walks may run in several
+/// threads at once. Hidden directories, links to directories and the skipped folders are not
+/// entered. Each thread of the walk holds at most two directories open at a time (the calling
+/// thread one more while threads share the walk) and needs no stack per level, so any depth
+/// works. Throws IoError, naming the directory below displayRoot, when it or a subdirectory
+/// cannot be read.
+WalkResult walkDirectory(const std::string& startDir, const WalkRequest& request, const std::string& displayRoot);
 
 } // namespace lumigal

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,7 +97,10 @@ void FileSearch::search()
     const std::vector<FolderIdentity> skipped = skippedIdentities(m_skipped);
     if (m_startDir.empty())
         return;
-    if (chdir(m_startDir.c_str()) != 0)
+    // The start directory is refused as entering it would refuse it (missing, not a folder, no
+    // search permission), though the walk only opens it: the trailing separator asks for a
+    // folder, and the check is made with the rights a change of directory is made with.
+    if (faccessat(AT_FDCWD, paths::joinPath(m_startDir, "").c_str(), X_OK, AT_EACCESS) != 0)
         throw SearchDirectoryError("Cannot enter directory \"" + m_startDir + "\": " + std::strerror(errno));
     searchStartDir(m_startDir, skipped);
 }
@@ -129,7 +133,7 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
         return;
     // Found paths begin with the start directory as given, so that they keep the caller's
     // spelling (the system's own form would resolve links); only a relative one is resolved.
-    const std::string root = paths::isAbsolute(startDir) ? startDir : paths::currentDirectory();
+    const std::string root = paths::isAbsolute(startDir) ? startDir : paths::resolvedPath(startDir);
 
     try {
         WalkRequest request;
@@ -142,7 +146,7 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);
             const auto walkIndex = static_cast<std::uint32_t>(m_walks.size());
-            m_walks.push_back(StartWalk { paths::joinPath(root, ""), walkCurrentDirectory(request, root) });
+            m_walks.push_back(StartWalk { paths::joinPath(root, ""), walkDirectory(startDir, request, root) });
             const WalkResult& walk = m_walks.back().Result;
 
             if (walk.Files.size() > UINT32_MAX)

@@ -49,7 +49,8 @@ struct FoundFileInfo {
 /// The start directory is listed once however many patterns there are; the result is the same
 /// as walking the tree once per pattern.
 ///
-/// The search changes the process's current directory: afterwards it is the start directory.
+/// The search never changes the process's current directory, so searches may run on other
+/// threads; a relative start directory is taken relative to it.
 /// Hidden directories (names beginning with ".") and links to directories are not entered;
 /// hidden files are found; a link to a file counts as that file.
 class FileSearch {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace lumigal;
 using lumigal::test::ScratchDir;
@@ -57,5 +58,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileWriterFolderTest,
         TargetCase {
             "APathInsteadOfAName", [](const ScratchDir& tree) { tree.makeDir("top/sub"); }, "sub/file", false }),
     [](const testing::TestParamInfo<TargetCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// A path relative to a base folder is resolved from it as from a current directory (links on
+// the way followed), whatever the current directory is; messages name the path as given.
+TEST(AtomicFileWriterBaseTest, TakesARelativePathFromTheBaseAndNeverFromTheCurrentDirectory)
+{
+    ScratchDir tree;
+    tree.makeDir("top/sub");
+    tree.makeDir("top/taken");
+    tree.makeSymlink(tree.path("top/sub"), "top/via");
+    ASSERT_EQ(::chdir(tree.makeDir("elsewhere").c_str()), 0);
+    const FolderHandle top = FolderHandle::open(tree.path("top"), false);
+
+    {
+        AtomicFileWriter file("via/file", PageFileRules, {}, &top);
+        file.write("new");
+        file.commit();
+    }
+    EXPECT_EQ(tree.read("top/sub/file"), "new");
+    EXPECT_TRUE(tree.list("elsewhere").empty());
+    try {
+        AtomicFileWriter::checkTarget("taken", PageFileRules, "write the page", &top);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot write the page \"taken\": it is a folder, not a regular file");
+    }
+}
 
 } // namespace

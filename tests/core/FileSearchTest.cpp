@@ -60,6 +60,7 @@ protected:
         tree.makeSymlink("b.jpg", "link.jpg");
         tree.makeSymlink("nowhere.jpg", "dangling.jpg");
         ASSERT_EQ(mkfifo(tree.path("fifo.jpg").c_str(), 0600), 0);
+        ASSERT_EQ(chdir(tree.makeDir("elsewhere").c_str()), 0);
     }
 
     std::vector<std::string> foundNames(const FileSearch& find) const
@@ -83,7 +84,8 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(foundNames(find),
         (std::vector<std::string> { "/.hidden.jpg", "/a.JPG", "/b.jpg", "/link.jpg", "/_under.jpg", "/Sub/d.jpg",
             "/x.jpg/inner.jpg", "/c.gif" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.root());
+    // The search never changes the current directory.
+    EXPECT_EQ(paths::currentDirectory(), tree.path("elsewhere"));
     EXPECT_EQ(find.patternSlice(0).Begin, 0u);
     EXPECT_EQ(find.patternSlice(0).End, 7u);
     EXPECT_EQ(find.patternSlice(1).End, 8u);
@@ -184,7 +186,7 @@ TEST_F(FileSearchTree, KeepsTheStartDirectoryAsSpelledAndResolvesOnlyRelativeOne
     find.setSingleStartDir("Sub");
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.root());
 }
 
 TEST_F(FileSearchTree, ASecondSearchReplacesTheFirst)
@@ -194,11 +196,10 @@ TEST_F(FileSearchTree, ASecondSearchReplacesTheFirst)
     find.setSingleStartDir(tree.path("x.jpg"));
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/x.jpg/inner.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("x.jpg"));
     find.setSingleStartDir(tree.path("Sub"));
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/Sub/d.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("elsewhere"));
 }
 
 TEST_F(FileSearchTree, TakesTheStartDirectoryWholeWithoutItsTrailingSeparator)
@@ -209,16 +210,15 @@ TEST_F(FileSearchTree, TakesTheStartDirectoryWholeWithoutItsTrailingSeparator)
     find.setSingleStartDir(tree.path("old;pics") + "/");
     find.search();
     EXPECT_EQ(foundNames(find), (std::vector<std::string> { "/old;pics/e.jpg" }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("old;pics"));
 }
 
-TEST_F(FileSearchTree, EmptyPatternStillEntersAndEmptyStartDirTouchesNothing)
+TEST_F(FileSearchTree, EmptyPatternOrEmptyStartDirFindsNothingAndMovesNowhere)
 {
     FileSearch find;
     find.setSingleStartDir(tree.path("Sub"));
     find.search();
     EXPECT_EQ(find.foundCount(), 0u);
-    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("elsewhere"));
 
     ASSERT_EQ(chdir(tree.root().c_str()), 0);
     find.setFilePattern("*.jpg");
@@ -243,7 +243,7 @@ TEST_F(FileSearchTree, MissingStartDirectoryNamesTheFailureAndStaysWhereItWas)
             "Cannot enter directory \"" + tree.path("missing") + "\": No such file or directory");
     }
     EXPECT_EQ(find.foundCount(), 0u);
-    EXPECT_EQ(paths::currentDirectory(), tree.path("Sub"));
+    EXPECT_EQ(paths::currentDirectory(), tree.path("elsewhere"));
 }
 
 TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
@@ -283,6 +283,7 @@ TEST_F(FileSearchTree, SubdirectoryThatCannotBeOpenedEndsTheSearchWithItsName)
     }
     EXPECT_NE(message.find("Cannot enter directory \"" + tree.root() + "/"), std::string::npos) << message;
     EXPECT_NE(message.find("Too many open files"), std::string::npos) << message;
+    EXPECT_EQ(paths::currentDirectory(), tree.path("elsewhere"));
 }
 
 TEST(FileSearchRoot, FilesInTheRootHaveASingleSeparator)

@@ -60,7 +60,7 @@ TEST_F(GalleryRunTest, NothingTickedOrNothingFoundWritesNothing)
     EXPECT_STREQ(NoImagesText, "In this directory\rno images exists");
 }
 
-TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunEndsInTheImageDirectory)
+TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunLeavesTheCurrentDirectoryAlone)
 {
     options.IncludeSubDirs = true;
     std::vector<std::int64_t> progress;
@@ -70,7 +70,7 @@ TEST_F(GalleryRunTest, CountIncludesSubdirectoriesAndTheRunEndsInTheImageDirecto
     EXPECT_EQ(createGallery(options, callbacks).Outcome, GalleryOutcome::PagesWritten);
     EXPECT_EQ(counts, std::vector<std::int64_t> { 2 });
     EXPECT_EQ(progress, (std::vector<std::int64_t> { 12, 22 }));
-    EXPECT_EQ(paths::currentDirectory(), tree.path("pics"));
+    EXPECT_EQ(paths::currentDirectory(), "/");
     EXPECT_NE(tree.read("pics/images.html").find("sub/c.png"), std::string::npos);
 }
 

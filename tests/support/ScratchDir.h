@@ -9,7 +9,8 @@
 namespace lumigal::test {
 
 /// A fresh folder below the system's temporary folder, removed with the object. The process's
-/// current directory is restored too, since the search, the run and the settings tests change it.
+/// current directory is restored too, since many tests change it to show that a run does not
+/// depend on it.
 class ScratchDir {
 public:
     ScratchDir();
