@@ -15,6 +15,7 @@
 #include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/SiteOriginals.h"
+#include "gallery/SitePageList.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +105,17 @@ void stopIfCancelled(const GalleryCallbacks& callbacks)
 {
     if (callbacks.Cancelled && callbacks.Cancelled())
         throw CancelledError();
+}
+
+// Once every page of a site is in place: removes the pages the previous run wrote and this one
+// did not, and lists this run's for the next.
+void listSitePages(
+    const GalleryOptions& options, const std::vector<std::string>& pages, std::vector<std::string> photoPages)
+{
+    const std::string site = pageFolder(options);
+    for (const std::string& page : pages)
+        photoPages.push_back(paths::relativeToDir(page, site));
+    SitePageList::replace(site, std::move(photoPages));
 }
 
 // Writes every page with the style's writer, in the order the options choose. With a thumbnail
@@ -213,6 +225,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         AlbumPagesWritten albums = writeSiteAlbums(options, siteAlbums(search, groups, options.Web.Sort),
             AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks);
         warnings.insert(warnings.end(), albums.Warnings.begin(), albums.Warnings.end());
+        listSitePages(options, albums.Pages, std::move(albums.PhotoPages));
         // made, large and originals hold their folders' locks until here, when the last page is in place.
         return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
             std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
@@ -244,6 +257,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     }
     endPage();
     writer.finish();
+    if (isSite(options))
+        listSitePages(options, writer.pages(), writer.finishedPages());
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
         std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };

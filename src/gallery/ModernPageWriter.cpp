@@ -102,6 +102,11 @@ void ModernPageWriter::setAlbumPlace(AlbumPlace place)
     m_place = std::move(place);
 }
 
+std::vector<std::string> ModernPageWriter::finishedPages() const
+{
+    return m_viewer ? m_viewer->pagePaths() : std::vector<std::string> {};
+}
+
 void ModernPageWriter::finish()
 {
     if (m_viewer)

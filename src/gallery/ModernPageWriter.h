@@ -35,6 +35,7 @@ public:
     void setAlbumPlace(AlbumPlace place) override;
     /// In a site with the viewer: writes the page of each photo.
     void finish() override;
+    std::vector<std::string> finishedPages() const override;
 
 private:
     void writeHead();

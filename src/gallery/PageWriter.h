@@ -79,6 +79,8 @@ public:
     /// Writes what belongs to no numbered page, once the last one is in place: a site's pages of
     /// single photos.
     virtual void finish() { }
+    /// The pages finish wrote, relative to the site folder: in a site, those of single photos.
+    virtual std::vector<std::string> finishedPages() const { return {}; }
 
     /// True when the current page holds its share of images; only meaningful with UseAmount.
     virtual bool pageIsFull() const = 0;

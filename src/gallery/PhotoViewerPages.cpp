@@ -74,6 +74,15 @@ std::string PhotoViewerPages::pagePath(std::string_view relativePath, std::uint6
     return path.append("photo-" + std::to_string(number)).append(PageEnding);
 }
 
+std::vector<std::string> PhotoViewerPages::pagePaths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(m_photos.size());
+    for (const ViewerPhoto& photo : m_photos)
+        paths.push_back(pagePath(photo.RelativePath, photo.Number));
+    return paths;
+}
+
 void PhotoViewerPages::add(ViewerPhoto photo)
 {
     m_photos.push_back(std::move(photo));

@@ -51,6 +51,9 @@ public:
     /// folder when that name would be too long for a file system.
     static std::string pagePath(std::string_view relativePath, std::uint64_t number);
 
+    /// The page of each photo added, as pagePath gives it.
+    std::vector<std::string> pagePaths() const;
+
     /// Adds the next photo in the order of the album pages.
     void add(ViewerPhoto photo);
     /// Writes every page, each in place whole or not at all, making the folders below the site

@@ -94,6 +94,8 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         writer->endGroup();
         endPage();
         writer->finish();
+        for (std::string& page : writer->finishedPages())
+            written.PhotoPages.push_back(std::move(page));
     }
     return written;
 }

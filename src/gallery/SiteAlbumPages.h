@@ -28,6 +28,7 @@ struct AlbumPhotos {
 /// What writing the albums gave.
 struct AlbumPagesWritten {
     std::vector<std::string> Pages; ///< every page, the top album's first
+    std::vector<std::string> PhotoPages; ///< the pages of single photos, relative to the site folder
     std::vector<std::string> Warnings; ///< with captions: the problems of the albums' descriptions
 };
 
