@@ -6,8 +6,9 @@
 # with hyperfine:
 #   lumigal-cli  a modern gallery with captions from the photos, details and the date order
 #   exiftool     -fast2 -DateTimeOriginal -ImageDescription -r over the same folder
-# and a run without captions, details or order on the same folder.
-# Goal: lumigal-cli at most 0.2x exiftool.
+# both with nothing cached, then a re-run (what the photos said cached from the run before)
+# against a run without captions, details or order on the same folder.
+# Goals: lumigal-cli at most 0.2x exiftool from nothing; a re-run at most 1.1x a run without.
 #
 #   bench/metadata.sh                 10000 photos, Release build in build-release/
 #   IMAGES=1000 bench/metadata.sh     fewer photos
@@ -37,10 +38,16 @@ settings="$work/none.ini"
 run_captions="$cli --settings $settings --style modern --captions --sort date --set Web.ShowExif=1 $work/pics"
 run_plain="$cli --settings $settings --style modern $work/pics"
 
+# The metadata cache lives in the scratch folder, emptied before each run from nothing.
+export XDG_CACHE_HOME="$work/cache"
 echo "uptime: $(uptime)"
-hyperfine --warmup 1 --runs 5 --export-markdown "$work/read.md" \
-    -n "lumigal-cli with captions" "$run_captions" \
-    -n "exiftool -fast2" "exiftool -q -fast2 -DateTimeOriginal -ImageDescription -r $work/pics >/dev/null" \
-    -n "lumigal-cli without" "$run_plain"
+hyperfine --warmup 1 --runs 5 --prepare "rm -rf $work/cache" --export-markdown "$work/read.md" \
+    -n "lumigal-cli with captions, nothing cached" "$run_captions" \
+    -n "exiftool -fast2" "exiftool -q -fast2 -DateTimeOriginal -ImageDescription -r $work/pics >/dev/null"
 cat "$work/read.md"
+$run_captions >/dev/null
+hyperfine --warmup 1 --runs 10 --export-markdown "$work/rerun.md" \
+    -n "lumigal-cli with captions, re-run" "$run_captions" \
+    -n "lumigal-cli without" "$run_plain"
+cat "$work/rerun.md"
 echo "uptime: $(uptime)"
