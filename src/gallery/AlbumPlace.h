@@ -21,6 +21,9 @@ struct AlbumLink {
 struct AlbumCover {
     std::string Source; ///< relative to the site folder, not yet escaped
     ThumbnailSize Size;
+    /// The same at twice the size for screens of high density, when there is one.
+    std::string DenseSource = {};
+    std::int32_t DenseWidth = 0;
 };
 
 /// An album as the first page of the album above it shows it.

@@ -220,7 +220,12 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 return std::nullopt;
             std::string path;
             search.appendRelativePath(photo.Found, path);
-            return AlbumCover { thumbnailSource(options, path, *photo.Format), *made.Sizes[photo.Found] };
+            AlbumCover cover { thumbnailSource(options, path, *photo.Format), *made.Sizes[photo.Found] };
+            if (!dense.Sizes.empty() && dense.Sizes[photo.Found]) {
+                cover.DenseSource = pictureSource(SiteDenseThumbnailFolder, path, *photo.Format);
+                cover.DenseWidth = dense.Sizes[photo.Found]->Width;
+            }
+            return cover;
         };
         AlbumPagesWritten albums = writeSiteAlbums(options, siteAlbums(search, groups, options.Web.Sort),
             AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks);

@@ -26,6 +26,10 @@ void ModernPageWriter::writeAlbumCards()
         if (card.Cover) {
             const ThumbnailSize& size = card.Cover->Size;
             link += "<img src=\"" + m_toSite + web::url(card.Cover->Source) + "\" alt=\"\"";
+            if (card.Cover->DenseWidth > size.Width)
+                link += " srcset=\"" + m_toSite + web::url(card.Cover->Source) + " " + std::to_string(size.Width)
+                    + "w, " + m_toSite + web::url(card.Cover->DenseSource) + " "
+                    + std::to_string(card.Cover->DenseWidth) + "w\" sizes=\"" + std::to_string(size.Width) + "px\"";
             if (size.Width > 0 && size.Height > 0)
                 link += " width=\"" + std::to_string(size.Width) + "\" height=\"" + std::to_string(size.Height) + "\"";
             if (m_cellsOnPage >= m_options.Column)

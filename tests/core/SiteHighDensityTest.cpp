@@ -78,6 +78,18 @@ TEST_F(SiteHighDensityTest, ThumbnailsOfferTheirDoubleAndPhotoPagesTheirSmallerC
         "<img src=\"../large/c.jpg\" alt=\"c.jpg\" width=\"60\" height=\"30\">");
 }
 
+TEST_F(SiteHighDensityTest, AnAlbumCardOffersTheDoubleOfItsCover)
+{
+    tree.makeDir("pics/sub");
+    test::writeTestImage(tree.path("pics/sub/d.jpg"), 400, 300);
+    options.IncludeSubDirs = true;
+    options.Web.Albums = true;
+    createGallery(options);
+    EXPECT_EQ(lineWith(tree.read("site/index.html"), "thumbs/sub/d.jpg"),
+        "<a href=\"albums/sub/index.html\"><img src=\"thumbs/sub/d.jpg\" alt=\"\" srcset=\"thumbs/sub/d.jpg 100w, "
+        "thumbs2x/sub/d.jpg 200w\" sizes=\"100px\" width=\"100\" height=\"75\"><span class=\"name\">sub</span></a>");
+}
+
 TEST_F(SiteHighDensityTest, AWebSizeBelowTheSmallerCopiesMakesNone)
 {
     options.Thumbnails.LargeSize = 600;
