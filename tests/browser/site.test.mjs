@@ -170,8 +170,15 @@ test('an album card opens the album, whose trail and photos lead back', async ()
 });
 
 test('a screen of three pixels to the point loads sharp thumbnails, a phone the lighter photo', async () => {
-  const loaded = () => [...document.querySelectorAll('main img')].filter((img) => img.complete && img.currentSrc)
-    .map((img) => ({ src: new URL(img.currentSrc).pathname, natural: img.naturalWidth, shown: img.clientWidth }));
+  // naturalWidth of an image chosen from a srcset is divided by its density, so the file's own
+  // width is read from a copy loaded without one.
+  const loaded = () => Promise.all([...document.querySelectorAll('main img')]
+    .filter((img) => img.complete && img.currentSrc).map(async (img) => {
+      const file = new Image();
+      file.src = img.currentSrc;
+      await file.decode();
+      return { src: new URL(img.currentSrc).pathname, pixels: file.naturalWidth, shown: img.clientWidth };
+    }));
   for (const [name, options, folder] of [
     ['phone', { viewport: PHONE, isMobile: true, hasTouch: true, deviceScaleFactor: 3 }, '/thumbs2x/'],
     ['desktop', { viewport: DESKTOP }, '/thumbs/'],
@@ -183,7 +190,7 @@ test('a screen of three pixels to the point loads sharp thumbnails, a phone the 
     assert.ok(images.length > 0, name);
     for (const image of images) {
       assert.ok(image.src.includes(folder), `${name} loads ${image.src}`);
-      if (name === 'phone') assert.ok(image.natural >= 2 * image.shown, `${name}: ${JSON.stringify(image)}`);
+      if (name === 'phone') assert.ok(image.pixels >= 2 * image.shown, `${name}: ${JSON.stringify(image)}`);
     }
     await context.close();
   }
