@@ -6,6 +6,7 @@
 #include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,16 +57,7 @@ std::vector<std::string> readList(const FolderHandle& site)
 // Only a name the run could have written: relative, downward, a page.
 bool isPageName(std::string_view page)
 {
-    if (page.empty() || paths::isAbsolute(page) || !page.ends_with(".html"))
-        return false;
-    for (std::size_t start = 0; start <= page.size();) {
-        const std::size_t end = std::min(page.find('/', start), page.size());
-        const std::string_view part = page.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return page.ends_with(".html") && ThumbnailIndex::isSoundPath(page);
 }
 
 void removePage(const FolderHandle& site, const std::string& page)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whole generated pages compared byte for byte with the text the page format prescribes.
+#include "PageLines.h"
 #include "ScratchDir.h"
 
 #include "BuildConfig.h"
@@ -18,13 +19,7 @@ using lumigal::test::ScratchDir;
 namespace {
 
 // Lines as a page holds them, each ended by CR LF.
-std::string crlfLines(std::initializer_list<std::string> lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
+using test::crlfLines;
 
 const std::string DarkText = "TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">";
 const std::string LightText = "TEXT=\"#ffffff\" LINK=\"#ffff99\" VLINK=\"#999999\">";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Whole modern pages compared byte for byte with the text built here.
+#include "PageLines.h"
 #include "ScratchDir.h"
 
 #include "common/PathRules.h"
@@ -20,13 +21,7 @@ using lumigal::test::ScratchDir;
 namespace {
 
 // Lines as a modern page holds them, each ended by LF.
-std::string lfLines(std::initializer_list<std::string> lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
+using test::lfLines;
 
 // What stands in a page for its style sheet, which ModernStyleSheetTest checks.
 const std::string SheetMark = "(the style sheet of the page's options)\n";

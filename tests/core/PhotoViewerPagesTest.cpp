@@ -2,6 +2,7 @@
 // A site's pages of single photos: their names, their links in both directions, and the album
 // pages that lead to them.
 #include "gallery/PhotoViewerPages.h"
+#include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"
@@ -18,13 +19,7 @@ namespace {
 
 using test::ScratchDir;
 
-std::string lfLines(std::initializer_list<std::string> lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
+using test::lfLines;
 
 // The page with what lies between each opening and closing tag given cut out, so that a page
 // test states its markup and leaves the style sheet and the script to their own tests.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A site of albums: a folder's photos on pages of their own, its subfolders as cards before them,
 // a trail back to the top, and every link still inside the site.
+#include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/PathRules.h"
@@ -24,13 +25,7 @@ namespace {
 using test::ScratchDir;
 namespace fs = std::filesystem;
 
-std::string lfLines(std::initializer_list<std::string> lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
+using test::lfLines;
 
 const std::string AlbumSheet = "header nav{margin:0 0 .5rem}\n"
                                ".album .name{display:block;font-weight:bold;overflow-wrap:anywhere}\n";

@@ -2,6 +2,7 @@
 // A site: every page and picture in one folder that can be moved or uploaded alone, the image
 // folder only read, and a site folder that would hold the images refused.
 #include "gallery/SiteFolder.h"
+#include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"
@@ -26,13 +27,7 @@ namespace {
 using test::ScratchDir;
 namespace fs = std::filesystem;
 
-std::string lfLines(std::initializer_list<std::string> lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
+using test::lfLines;
 
 // Every entry below folder with what a write would change: its kind, size, inode and
 // modification time in nanoseconds.
