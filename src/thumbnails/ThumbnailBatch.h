@@ -60,7 +60,8 @@ struct ThumbnailBatchResult {
 /// does not list as made here, or anything that is not a regular file, and a link or non-folder
 /// on the way, fail the batch with nothing written. Any other failure (a thumbnail that cannot
 /// be written) stops the batch and is thrown once every thread has ended; thumbnails finished
-/// before stay, none is left half-written. The index keeps only the thumbnails still there.
+/// before stay and go into the index, none is left half-written. The index keeps only the
+/// thumbnails still there.
 ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
 
