@@ -127,46 +127,43 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search, imageFolder);
     // A site shows each image as a web-sized copy of its own, never the image itself; for screens
-    // of high density it adds thumbnails of twice the size and, for phones, smaller copies. Each
-    // is a batch of its own over the same images, and the progress counts all batches as one.
+    // of high density it adds thumbnails of twice the size and, for phones, smaller copies. All
+    // sizes of an image are made from one decode of it, so the progress counts images.
     const bool site = isSite(options);
     const bool largeCopies = site && options.Thumbnails.LargeSize > 0;
     const bool denseThumbnails = site && options.Web.HighDensity && !thumbFolder.empty();
     const bool mediumCopies = largeCopies && options.Web.HighDensity && options.Thumbnails.LargeSize > SiteMediumSize;
-    const std::int64_t batches = std::max<std::int64_t>(
-        1, int { !thumbFolder.empty() } + int { denseThumbnails } + int { largeCopies } + int { mediumCopies });
-    std::int64_t nextBatch = 0;
-    const auto batchProgress = [&](std::int64_t batch) {
-        std::function<void(std::int64_t, std::int64_t)> progress;
-        if (callbacks.ThumbnailMade)
-            progress = [&callbacks, batch, batches](std::int64_t done, std::int64_t jobs) {
-                callbacks.ThumbnailMade(batch * jobs + done, batches * jobs);
-            };
-        return progress;
-    };
+    std::vector<RunPictureTarget> targets;
     RunThumbnails made;
-    if (!thumbFolder.empty())
-        made = makeRunThumbnails(
-            options, thumbFolder, search, formats, batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
     RunThumbnails dense;
+    RunThumbnails large;
+    RunThumbnails medium;
+    std::vector<RunThumbnails*> results;
+    const auto want = [&](std::string folder, const ThumbnailSpec& spec, RunThumbnails& result) {
+        targets.push_back(RunPictureTarget { std::move(folder), spec });
+        results.push_back(&result);
+    };
+    if (!thumbFolder.empty())
+        want(thumbFolder, runThumbnailSpec(options), made);
     if (denseThumbnails) {
         GalleryOptions twice = options;
         twice.Thumbnails.Size *= 2;
         twice.PixelWidth *= 2;
         twice.PixelHeight *= 2;
-        dense = makeRunThumbnails(twice, paths::joinPath(pageFolder(options), SiteDenseThumbnailFolder), search,
-            formats, batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+        want(paths::joinPath(pageFolder(options), SiteDenseThumbnailFolder), runThumbnailSpec(twice), dense);
     }
-    RunThumbnails large;
     if (largeCopies)
-        large = makeRunLargeCopies(options, paths::joinPath(pageFolder(options), SiteLargeFolder), search, formats,
-            batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
-    RunThumbnails medium;
+        want(paths::joinPath(pageFolder(options), SiteLargeFolder), runLargeCopySpec(options), large);
     if (mediumCopies) {
         GalleryOptions smaller = options;
         smaller.Thumbnails.LargeSize = SiteMediumSize;
-        medium = makeRunLargeCopies(smaller, paths::joinPath(pageFolder(options), SiteMediumFolder), search, formats,
-            batchProgress(nextBatch++), imagingReads, callbacks.Cancelled);
+        want(paths::joinPath(pageFolder(options), SiteMediumFolder), runLargeCopySpec(smaller), medium);
+    }
+    if (!targets.empty()) {
+        std::vector<RunThumbnails> sets = makeRunPictureSets(
+            options, targets, search, formats, callbacks.ThumbnailMade, imagingReads, callbacks.Cancelled);
+        for (std::size_t t = 0; t < sets.size(); ++t)
+            *results[t] = std::move(sets[t]);
     }
     stopIfCancelled(callbacks);
     SiteOriginals originals;

@@ -82,23 +82,33 @@ bool imagingReads(const ImageFormat& format)
     return imagingLibraryReads(std::string(format.suffix()));
 }
 
-namespace {
-
-// Makes (or keeps) a picture of every image found in folder, each fitted to spec.
-RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable, const ThumbnailSpec& spec, const std::function<bool()>& cancelled)
+std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
+    const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
+    const std::function<void(std::int64_t done, std::int64_t total)>& progress, const FormatReadable& readable,
+    const std::function<bool()>& cancelled)
 {
-    refusePageNames(options, folder, galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options));
-    RunThumbnails made;
-    const FolderHandle thumbnails = openThumbnailFolder(options, folder);
-    // Two runs sharing a thumbnail folder would mix their thumbnails' sizes. The pages' folder
-    // is locked already, and a second lock on it, through another open, would wait for the first.
-    struct stat pages { };
-    if (::stat(pageFolder(options).c_str(), &pages) != 0
-        || static_cast<std::uint64_t>(pages.st_dev) != thumbnails.device()
-        || static_cast<std::uint64_t>(pages.st_ino) != thumbnails.inode())
-        made.Lock = std::make_unique<RunLock>(thumbnails, folder);
+    const std::uint64_t pages = galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options);
+    std::vector<RunThumbnails> made(targets.size());
+    std::vector<FolderHandle> folders;
+    folders.reserve(targets.size());
+    std::vector<ThumbnailTarget> batchTargets;
+    batchTargets.reserve(targets.size());
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        const std::string& folder = targets[t].Folder;
+        refusePageNames(options, folder, pages);
+        folders.push_back(openThumbnailFolder(options, folder));
+        const FolderHandle& pictures = folders.back();
+        // Two runs sharing a thumbnail folder would mix their thumbnails' sizes. The pages'
+        // folder is locked already, and a second lock on it, through another open, would wait
+        // for the first.
+        struct stat pagesInfo { };
+        if (::stat(pageFolder(options).c_str(), &pagesInfo) != 0
+            || static_cast<std::uint64_t>(pagesInfo.st_dev) != pictures.device()
+            || static_cast<std::uint64_t>(pagesInfo.st_ino) != pictures.inode())
+            made[t].Lock = std::make_unique<RunLock>(pictures, folder);
+    }
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        batchTargets.push_back(ThumbnailTarget { &folders[t], targets[t].Spec });
 
     // Every image is protected from being replaced by a thumbnail, also one that gets none.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> images; // device and inode, sorted
@@ -114,6 +124,7 @@ RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& 
     // than each of its images failing on its own.
     std::vector<ThumbnailJob> jobs;
     std::vector<std::size_t> imageOfJob;
+    std::vector<UnreadableFormat> unreadableFormats;
     jobs.reserve(found.foundCount());
     imageOfJob.reserve(found.foundCount());
     for (const FoundFormat& format : formats) {
@@ -121,7 +132,7 @@ RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& 
         if (count == 0)
             continue;
         if (!format.Format->Established && !readable(*format.Format)) {
-            made.UnreadableFormats.push_back(UnreadableFormat { format.Format, count });
+            unreadableFormats.push_back(UnreadableFormat { format.Format, count });
             continue;
         }
         for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
@@ -143,20 +154,20 @@ RunThumbnails makeRunPictures(const GalleryOptions& options, const std::string& 
     };
     hooks.ImageFolder = paths::resolvedPath(options.LastDir);
     hooks.Cancelled = cancelled;
-    ThumbnailBatchResult batch = makeThumbnails(thumbnails, jobs, spec, hooks);
-    made.Sizes.resize(found.foundCount());
-    for (std::size_t job = 0; job < batch.Sizes.size(); ++job)
-        made.Sizes[imageOfJob[job]] = batch.Sizes[job];
-    made.Unreadable = std::move(batch.Unreadable);
-    made.LinkedOutside = std::move(batch.LinkedOutside);
+    ThumbnailSetResult batch = makeThumbnailSets(batchTargets, jobs, hooks);
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        ThumbnailBatchResult& result = batch.Targets[t];
+        made[t].Sizes.resize(found.foundCount());
+        for (std::size_t job = 0; job < result.Sizes.size(); ++job)
+            made[t].Sizes[imageOfJob[job]] = result.Sizes[job];
+        made[t].Unreadable = std::move(result.Unreadable);
+        made[t].LinkedOutside = std::move(result.LinkedOutside);
+        made[t].UnreadableFormats = unreadableFormats;
+    }
     return made;
 }
 
-} // namespace
-
-RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable, const std::function<bool()>& cancelled)
+ThumbnailSpec runThumbnailSpec(const GalleryOptions& options)
 {
     ThumbnailSpec spec;
     spec.Quality = options.Thumbnails.Quality;
@@ -167,18 +178,34 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     } else {
         spec.MaxWidth = spec.MaxHeight = options.Thumbnails.Size;
     }
-    return makeRunPictures(options, folder, found, formats, progress, readable, spec, cancelled);
+    return spec;
+}
+
+ThumbnailSpec runLargeCopySpec(const GalleryOptions& options)
+{
+    ThumbnailSpec spec;
+    spec.Quality = options.Thumbnails.Quality;
+    spec.MaxPixels = options.Thumbnails.MaxPixels;
+    spec.MaxWidth = spec.MaxHeight = options.Thumbnails.LargeSize;
+    return spec;
+}
+
+RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable, const std::function<bool()>& cancelled)
+{
+    return std::move(makeRunPictureSets(options, { RunPictureTarget { folder, runThumbnailSpec(options) } }, found,
+        formats, progress, readable, cancelled)
+                         .front());
 }
 
 RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
-    ThumbnailSpec spec;
-    spec.Quality = options.Thumbnails.Quality;
-    spec.MaxPixels = options.Thumbnails.MaxPixels;
-    spec.MaxWidth = spec.MaxHeight = options.Thumbnails.LargeSize;
-    return makeRunPictures(options, folder, found, formats, progress, readable, spec, cancelled);
+    return std::move(makeRunPictureSets(options, { RunPictureTarget { folder, runLargeCopySpec(options) } }, found,
+        formats, progress, readable, cancelled)
+                         .front());
 }
 
 std::string thumbnailSource(

@@ -63,6 +63,29 @@ RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::strin
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
+/// The box and quality of a run's thumbnails: Thumbnails.Size, or the page's width or height
+/// when it uses one.
+ThumbnailSpec runThumbnailSpec(const GalleryOptions& options);
+
+/// The box and quality of a run's web-sized copies: Thumbnails.LargeSize on the longer edge.
+ThumbnailSpec runLargeCopySpec(const GalleryOptions& options);
+
+/// One size of picture a run makes of every image found, in a folder of its own.
+struct RunPictureTarget {
+    std::string Folder; ///< absolute
+    ThumbnailSpec Spec;
+};
+
+/// Makes (or keeps) every size of picture of targets for every image found, as
+/// makeRunThumbnails makes thumbnails, from one decode of each image: one that is up to date in
+/// every folder is not decoded at all. Every folder is checked and locked before anything is
+/// written. progress counts images. The result is parallel to targets; each repeats the lists
+/// of unreadable images and formats.
+std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
+    const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
+    const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
+
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.
 std::string thumbnailFolderMarker();

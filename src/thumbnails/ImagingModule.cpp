@@ -12,6 +12,8 @@
 #include <mutex>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace lumigal {
 
@@ -43,6 +45,7 @@ std::once_flag sharedOnce;
 // Set once by shared(); atomic so that isShared() may ask from any thread.
 std::atomic<const ImagingModule*> sharedModule = nullptr;
 std::string sharedError;
+std::atomic<std::uint64_t> decodes = 0;
 
 } // namespace
 
@@ -86,7 +89,7 @@ ImagingModule ImagingModule::load(const std::string& path)
     if (version() != LUMIGAL_IMAGING_ABI_VERSION)
         throw Error("The imaging module \"" + path + "\" belongs to another version of the program.");
     ImagingModule module;
-    module.m_make = symbol<LumigalImagingMakeThumbnailFunction>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL, path);
+    module.m_make = symbol<LumigalImagingMakeThumbnailsFunction>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL, path);
     module.m_free = symbol<LumigalImagingFreeFunction>(handle, LUMIGAL_IMAGING_FREE_SYMBOL, path);
     module.m_endThread = symbol<LumigalImagingEndThreadFunction>(handle, LUMIGAL_IMAGING_END_THREAD_SYMBOL, path);
     module.m_canRead = symbol<LumigalImagingCanReadFunction>(handle, LUMIGAL_IMAGING_CAN_READ_SYMBOL, path);
@@ -95,15 +98,33 @@ ImagingModule ImagingModule::load(const std::string& path)
 
 EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const
 {
+    return std::move(makeThumbnails(source, { PictureRequest { spec, jpeg } }).front());
+}
+
+std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
+    const std::string& source, const std::vector<PictureRequest>& pictures) const
+{
+    if (pictures.empty())
+        throw Error("No picture of the image \"" + source + "\" was asked for.");
     // The image may have been swapped for a FIFO or a device since the search found it.
     const RegularFile file(source);
     if (!file.isOpen())
         throw ThumbnailError("Cannot read the image \"" + source + "\": " + file.problem());
-    const LumigalThumbnailRequest request { source.c_str(), file.descriptor(), spec.MaxWidth, spec.MaxHeight,
-        spec.Quality, jpeg ? 1 : 0, spec.MaxPixels };
-    LumigalThumbnailImage image {};
+    std::int64_t maxPixels = 0;
+    std::vector<LumigalThumbnailOutput> outputs;
+    outputs.reserve(pictures.size());
+    for (const PictureRequest& picture : pictures) {
+        const ThumbnailSpec& spec = picture.Spec;
+        if (spec.MaxPixels > 0 && (maxPixels == 0 || spec.MaxPixels < maxPixels))
+            maxPixels = spec.MaxPixels;
+        outputs.push_back(LumigalThumbnailOutput { spec.MaxWidth, spec.MaxHeight, spec.Quality, picture.Jpeg ? 1 : 0 });
+    }
+    const LumigalThumbnailRequest request { source.c_str(), file.descriptor(), 0, 0, 0, 0, maxPixels };
+    std::vector<LumigalThumbnailImage> images(pictures.size());
     char message[512] = {};
-    switch (m_make(&request, &image, message, sizeof message)) {
+    ++decodes;
+    switch (m_make(
+        &request, outputs.data(), static_cast<std::int32_t>(outputs.size()), images.data(), message, sizeof message)) {
     case LumigalImagingOk:
         break;
     case LumigalImagingUnreadable:
@@ -113,9 +134,21 @@ EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const T
         throw Error(message);
     }
     const auto release = [this](void* bytes) { m_free(bytes); };
-    const std::unique_ptr<void, decltype(release)> owned(image.Bytes, release);
-    return EncodedThumbnail { std::string(static_cast<const char*>(image.Bytes), image.Length),
-        ThumbnailSize { image.Width, image.Height } };
+    std::vector<std::unique_ptr<void, decltype(release)>> owned;
+    owned.reserve(images.size());
+    for (const LumigalThumbnailImage& image : images)
+        owned.emplace_back(image.Bytes, release);
+    std::vector<EncodedThumbnail> made;
+    made.reserve(images.size());
+    for (const LumigalThumbnailImage& image : images)
+        made.push_back(EncodedThumbnail { std::string(static_cast<const char*>(image.Bytes), image.Length),
+            ThumbnailSize { image.Width, image.Height } });
+    return made;
+}
+
+std::uint64_t ImagingModule::decodeCount()
+{
+    return decodes;
 }
 
 void ImagingModule::endThread() const

@@ -4,7 +4,9 @@
 #include "thumbnails/ThumbnailMaker.h"
 #include "thumbnails/imaging/ImagingModuleAbi.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lumigal {
 
@@ -12,6 +14,12 @@ namespace lumigal {
 struct EncodedThumbnail {
     std::string Bytes; ///< the whole JPEG or PNG file
     ThumbnailSize Size;
+};
+
+/// One of the pictures made of a single decode: its box and quality, and its encoding.
+struct PictureRequest {
+    ThumbnailSpec Spec;
+    bool Jpeg = true;
 };
 
 /// The imaging library behind the thumbnails. It lives in a module of its own, loaded the first
@@ -44,6 +52,15 @@ public:
     /// and Error when the library fails.
     EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;
 
+    /// The same for several pictures of source from one decode, at the size of the largest;
+    /// the others are shrunk from it. The result is parallel to pictures (not empty). The
+    /// strictest MaxPixels of them applies.
+    std::vector<EncodedThumbnail> makeThumbnails(
+        const std::string& source, const std::vector<PictureRequest>& pictures) const;
+
+    /// How many images this process has decoded (or tried to) for thumbnails, from any thread.
+    static std::uint64_t decodeCount();
+
     /// Frees what the library keeps for the calling thread.
     void endThread() const;
 
@@ -54,7 +71,7 @@ public:
 private:
     ImagingModule() = default;
 
-    LumigalImagingMakeThumbnailFunction m_make = nullptr;
+    LumigalImagingMakeThumbnailsFunction m_make = nullptr;
     LumigalImagingFreeFunction m_free = nullptr;
     LumigalImagingEndThreadFunction m_endThread = nullptr;
     LumigalImagingCanReadFunction m_canRead = nullptr;

@@ -86,45 +86,83 @@ enum class Plan : char {
     LinkedOutside, ///< never decoded
 };
 
-class Batch {
-public:
-    Batch(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs, const ThumbnailSpec& spec,
-        const ThumbnailBatchHooks& hooks)
-        : m_folder(folder)
-        , m_jobs(jobs)
-        , m_spec(spec)
-        , m_specKey(spec.key())
-        , m_hooks(hooks)
-        , m_index(ThumbnailIndex::load(folder))
-        , m_sizes(jobs.size())
-        , m_plans(jobs.size(), Plan::Make)
-        , m_present(jobs.size(), false)
-        , m_made(jobs.size(), false)
+// What a batch knows of one target: its index and, parallel to the jobs, what became of each.
+struct TargetState {
+    TargetState(const ThumbnailTarget& target, std::size_t jobs)
+        : Folder(*target.Folder)
+        , Spec(target.Spec)
+        , SpecKey(target.Spec.key())
+        , Index(ThumbnailIndex::load(Folder))
+        , Sizes(jobs)
+        , Plans(jobs, Plan::Make)
+        , Present(jobs, false)
+        , Made(jobs, false)
     {
     }
 
-    ThumbnailBatchResult run()
+    const FolderHandle& Folder;
+    const ThumbnailSpec Spec;
+    const std::string SpecKey;
+    ThumbnailIndex Index; ///< only read while the threads run
+    // Each slot written by one thread.
+    std::vector<std::optional<ThumbnailSize>> Sizes;
+    std::vector<Plan> Plans;
+    std::vector<char> Present; ///< a picture made here lay at its place before the run
+    std::vector<char> Made;
+};
+
+class Batch {
+public:
+    Batch(const std::vector<ThumbnailTarget>& targets, const std::vector<ThumbnailJob>& jobs,
+        const ThumbnailBatchHooks& hooks)
+        : m_jobs(jobs)
+        , m_hooks(hooks)
+        , m_decode(jobs.size(), false)
+    {
+        m_targets.reserve(targets.size());
+        for (const ThumbnailTarget& target : targets)
+            m_targets.emplace_back(target, jobs.size());
+    }
+
+    ThumbnailSetResult run()
     {
         // Every target is checked before the first one is written: a file in the way stops
         // the batch with nothing changed.
-        runPass([this](SubfolderCache& folders, std::size_t i) { check(folders, i); }, false, 0);
+        runPass([this](Folders& folders, std::size_t i) { check(folders, i); }, false, 0);
         if (m_cancelled)
             throw CancelledError();
-        const auto settled = static_cast<std::size_t>(
-            std::count_if(m_plans.begin(), m_plans.end(), [](Plan plan) { return plan != Plan::Make; }));
+        const auto settled = static_cast<std::size_t>(std::count(m_decode.begin(), m_decode.end(), char { false }));
         if (settled > 0 && m_hooks.Progress)
             m_hooks.Progress(settled, m_jobs.size());
-        if (settled < m_jobs.size())
-            runPass([this](SubfolderCache& folders, std::size_t i) { make(folders, i); }, true, settled);
-        // A cancelled batch still lists what it made, so that the next run keeps those.
-        ThumbnailBatchResult result = finish();
+        std::exception_ptr failure;
+        if (settled < m_jobs.size()) {
+            try {
+                runPass([this](Folders& folders, std::size_t i) { make(folders, i); }, true, settled);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        // A cancelled or failed batch still lists what it made, so that the next run keeps
+        // those rather than finding files in the way that no index lists.
+        ThumbnailSetResult result;
+        try {
+            result = finish();
+        } catch (...) {
+            if (!failure)
+                throw;
+        }
+        if (failure)
+            std::rethrow_exception(failure);
         if (m_cancelled)
             throw CancelledError();
         return result;
     }
 
 private:
-    // Runs work for every job on all cores (with create, for every job to make, creating the
+    // The subfolders a thread works in, one cache for each target.
+    using Folders = std::vector<SubfolderCache>;
+
+    // Runs work for every job on all cores (with create, for every job to decode, creating the
     // folders on the way); its progress is reported here, on the caller's thread, which a window
     // needs, counting from done. The first failure stops the pass and is thrown once every
     // thread has ended.
@@ -165,13 +203,16 @@ private:
 
     template <typename Work> void worker(const Work& work, bool create)
     {
-        SubfolderCache folders(m_folder, create);
+        Folders folders;
+        folders.reserve(m_targets.size());
+        for (const TargetState& target : m_targets)
+            folders.emplace_back(target.Folder, create);
         while (!m_stop) {
             const std::size_t i = m_next++;
             if (i >= m_jobs.size())
                 break;
-            // The second pass has only the jobs to make; the first one all.
-            if (create && m_plans[i] != Plan::Make)
+            // The second pass has only the jobs to decode; the first one all.
+            if (create && !m_decode[i])
                 continue;
             try {
                 work(folders, i);
@@ -202,104 +243,134 @@ private:
         return !::realpath(source.c_str(), resolved) || !paths::isInsideDir(resolved, m_hooks.ImageFolder);
     }
 
-    // Decides whether job i is kept or made, and refuses what it may not replace.
-    void check(SubfolderCache& folders, std::size_t i)
+    // Decides whether job i is kept or made in each target, and refuses what it may not replace.
+    void check(Folders& folders, std::size_t i)
     {
         const ThumbnailJob& job = m_jobs[i];
         struct stat source { };
         bool sourceKnown = ::lstat(job.Source.c_str(), &source) == 0;
         if (sourceKnown && S_ISLNK(source.st_mode)) {
             if (!m_hooks.ImageFolder.empty() && linksOutside(job.Source)) {
-                m_plans[i] = Plan::LinkedOutside;
+                for (TargetState& target : m_targets)
+                    target.Plans[i] = Plan::LinkedOutside;
                 return;
             }
             sourceKnown = ::stat(job.Source.c_str(), &source) == 0;
         }
-
-        const FolderHandle& folder = folders.get(folderPart(job.RelativePath));
+        const std::string_view subfolder = folderPart(job.RelativePath);
         const std::string name = namePart(job.RelativePath);
-        struct stat existing { };
-        if (!folder || ::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
-            return; // nothing there yet (a failure to look shows when the thumbnail is written)
-        const std::string target = m_folder.pathOf(job.RelativePath);
-        if (m_hooks.IsProtected
-            && m_hooks.IsProtected(
-                static_cast<std::uint64_t>(existing.st_dev), static_cast<std::uint64_t>(existing.st_ino)))
-            throw Error("The thumbnail \"" + target + "\" would overwrite the image \"" + job.Source
-                + "\". Choose another thumbnail folder.");
-        if (!S_ISREG(existing.st_mode) || !m_index.lists(job.RelativePath))
-            throw Error("The file \"" + target
-                + "\" is in the way of a thumbnail: it is not one that the thumbnail folder's index lists as made "
-                  "there. Nothing was written; move it away or choose another thumbnail folder.");
-        m_present[i] = true;
-        const ThumbnailIndex::Entry* entry = m_index.find(job.RelativePath);
-        if (sourceKnown && entry && entry->SpecKey == m_specKey && fitsSpec(entry->Size, m_spec)
-            && notOlder(existing, source)) {
-            m_sizes[i] = entry->Size;
-            m_plans[i] = Plan::Keep;
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
+            checkTarget(m_targets[t], folders[t].get(subfolder), name, sourceKnown ? &source : nullptr, i);
+            if (m_targets[t].Plans[i] == Plan::Make)
+                m_decode[i] = true;
         }
     }
 
-    void make(SubfolderCache& folders, std::size_t i)
+    void checkTarget(TargetState& target, const FolderHandle& folder, const std::string& name,
+        const struct stat* source, std::size_t i)
     {
         const ThumbnailJob& job = m_jobs[i];
-        const FolderHandle& folder = folders.get(folderPart(job.RelativePath));
+        struct stat existing { };
+        if (!folder || ::fstatat(folder.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) != 0)
+            return; // nothing there yet (a failure to look shows when the picture is written)
+        const std::string path = target.Folder.pathOf(job.RelativePath);
+        if (m_hooks.IsProtected
+            && m_hooks.IsProtected(
+                static_cast<std::uint64_t>(existing.st_dev), static_cast<std::uint64_t>(existing.st_ino)))
+            throw Error("The thumbnail \"" + path + "\" would overwrite the image \"" + job.Source
+                + "\". Choose another thumbnail folder.");
+        if (!S_ISREG(existing.st_mode) || !target.Index.lists(job.RelativePath))
+            throw Error("The file \"" + path
+                + "\" is in the way of a thumbnail: it is not one that the thumbnail folder's index lists as made "
+                  "there. Nothing was written; move it away or choose another thumbnail folder.");
+        target.Present[i] = true;
+        const ThumbnailIndex::Entry* entry = target.Index.find(job.RelativePath);
+        if (source && entry && entry->SpecKey == target.SpecKey && fitsSpec(entry->Size, target.Spec)
+            && notOlder(existing, *source)) {
+            target.Sizes[i] = entry->Size;
+            target.Plans[i] = Plan::Keep;
+        }
+    }
+
+    // Decodes the image of job i once and writes its pictures in every target where it is stale.
+    void make(Folders& folders, std::size_t i)
+    {
+        const ThumbnailJob& job = m_jobs[i];
+        const std::string_view subfolder = folderPart(job.RelativePath);
+        const std::string name = namePart(job.RelativePath);
+        std::vector<ThumbnailOutput> outputs;
+        std::vector<std::size_t> targetOf;
+        for (std::size_t t = 0; t < m_targets.size(); ++t) {
+            if (m_targets[t].Plans[i] != Plan::Make)
+                continue;
+            outputs.push_back(ThumbnailOutput { &folders[t].get(subfolder), name, m_targets[t].Spec });
+            targetOf.push_back(t);
+        }
+        ++m_decoded;
         try {
-            m_sizes[i] = makeThumbnail(job.Source, folder, namePart(job.RelativePath), m_spec);
-            m_made[i] = true;
+            makeThumbnails(job.Source, outputs, [&](std::size_t k, const ThumbnailSize& size) {
+                TargetState& target = m_targets[targetOf[k]];
+                target.Sizes[i] = size;
+                target.Made[i] = true;
+            });
         } catch (const ThumbnailError&) {
             // Its cell shows the image itself; the caller names it at the end.
         }
     }
 
-    ThumbnailBatchResult finish()
+    ThumbnailSetResult finish()
+    {
+        ThumbnailSetResult result;
+        result.Decoded = m_decoded;
+        result.Targets.reserve(m_targets.size());
+        for (TargetState& target : m_targets)
+            result.Targets.push_back(finish(target));
+        return result;
+    }
+
+    ThumbnailBatchResult finish(TargetState& target)
     {
         ThumbnailBatchResult result;
-        // Which of this run's thumbnails are there now.
+        // Which of this run's pictures are there now.
         std::unordered_map<std::string_view, bool> present;
         present.reserve(m_jobs.size());
         for (std::size_t i = 0; i < m_jobs.size(); ++i) {
             const std::string& path = m_jobs[i].RelativePath;
-            present[path] = m_made[i] || m_present[i];
-            if (m_plans[i] == Plan::LinkedOutside) {
+            present[path] = target.Made[i] || target.Present[i];
+            if (target.Plans[i] == Plan::LinkedOutside) {
                 result.LinkedOutside.push_back(m_jobs[i].Source);
-            } else if (!m_sizes[i]) {
+            } else if (!target.Sizes[i]) {
                 result.Unreadable.push_back(m_jobs[i].Source);
-            } else if (m_made[i]) {
-                m_index.set(path, ThumbnailIndex::Entry { m_specKey, *m_sizes[i] });
+            } else if (target.Made[i]) {
+                target.Index.set(path, ThumbnailIndex::Entry { target.SpecKey, *target.Sizes[i] });
                 ++result.Made;
             }
         }
-        // An entry lives exactly as long as its thumbnail file: one whose file is gone goes, so
+        // An entry lives exactly as long as its picture file: one whose file is gone goes, so
         // the index never outgrows the folder. One whose image is gone or left out of this run
         // (another choice of extensions or subfolders) stays while its file does: the file is
         // still this program's to replace, should the image come back or be chosen again.
-        m_index.keepOnly([&](const std::string& path) {
+        target.Index.keepOnly([&](const std::string& path) {
             if (const auto job = present.find(path); job != present.end())
                 return job->second;
             // An existence test only: whatever a link on the way leads to is never written.
             struct stat file { };
-            return ::fstatat(m_folder.fd(), path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode);
+            return ::fstatat(target.Folder.fd(), path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0
+                && S_ISREG(file.st_mode);
         });
-        if (m_index.changed())
-            m_index.save(m_folder);
-        result.Sizes = std::move(m_sizes);
+        if (target.Index.changed())
+            target.Index.save(target.Folder);
+        result.Sizes = std::move(target.Sizes);
         return result;
     }
 
-    const FolderHandle& m_folder;
     const std::vector<ThumbnailJob>& m_jobs;
-    const ThumbnailSpec& m_spec;
-    const std::string m_specKey;
     const ThumbnailBatchHooks& m_hooks;
-    ThumbnailIndex m_index; ///< only read while the threads run
-    // Each slot written by one thread.
-    std::vector<std::optional<ThumbnailSize>> m_sizes;
-    std::vector<Plan> m_plans;
-    std::vector<char> m_present; ///< a thumbnail made here lay at its place before the run
-    std::vector<char> m_made;
+    std::vector<TargetState> m_targets;
+    std::vector<char> m_decode; ///< some picture of the job is stale; each slot written by one thread
 
     std::atomic<std::size_t> m_next = 0;
+    std::atomic<std::size_t> m_decoded = 0;
     std::atomic<bool> m_stop = false;
     bool m_cancelled = false; ///< only used by the calling thread
     std::mutex m_mutex;
@@ -312,12 +383,23 @@ private:
 
 } // namespace
 
+ThumbnailSetResult makeThumbnailSets(const std::vector<ThumbnailTarget>& targets, const std::vector<ThumbnailJob>& jobs,
+    const ThumbnailBatchHooks& hooks)
+{
+    if (jobs.empty() || targets.empty()) {
+        ThumbnailSetResult none;
+        none.Targets.resize(targets.size());
+        return none;
+    }
+    return Batch(targets, jobs, hooks).run();
+}
+
 ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks)
 {
     if (jobs.empty())
         return {};
-    return Batch(folder, jobs, spec, hooks).run();
+    return std::move(makeThumbnailSets({ ThumbnailTarget { &folder, spec } }, jobs, hooks).Targets.front());
 }
 
 ThumbnailBatchResult makeThumbnails(const std::string& folder, const std::vector<ThumbnailJob>& jobs,

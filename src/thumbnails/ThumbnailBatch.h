@@ -17,12 +17,18 @@ class FolderHandle;
 /// One image whose thumbnail a batch makes.
 struct ThumbnailJob {
     std::string Source; ///< the image
-    std::string RelativePath; ///< the thumbnail's path below the thumbnail folder
+    std::string RelativePath; ///< the thumbnail's path below the thumbnail folder (each target's)
+};
+
+/// A folder in which a batch makes one size of picture of every image.
+struct ThumbnailTarget {
+    const FolderHandle* Folder = nullptr; ///< never null; outlives the batch
+    ThumbnailSpec Spec;
 };
 
 /// Hooks through which a caller follows and guards a batch; each may be left empty.
 struct ThumbnailBatchHooks {
-    /// After each thumbnail made, reused or given up, on the thread that called the batch.
+    /// After each image whose pictures were made, reused or given up, on the thread that called the batch.
     std::function<void(std::size_t done, std::size_t total)> Progress;
     /// True for a file (by device and inode) that a thumbnail must never replace.
     std::function<bool(std::uint64_t device, std::uint64_t inode)> IsProtected;
@@ -54,9 +60,25 @@ struct ThumbnailBatchResult {
 /// does not list as made here, or anything that is not a regular file, and a link or non-folder
 /// on the way, fail the batch with nothing written. Any other failure (a thumbnail that cannot
 /// be written) stops the batch and is thrown once every thread has ended; thumbnails finished
-/// before stay, none is left half-written. The index keeps only the thumbnails still there.
+/// before stay and go into the index, none is left half-written. The index keeps only the
+/// thumbnails still there.
 ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
+
+/// The results of a batch over several targets.
+struct ThumbnailSetResult {
+    std::vector<ThumbnailBatchResult> Targets; ///< parallel to the targets
+    std::size_t Decoded = 0; ///< images decoded (or tried): one at most for all targets of an image
+};
+
+/// Makes the pictures of jobs in every target, as makeThumbnails does in one folder, from one
+/// decode per image: an image whose pictures are all up to date is not decoded; else it is
+/// decoded at the size of the largest stale picture, and the others that are stale are shrunk
+/// from it. Each target keeps its own index, which is saved also when the batch is cancelled
+/// or fails after the first write. Progress counts images, not pictures. Every target is
+/// checked before the first write; targets must be distinct folders.
+ThumbnailSetResult makeThumbnailSets(const std::vector<ThumbnailTarget>& targets, const std::vector<ThumbnailJob>& jobs,
+    const ThumbnailBatchHooks& hooks = {});
 
 /// The same in the folder at a path (created when missing).
 ThumbnailBatchResult makeThumbnails(const std::string& folder, const std::vector<ThumbnailJob>& jobs,

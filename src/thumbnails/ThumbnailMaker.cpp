@@ -76,6 +76,22 @@ ThumbnailSize makeThumbnail(
     return thumbnail.Size;
 }
 
+void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+{
+    std::vector<PictureRequest> pictures;
+    pictures.reserve(outputs.size());
+    for (const ThumbnailOutput& output : outputs)
+        pictures.push_back(PictureRequest { output.Spec, isJpegThumbnail(output.Name) });
+    const std::vector<EncodedThumbnail> made = ImagingModule::shared().makeThumbnails(source, pictures);
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+        AtomicFileWriter::writeFile(
+            *outputs[k].Folder, outputs[k].Name, made[k].Bytes, AtomicFileRules { .Exchange = true });
+        if (written)
+            written(k, made[k].Size);
+    }
+}
+
 bool imagingLibraryReads(const std::string& suffix)
 {
     return ImagingModule::shared().canRead(suffix);

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumigal {
 
@@ -68,6 +70,22 @@ ThumbnailSize makeThumbnail(const std::string& source, const std::string& target
 /// or created there (AtomicFileWriter's folder form).
 ThumbnailSize makeThumbnail(
     const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec);
+
+/// One picture of an image: name (one component) in Folder, fitted to Spec, encoded as
+/// isJpegThumbnail(Name) says.
+struct ThumbnailOutput {
+    const FolderHandle* Folder = nullptr;
+    std::string Name;
+    ThumbnailSpec Spec;
+};
+
+/// Makes every one of outputs (not empty) from a single decode of source, at the size of the
+/// largest; each other is shrunk from that decode, never enlarged. The files are written in
+/// order, each as makeThumbnail's folder form writes one, and written(k, size) is called once
+/// outputs[k] is in place. Throws as makeThumbnail does; a file that cannot be written stops
+/// the rest, those written before stay.
+void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written);
 
 /// True when the imaging library has a decoder for the files whose names end in suffix
 /// (".heic"); a format whose plugin is not installed has none. Throws Error when the imaging

@@ -13,7 +13,7 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_IMAGING_ABI_VERSION 3
+#define LUMIGAL_IMAGING_ABI_VERSION 4
 
 /// The results of lumigalImagingMakeThumbnail.
 enum LumigalImagingStatus {
@@ -43,9 +43,24 @@ struct LumigalThumbnailImage {
     int32_t Height;
 };
 
+/// One of the pictures lumigalImagingMakeThumbnails makes of a single decode.
+struct LumigalThumbnailOutput {
+    int32_t MaxWidth; ///< 0: the width is free
+    int32_t MaxHeight; ///< 0: the height is free
+    int32_t Quality; ///< JPEG quality, 1 to 100
+    int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
+};
+
 typedef int32_t (*LumigalImagingAbiVersionFunction)(void);
 typedef int32_t (*LumigalImagingMakeThumbnailFunction)(const struct LumigalThumbnailRequest* request,
     struct LumigalThumbnailImage* image, char* message, size_t messageSize);
+/// Decodes the image of request once (its MaxWidth, MaxHeight, Quality and Jpeg are not used),
+/// at the size of the largest of the count outputs, and makes each of the others by shrinking
+/// that decode. On LumigalImagingOk, images[k] holds outputs[k]'s picture; on any other result
+/// none holds anything.
+typedef int32_t (*LumigalImagingMakeThumbnailsFunction)(const struct LumigalThumbnailRequest* request,
+    const struct LumigalThumbnailOutput* outputs, int32_t count, struct LumigalThumbnailImage* images, char* message,
+    size_t messageSize);
 typedef void (*LumigalImagingFreeFunction)(void* bytes);
 typedef void (*LumigalImagingEndThreadFunction)(void);
 /// Nonzero when the library has a decoder for files whose names end in suffix (".heic", any
@@ -55,6 +70,7 @@ typedef int32_t (*LumigalImagingCanReadFunction)(const char* suffix);
 /// The names the module exports the functions above under.
 #define LUMIGAL_IMAGING_ABI_VERSION_SYMBOL "lumigalImagingAbiVersion"
 #define LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL "lumigalImagingMakeThumbnail"
+#define LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL "lumigalImagingMakeThumbnails"
 #define LUMIGAL_IMAGING_FREE_SYMBOL "lumigalImagingFree"
 #define LUMIGAL_IMAGING_END_THREAD_SYMBOL "lumigalImagingEndThread"
 #define LUMIGAL_IMAGING_CAN_READ_SYMBOL "lumigalImagingCanRead"

@@ -13,8 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -91,12 +93,17 @@ void copyMessage(const std::string& text, char* message, size_t messageSize)
 // The size of the image in source from its header alone: no loader decodes a pixel before
 // one is asked for, so a file that claims a huge image costs nothing here. The header of an
 // animated GIF gives its first frame, the only one a thumbnail decodes.
-std::optional<std::pair<int, int>> headerSize(VipsSource* source)
+struct HeaderSize {
+    int Width;
+    int Height;
+};
+
+std::optional<HeaderSize> headerSize(VipsSource* source)
 {
     const Image header(vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     if (!header)
         return std::nullopt;
-    return std::pair { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
+    return HeaderSize { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
 }
 
 // Takes pixels stored in the colour space of an embedded profile (Adobe RGB, Display P3) to
@@ -131,6 +138,73 @@ void* readsSuffix(void* item, void* fileName, void*)
     return vips_type_find("VipsOperation", sourceLoader) != 0 ? item : nullptr;
 }
 
+int edge(int32_t box)
+{
+    return box > 0 ? box : VIPS_MAX_COORD;
+}
+
+// The size of output's picture of the image in source, as its own decode gives it, found from
+// the headers alone: no pixel is decoded until one is asked for. Shrinking one decode to this
+// size, rather than fitting it into the box, keeps every picture to the pixel of the one made
+// on its own: a loader's shrink-on-load rounds the edges its own way.
+std::optional<std::pair<int, int>> pictureSize(VipsSource* source, const LumigalThumbnailOutput& output)
+{
+    VipsImage* out = nullptr;
+    if (vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
+            VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr)
+        != 0)
+        return std::nullopt;
+    const Image picture(out);
+    return std::pair { vips_image_get_width(picture.get()), vips_image_get_height(picture.get()) };
+}
+
+// Decodes the image of source fitted to output's box, upright and in sRGB; nothing when it
+// cannot be decoded. Shrink-on-load and EXIF rotation happen here; a truncated file is an
+// error rather than a picture with a grey lower part. Reading from a source, libvips hands
+// fail_on to some loaders (JPEG's among them) only through the option string.
+Image decode(VipsSource* source, const LumigalThumbnailOutput& output)
+{
+    VipsImage* out = nullptr;
+    Image image;
+    if (!step(image,
+            vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
+                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
+            out))
+        return nullptr;
+    toSrgbByProfile(image);
+    const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
+    if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W
+        && !step(image, vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr), out))
+        return nullptr;
+    return image;
+}
+
+// Encodes image as output says into result, without any metadata; false when it cannot be.
+bool encode(Image& image, const LumigalThumbnailOutput& output, LumigalThumbnailImage& result)
+{
+    VipsImage* out = nullptr;
+    if (output.Jpeg && vips_image_hasalpha(image.get())) {
+        // JPEG has no transparency: a transparent part shows the usual white page.
+        VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
+        const int status = vips_flatten(image.get(), &out, "background", white, nullptr);
+        vips_area_unref(VIPS_AREA(white));
+        if (!step(image, status, out))
+            return false;
+    }
+    void* bytes = nullptr;
+    size_t length = 0;
+    const int status = output.Jpeg ? vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", output.Quality, "strip",
+                           TRUE, "optimize_coding", TRUE, nullptr)
+                                   : vips_pngsave_buffer(image.get(), &bytes, &length, "strip", TRUE, nullptr);
+    if (status != 0) {
+        g_free(bytes);
+        return false; // pixels of a single picture are decoded only now: a damaged file shows up here
+    }
+    result = LumigalThumbnailImage { bytes, length, vips_image_get_width(image.get()),
+        vips_image_get_height(image.get()) };
+    return true;
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -138,17 +212,25 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
     return LUMIGAL_IMAGING_ABI_VERSION;
 }
 
-LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
-    const LumigalThumbnailRequest* request, LumigalThumbnailImage* result, char* message, size_t messageSize)
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbnailRequest* request,
+    const LumigalThumbnailOutput* outputs, int32_t count, LumigalThumbnailImage* images, char* message,
+    size_t messageSize)
 {
+    std::vector<LumigalThumbnailImage> made;
+    const auto drop = [&made] {
+        for (const LumigalThumbnailImage& image : made)
+            g_free(image.Bytes);
+        made.clear();
+    };
     try {
+        if (count <= 0) {
+            copyMessage("No picture was asked for.", message, messageSize);
+            return LumigalImagingFailed;
+        }
         if (!startVips()) {
             copyMessage("Cannot start the image library: " + startError, message, messageSize);
             return LumigalImagingFailed;
         }
-        const int width = request->MaxWidth > 0 ? request->MaxWidth : VIPS_MAX_COORD;
-        const int height = request->MaxHeight > 0 ? request->MaxHeight : VIPS_MAX_COORD;
-
         const Source source(vips_source_new_from_descriptor(request->Descriptor));
         if (!source)
             return unreadable();
@@ -157,56 +239,76 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
         const auto size = headerSize(source.get());
         if (!size)
             return unreadable();
-        if (request->MaxPixels > 0 && int64_t(size->first) * size->second > request->MaxPixels) {
-            copyMessage("it has " + std::to_string(size->first) + "x" + std::to_string(size->second)
+        if (request->MaxPixels > 0 && int64_t(size->Width) * size->Height > request->MaxPixels) {
+            copyMessage("it has " + std::to_string(size->Width) + "x" + std::to_string(size->Height)
                     + " pixels, which exceeds the limit of " + std::to_string(request->MaxPixels)
                     + " pixels ([Thumbnails] MaxPixels)",
                 message, messageSize);
             return LumigalImagingUnreadable;
         }
 
-        // Shrink-on-load and EXIF rotation happen here; a truncated file is an error rather
-        // than a picture with a grey lower part. Reading from a source, libvips hands fail_on
-        // to some loaders (JPEG's among them) only through the option string.
-        VipsImage* out = nullptr;
-        Image image;
-        if (!step(image,
-                vips_thumbnail_source(source.get(), &out, width, "height", height, "size", VIPS_SIZE_DOWN, "fail_on",
-                    VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
-                out))
+        const std::span<const LumigalThumbnailOutput> wanted(outputs, static_cast<std::size_t>(count));
+        // The largest picture is decoded; every other keeps the image's aspect, so it fits inside.
+        std::vector<std::pair<int, int>> sizes;
+        std::size_t largest = 0;
+        if (count > 1) {
+            for (const LumigalThumbnailOutput& output : wanted) {
+                const auto picture = pictureSize(source.get(), output);
+                if (!picture)
+                    return unreadable();
+                sizes.push_back(*picture);
+                if (int64_t(picture->first) * picture->second > int64_t(sizes[largest].first) * sizes[largest].second)
+                    largest = sizes.size() - 1;
+            }
+        }
+        Image decoded = decode(source.get(), wanted[largest]);
+        if (!decoded)
             return unreadable();
-        toSrgbByProfile(image);
-
-        const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
-        if (kind != VIPS_INTERPRETATION_sRGB && kind != VIPS_INTERPRETATION_B_W
-            && !step(image, vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr), out))
-            return unreadable();
-
-        if (request->Jpeg && vips_image_hasalpha(image.get())) {
-            // JPEG has no transparency: a transparent part shows the usual white page.
-            VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-            const int status = vips_flatten(image.get(), &out, "background", white, nullptr);
-            vips_area_unref(VIPS_AREA(white));
-            if (!step(image, status, out))
+        // The other pictures are shrunk from the pixels in memory; without this each would
+        // decode the file again, and a stream cannot be read twice.
+        if (count > 1) {
+            Image inMemory(vips_image_copy_memory(decoded.get()));
+            if (!inMemory)
+                return unreadable(); // pixels are decoded only now, so a damaged file shows up here
+            decoded = std::move(inMemory);
+        }
+        made.reserve(wanted.size());
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            const auto [width, height] = count > 1 ? sizes[k] : std::pair { 0, 0 };
+            // The largest picture, and any other as large (never enlarged), is the decode itself.
+            const bool asDecoded = k == largest || width >= vips_image_get_width(decoded.get())
+                || height >= vips_image_get_height(decoded.get());
+            Image picture(asDecoded ? static_cast<VipsImage*>(g_object_ref(decoded.get())) : nullptr);
+            VipsImage* out = nullptr;
+            if (!picture
+                && !step(picture,
+                    vips_thumbnail_image(decoded.get(), &out, width, "height", height, "size", VIPS_SIZE_FORCE,
+                        "no_rotate", TRUE, nullptr),
+                    out)) {
+                drop();
                 return unreadable();
+            }
+            LumigalThumbnailImage image {};
+            if (!encode(picture, wanted[k], image)) {
+                drop();
+                return unreadable();
+            }
+            made.push_back(image);
         }
-
-        void* bytes = nullptr;
-        size_t length = 0;
-        const int status = request->Jpeg ? vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", request->Quality,
-                               "strip", TRUE, "optimize_coding", TRUE, nullptr)
-                                         : vips_pngsave_buffer(image.get(), &bytes, &length, "strip", TRUE, nullptr);
-        if (status != 0) {
-            g_free(bytes);
-            return unreadable(); // pixels are decoded only now, so a damaged file shows up here
-        }
-        *result = LumigalThumbnailImage { bytes, length, vips_image_get_width(image.get()),
-            vips_image_get_height(image.get()) };
+        std::copy(made.begin(), made.end(), images);
         return LumigalImagingOk;
     } catch (const std::exception& error) {
+        drop();
         copyMessage(std::string("The image library failed: ") + error.what(), message, messageSize);
         return LumigalImagingFailed;
     }
+}
+
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
+    const LumigalThumbnailRequest* request, LumigalThumbnailImage* result, char* message, size_t messageSize)
+{
+    const LumigalThumbnailOutput output { request->MaxWidth, request->MaxHeight, request->Quality, request->Jpeg };
+    return lumigalImagingMakeThumbnails(request, &output, 1, result, message, messageSize);
 }
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingCanRead(const char* suffix)

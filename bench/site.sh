@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Speed of publishing a site against making only its web-sized copies with vipsthumbnail.
+#
+# Draws 12-megapixel JPEGs (4000x3000, Perlin noise so that they do not compress to nothing)
+# with vips, then compares with hyperfine, side by side in one run:
+#   lumigal-cli --site   a whole site made from nothing: thumbnails, web-sized copies (and the
+#                        other sizes the settings ask for) and every page
+#   vipsthumbnail -P2    only the 1600 px copies of the same files, two processes (xargs -P2)
+# and prints the ratio. Goal: the site at most 1.0x the two-process vipsthumbnail.
+#
+#   bench/site.sh                  48, then 200 images; Release build in build-release/
+#   IMAGES=48 bench/site.sh        one count only
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${BUILD_DIR:-$root/build-release}
+counts=${IMAGES:-48 200}
+runs=${RUNS:-5}
+
+. "$root/bench/common.sh"
+bench_prepare hyperfine libvips-tools cmake ninja-build g++ libvips-dev pkg-config
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/lumigal-site.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/drawn"
+
+# A few distinct photos; the others are copies of them.
+drawn=4
+echo "Drawing $drawn JPEGs of 12 megapixels ..."
+for seed in $(seq 1 $drawn); do
+    step="$work/drawn/$seed"
+    vips perlin "$step.p.v" 4000 3000 --cell-size $((160 + 40 * seed)) --seed "$seed"
+    vips linear "$step.p.v" "$step.c.v" "110 120 90" "128 120 110"
+    vips cast "$step.c.v" "$step.u.v" uchar
+    vips copy "$step.u.v" "$work/drawn/photo-$seed.jpg[Q=90]"
+    rm -f "$step".*.v
+done
+
+settings="$work/none.ini"
+for images in $counts; do
+    pics="$work/pics-$images"
+    mkdir -p "$pics"
+    for i in $(seq 0 $((images - 1))); do
+        cp "$work/drawn/photo-$((i % drawn + 1)).jpg" "$(printf '%s/photo-%03d.jpg' "$pics" "$i")"
+    done
+    site="$work/site-$images"
+    vips_out="$work/vips-$images"
+    mkdir -p "$vips_out"
+
+    echo "uptime: $(uptime)"
+    hyperfine --warmup 1 --runs "$runs" --export-json "$work/site-$images.json" \
+        --export-markdown "$work/site-$images.md" \
+        --prepare "rm -rf $site $vips_out/*" \
+        -n "lumigal-cli --site ($images)" "$cli --settings $settings --quiet --site $site $pics" \
+        -n "vipsthumbnail 1600 -P2 ($images)" \
+        "cd $pics && ls *.jpg | xargs -P2 -n8 vipsthumbnail --size 1600x1600 -o $vips_out/%s.jpg"
+    cat "$work/site-$images.md"
+    python3 - "$work/site-$images.json" <<'PY'
+import json, sys
+site, vips = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
+print(f"site / vipsthumbnail: {site / vips:.2f}x (goal: at most 1.0x)")
+PY
+    rm -rf "$pics" "$site" "$vips_out"
+done
+echo "uptime: $(uptime)"
