@@ -149,18 +149,7 @@ TEST_F(SiteFolderTest, EachThumbnailLinksItsWebSizedCopy)
     expectLinksInside(tree.path("site"));
 }
 
-// The width and height of a picture file.
-std::pair<int, int> pictureSize(const std::string& path)
-{
-    VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
-    if (!image) {
-        ADD_FAILURE() << "cannot read " << path;
-        return {};
-    }
-    const std::pair size { vips_image_get_width(image), vips_image_get_height(image) };
-    g_object_unref(image);
-    return size;
-}
+using test::pictureSize;
 
 TEST_F(SiteFolderTest, WebSizedCopiesFitTheLargeSizeAndAreNeverEnlarged)
 {

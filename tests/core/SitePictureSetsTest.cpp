@@ -20,23 +20,12 @@
 namespace lumigal {
 namespace {
 
+using test::pictureSize;
 using test::ScratchDir;
 namespace fs = std::filesystem;
 
 // The photos of a site, as their paths below every picture folder of it.
 const std::vector<std::string> Pictures = { "a.jpg", "b.jpg", "sub/c.png", "d.jpg", "e.jpg" };
-
-std::pair<int, int> pictureSize(const std::string& path)
-{
-    VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
-    if (!image) {
-        ADD_FAILURE() << "cannot read " << path;
-        return {};
-    }
-    const std::pair size { vips_image_get_width(image), vips_image_get_height(image) };
-    g_object_unref(image);
-    return size;
-}
 
 class SitePictureSetsTest : public testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vips/vips.h>
 
 namespace lumigal::test {
@@ -41,6 +42,18 @@ inline void writeTestImage(const std::string& path, int width, int height, int o
         vips_image_set_int(copy, "orientation", orientation);
     vips_image_write_to_file(copy, path.c_str(), nullptr);
     g_object_unref(copy);
+}
+
+/// The width and height of a picture file, or 0 and 0 when libvips cannot read it.
+inline std::pair<int, int> pictureSize(const std::string& path)
+{
+    VIPS_INIT("lumigal-test");
+    VipsImage* image = vips_image_new_from_file(path.c_str(), nullptr);
+    if (!image)
+        return {};
+    const std::pair size { vips_image_get_width(image), vips_image_get_height(image) };
+    g_object_unref(image);
+    return size;
 }
 
 } // namespace lumigal::test
