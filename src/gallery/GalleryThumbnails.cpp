@@ -199,15 +199,6 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
                          .front());
 }
 
-RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable, const std::function<bool()>& cancelled)
-{
-    return std::move(makeRunPictureSets(options, { RunPictureTarget { folder, runLargeCopySpec(options) } }, found,
-        formats, progress, readable, cancelled)
-                         .front());
-}
-
 std::string thumbnailSource(
     const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format)
 {

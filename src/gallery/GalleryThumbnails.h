@@ -56,13 +56,6 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
-/// Makes (or keeps) the web-sized copy of every image found in folder, as makeRunThumbnails
-/// makes thumbnails: the same pipeline and checks, each fitted to Thumbnails.LargeSize on its
-/// longer edge and never enlarged. Its lists of unreadable images repeat those of the thumbnails.
-RunThumbnails makeRunLargeCopies(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
-
 /// The box and quality of a run's thumbnails: Thumbnails.Size, or the page's width or height
 /// when it uses one.
 ThumbnailSpec runThumbnailSpec(const GalleryOptions& options);
