@@ -13,6 +13,7 @@ DirectoryLister::DirectoryLister(const WalkRequest& request)
     : m_patterns(request.Patterns.begin(), request.Patterns.end())
     , m_recursive(request.Recursive)
     , m_wantSizes(request.WantSizes)
+    , m_wantTimes(request.WantTimes)
     , m_skippedFolders(request.Skipped)
     , m_skipMarker(request.SkipMarker)
     , m_buffer(32 * 1024)
@@ -78,6 +79,8 @@ std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint3
         const std::uint32_t fileDevice = file.Device == m_device ? device : out.deviceIndex(file.Device);
         out.Files.push_back(
             WalkFile { dirIndex, out.Names.add(name(file.Name)), file.PatternMask, fileDevice, file.Size, file.Inode });
+        if (m_wantTimes)
+            out.Times.push_back(file.ModifiedNs);
     }
     std::vector<std::uint32_t> subdirs;
     subdirs.reserve(m_subdirs.size());
@@ -127,9 +130,9 @@ void DirectoryLister::classify(int dirFd, const char* itemName, unsigned char ty
     const std::uint32_t mask = match(itemName);
     if (mask == 0)
         return;
-    if (type == DT_REG && !known && !m_wantSizes) {
+    if (type == DT_REG && !known && !m_wantSizes && !m_wantTimes) {
         // The listing already says what is needed: no lookup.
-        m_files.push_back(File { keep(itemName), mask, -1, m_device, inode });
+        m_files.push_back(File { keep(itemName), mask, -1, m_device, inode, 0 });
         return;
     }
     if (type == DT_LNK || !known) {
@@ -141,7 +144,8 @@ void DirectoryLister::classify(int dirFd, const char* itemName, unsigned char ty
     if (!S_ISREG(info.st_mode))
         return;
     m_files.push_back(File { keep(itemName), mask, static_cast<std::int64_t>(info.st_size),
-        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino) });
+        static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec });
 }
 
 } // namespace lumigal

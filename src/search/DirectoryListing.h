@@ -62,6 +62,7 @@ private:
         std::int64_t Size;
         std::uint64_t Device;
         std::uint64_t Inode;
+        std::int64_t ModifiedNs;
     };
 
     void classify(int dirFd, const char* itemName, unsigned char type, std::uint64_t inode);
@@ -72,6 +73,7 @@ private:
     std::vector<CompiledWildcard> m_patterns;
     bool m_recursive;
     bool m_wantSizes;
+    bool m_wantTimes;
     std::vector<FolderIdentity> m_skippedFolders; ///< sorted
     std::string m_skipMarker;
     bool m_skipped = false;

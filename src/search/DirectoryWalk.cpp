@@ -214,6 +214,10 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
         part.Dirs.pop_front();
         out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
     }
+    while (!part.Times.empty()) {
+        out.Times.push_back(part.Times.front());
+        part.Times.pop_front();
+    }
     while (!part.Files.empty()) {
         WalkFile file = part.Files.front();
         part.Files.pop_front();

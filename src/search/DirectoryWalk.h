@@ -24,6 +24,8 @@ struct WalkRequest {
     /// false: a file the listing reports as a regular file is not looked up; its Size stays
     /// -1 and its identity is the listing's inode on its folder's device.
     bool WantSizes = true;
+    /// true: every file is looked up, and its modification time kept in WalkResult::Times.
+    bool WantTimes = false;
     /// Folders never entered, by identity: found however they are named, also through a link
     /// or a mount. The start directory itself is always walked.
     std::vector<FolderIdentity> Skipped;

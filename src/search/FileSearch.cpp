@@ -111,7 +111,7 @@ FoundFileInfo FileSearch::foundInfo(std::size_t i) const
     const StartWalk& walk = m_walks[found.Walk];
     const WalkFile& file = walk.Result.Files[found.File];
     return FoundFileInfo { file.Size, walk.Result.Devices[file.Device], file.Inode,
-        static_cast<std::uint32_t>(walk.Prefix.size()) };
+        static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[found.File] };
 }
 
 void FileSearch::appendRelativePath(std::size_t i, std::string& out) const
@@ -139,6 +139,7 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
         WalkRequest request;
         request.Recursive = m_recursive;
         request.WantSizes = m_wantSizes;
+        request.WantTimes = m_wantTimes;
         request.Threads = m_walkThreads;
         request.Skipped = skipped;
         request.SkipMarker = m_skipMarker;

@@ -40,6 +40,9 @@ struct FoundFileInfo {
     std::uint64_t Device = 0; ///< with Inode: the file's identity, to tell whether two names are one file
     std::uint64_t Inode = 0;
     std::uint32_t RelOffset = 0; ///< where the path below the start directory begins
+    /// Modification time in nanoseconds since the epoch (a linked file's own); 0 when not
+    /// looked up (see WantTimes).
+    std::int64_t ModifiedNs = 0;
 };
 
 /// Collects the full paths of the files that match wildcard patterns in a start directory and,
@@ -75,6 +78,11 @@ public:
     /// their identity is the listing's inode on their folder's device. true at first.
     bool wantSizes() const { return m_wantSizes; }
     void setWantSizes(bool wantSizes) { m_wantSizes = wantSizes; }
+
+    /// true: every found file is looked up and its modification time kept, one call per file
+    /// also when sizes are not wanted. false at first.
+    bool wantTimes() const { return m_wantTimes; }
+    void setWantTimes(bool wantTimes) { m_wantTimes = wantTimes; }
 
     /// Threads that walk a tree: 0 (at first) chooses by the cores available (at most two), 1
     /// walks in the calling thread. The result is the same whatever the number.
@@ -136,6 +144,7 @@ private:
     std::vector<std::string> m_skipped;
     bool m_recursive = true;
     bool m_wantSizes = true;
+    bool m_wantTimes = false;
     unsigned m_walkThreads = 0;
     std::string m_skipMarker;
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied

@@ -47,6 +47,9 @@ struct WalkFile {
 struct WalkResult {
     std::deque<WalkDir> Dirs;
     std::deque<WalkFile> Files;
+    /// When the walk was asked for them: each file's modification time in nanoseconds since
+    /// the epoch, one for each of Files; empty otherwise, so that other walks pay nothing.
+    std::deque<std::int64_t> Times;
     NameStore Names;
     std::vector<std::uint64_t> Devices;
 

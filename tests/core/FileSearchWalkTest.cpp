@@ -257,6 +257,39 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
 }
 
+TEST(FileSearchTimes, TimesAreKeptOnlyWhenAskedForAlsoWithoutSizesAndOnEveryThread)
+{
+    ScratchDir tree;
+    tree.makeFile("a.jpg", 10);
+    tree.makeFile("one/b.jpg", 20);
+    tree.makeFile("two/c.jpg", 30);
+    tree.makeSymlink(tree.path("a.jpg"), "two/link.jpg");
+    const timespec times[2] = { { 1000, 5 }, { 1700000000, 123456789 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, tree.path("a.jpg").c_str(), times, 0), 0);
+    for (const unsigned threads : { 1u, 2u }) {
+        FileSearch find;
+        find.setWantSizes(false);
+        find.setWantTimes(true);
+        find.setWalkThreads(threads);
+        find.setFilePattern("*.jpg");
+        find.setSingleStartDir(tree.root());
+        find.search();
+        ASSERT_EQ(find.foundCount(), 4u);
+        for (std::size_t i = 0; i < find.foundCount(); ++i) {
+            struct stat file { };
+            ASSERT_EQ(stat(find.foundFile(i).c_str(), &file), 0);
+            EXPECT_EQ(find.foundInfo(i).ModifiedNs, file.st_mtim.tv_sec * 1000000000LL + file.st_mtim.tv_nsec)
+                << find.foundFile(i) << " on " << threads << " threads";
+            // The file was looked up anyway, so its size is known too.
+            EXPECT_EQ(find.foundInfo(i).Size, static_cast<std::int64_t>(file.st_size));
+        }
+        EXPECT_EQ(find.foundInfo(0).ModifiedNs, 1700000000123456789LL);
+        find.setWantTimes(false);
+        find.search();
+        EXPECT_EQ(find.foundInfo(0).ModifiedNs, 0);
+    }
+}
+
 // Trees that branch at different depths: a walk shared between threads splits where the tree
 // first branches and must still give exactly what one thread finds.
 struct ThreadsCase {
