@@ -65,6 +65,9 @@ void appendEscaped(std::string& out, std::string_view text)
 
 std::optional<std::string> unescaped(std::string_view field)
 {
+    // Most fields have nothing escaped: copied whole.
+    if (field.find('\\') == std::string_view::npos)
+        return std::string(field);
     std::string text;
     text.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -103,14 +106,15 @@ template <typename Number> std::optional<Number> number(std::string_view field)
     return value;
 }
 
-std::vector<std::string_view> split(std::string_view line, char separator)
+// Fills parts (reused from line to line, so that reading allocates once) with the pieces of line.
+void split(std::string_view line, char separator, std::vector<std::string_view>& parts)
 {
-    std::vector<std::string_view> parts;
+    parts.clear();
     for (std::size_t start = 0;;) {
         const std::size_t end = line.find(separator, start);
         parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos)
-            return parts;
+            return;
         start = end + 1;
     }
 }
@@ -173,16 +177,19 @@ MetadataCache MetadataCache::load(const std::string& imageDir)
     const std::optional<std::string> text = readCacheFile(paths::joinPath(dir, cacheFileName(imageDir)));
     if (!text)
         return cache;
-    const std::vector<std::string_view> lines = split(*text, '\n');
+    std::vector<std::string_view> lines;
+    split(*text, '\n', lines);
     std::string header(Header);
     header += '\t';
     appendEscaped(header, imageDir);
     if (lines.empty() || lines.front() != header)
         return cache;
+    cache.m_loaded.reserve(lines.size());
+    std::vector<std::string_view> fields;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (lines[i].empty())
             continue;
-        const std::vector<std::string_view> fields = split(lines[i], '\t');
+        split(lines[i], '\t', fields);
         // path, size, time, inode, taken, title, description, details, then each warning
         if (fields.size() < 8)
             return empty();
@@ -222,15 +229,27 @@ const CachedMetadata* MetadataCache::find(const std::string& relativePath, const
 void MetadataCache::keep(std::string relativePath, const FileStamp& stamp, CachedMetadata metadata)
 {
     const auto loaded = m_loaded.find(relativePath);
-    if (loaded == m_loaded.end() || !(loaded->second.Stamp == stamp) || !(loaded->second.Metadata == metadata))
-        m_changed = true;
+    if (loaded != m_loaded.end() && loaded->second.Stamp == stamp && loaded->second.Metadata == metadata) {
+        keepFound(relativePath);
+        return;
+    }
+    m_changed = true;
     m_kept.insert_or_assign(std::move(relativePath), Entry { stamp, std::move(metadata) });
+}
+
+void MetadataCache::keepFound(const std::string& relativePath)
+{
+    const auto loaded = m_loaded.find(relativePath);
+    if (loaded != m_loaded.end() && !loaded->second.Kept) {
+        loaded->second.Kept = true;
+        ++m_keptLoaded;
+    }
 }
 
 std::string MetadataCache::save() const
 {
     // A photo that is gone, or no longer searched for, is dropped too.
-    if (!m_changed && m_kept.size() == m_loaded.size())
+    if (!m_changed && m_keptLoaded == m_loaded.size())
         return {};
     const std::string dir = folder();
     if (dir.empty() || m_imageDir.empty())
@@ -239,7 +258,7 @@ std::string MetadataCache::save() const
     text += '\t';
     appendEscaped(text, m_imageDir);
     text += '\n';
-    for (const auto& [path, entry] : m_kept) {
+    const auto append = [&text](const std::string& path, const Entry& entry) {
         const PhotoInfo& info = entry.Metadata.Info;
         appendEscaped(text, path);
         text += '\t' + std::to_string(entry.Stamp.Size) + '\t' + std::to_string(entry.Stamp.ModifiedNs) + '\t'
@@ -254,7 +273,12 @@ std::string MetadataCache::save() const
             appendEscaped(text, warning);
         }
         text += '\n';
-    }
+    };
+    for (const auto& [path, entry] : m_loaded)
+        if (entry.Kept)
+            append(path, entry);
+    for (const auto& [path, entry] : m_kept)
+        append(path, entry);
     try {
         const std::string lumigal(paths::parentDir(dir));
         makePrivateFolder(std::string(paths::parentDir(lumigal)));

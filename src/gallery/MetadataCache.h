@@ -43,6 +43,8 @@ public:
     /// Keeps what was read of a photo in this run; every photo the run found is given once, by
     /// find's hit or by a fresh read, and only those stay.
     void keep(std::string relativePath, const FileStamp& stamp, CachedMetadata metadata);
+    /// Keeps what find gave for the photo at relativePath, as it is: no copy.
+    void keepFound(const std::string& relativePath);
 
     /// Writes the cache when it differs from what was loaded, whole or not at all. Returns the
     /// problem met as a warning; empty when it was written or had no need to be. A cache that
@@ -56,11 +58,13 @@ private:
     struct Entry {
         FileStamp Stamp;
         CachedMetadata Metadata;
+        bool Kept = false; ///< a loaded entry that this run keeps as it is
     };
 
     std::string m_imageDir;
     std::unordered_map<std::string, Entry> m_loaded;
-    std::unordered_map<std::string, Entry> m_kept;
+    std::unordered_map<std::string, Entry> m_kept; ///< what is new or changed
+    std::size_t m_keptLoaded = 0;
     bool m_changed = false;
 };
 

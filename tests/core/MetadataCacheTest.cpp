@@ -123,6 +123,27 @@ TEST_F(MetadataCacheTest, TheCacheIsPrivateAndADamagedOneIsReadAgainFromThePhoto
     }
 }
 
+TEST_F(MetadataCacheTest, ARunWithNothingChangedLeavesTheCacheAndAGonePhotoIsDropped)
+{
+    fs::copy_file(photo, tree.path("pics/boats.jpg"));
+    EXPECT_EQ(caption(), "Old");
+    const std::string cache = cacheFile();
+    const std::string kept = ScratchDir::readFile(cache);
+    struct stat before { };
+    ASSERT_EQ(::stat(cache.c_str(), &before), 0);
+    EXPECT_EQ(caption(), "Old");
+    struct stat after { };
+    ASSERT_EQ(::stat(cache.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "written again with nothing changed";
+
+    fs::remove(tree.path("pics/boats.jpg"));
+    EXPECT_EQ(caption(), "Old");
+    const std::string left = ScratchDir::readFile(cache);
+    EXPECT_EQ(left.find("boats.jpg"), std::string::npos) << left;
+    EXPECT_NE(left.find("harbour.jpg\t"), std::string::npos) << left;
+    EXPECT_NE(kept.find("boats.jpg\t"), std::string::npos) << kept;
+}
+
 TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
 {
     EXPECT_EQ(caption(), "Old");
