@@ -32,12 +32,15 @@ bool isAsciiAlphanumeric(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-} // namespace
-
-std::string text(std::string_view utf8)
+// ASCII that a page shows as it stands: no markup character, no control.
+bool isPlainText(unsigned char c)
 {
-    std::string out;
-    out.reserve(utf8.size());
+    return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') || c == '\t'
+        || c == '\n';
+}
+
+void appendEscapedText(std::string& out, std::string_view utf8)
+{
     forEachChar(utf8, [&](char32_t c) {
         switch (c) {
         case '&':
@@ -59,6 +62,28 @@ std::string text(std::string_view utf8)
             appendUtf8(out, isControl(c) ? Replacement : c);
         }
     });
+}
+
+} // namespace
+
+std::string text(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    // Runs of ASCII that need no escape, most of any text, are copied as they stand; only the
+    // bytes between them are read character by character. A run never splits a character: no
+    // byte of a multibyte one is ASCII.
+    for (std::size_t start = 0; start < utf8.size();) {
+        std::size_t end = start;
+        while (end < utf8.size() && isPlainText(static_cast<unsigned char>(utf8[end])))
+            ++end;
+        out.append(utf8.substr(start, end - start));
+        start = end;
+        while (end < utf8.size() && !isPlainText(static_cast<unsigned char>(utf8[end])))
+            ++end;
+        appendEscapedText(out, utf8.substr(start, end - start));
+        start = end;
+    }
     return out;
 }
 

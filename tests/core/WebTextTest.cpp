@@ -32,7 +32,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
             "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
         // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
         WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
-        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
+        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" },
+        // Plain letters around what is escaped or read as characters, and a cut character.
+        WebTextCase { "ACutCharacterBeforeALetter",
+            "a\xC3"
+            "b",
+            "a\xC3\x83"
+            "b",
+            "a%C3b",
+            "\"a\xC3\x83"
+            "b\"" },
+        WebTextCase { "DeleteBetweenLetters", "x\x7Fy", "x\xEF\xBF\xBDy", "x%7Fy", "\"x\\7F y\"" },
+        WebTextCase { "LettersMarkupAndEuro", "a<b\xE2\x82\xAC", "a&lt;b\xE2\x82\xAC", "a%3Cb%E2%82%AC",
+            "\"a\\3C b\xE2\x82\xAC\"" }),
     [](const testing::TestParamInfo<WebTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
