@@ -277,6 +277,9 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
 
     search.setRecursive(options.IncludeSubDirs);
     search.setWantSizes(!options.HideImageSize);
+    // Photo details are cached by file time, and a date order falls back on it: the walk looks
+    // each photo up once for both.
+    search.setWantTimes(PhotoDetails::wanted(options));
 
     // The gallery shows the formats' groups of images in the order of their table.
     const std::vector<const ImageFormat*> ticked = tickedFormats(options);

@@ -2,6 +2,7 @@
 #include "gallery/PhotoDetails.h"
 
 #include "common/PathRules.h"
+#include "gallery/CaptionFiles.h"
 #include "gallery/MetadataCache.h"
 #include "gallery/PhotoMetadata.h"
 #include "gallery/SidecarCaption.h"
@@ -38,10 +39,16 @@ struct PhotoReading {
     std::optional<FileStamp> Stamp; ///< none when the file could not be looked at
     /// What its metadata said, before a caption file had its say: what the cache keeps.
     std::optional<CachedMetadata> Embedded;
+    bool FromCache = false; ///< the cache knew it: kept there as it is
 };
 
-std::optional<FileStamp> fileStamp(const std::string& photo)
+// What the walk learnt of the photo when it was asked to, else a look at the file.
+std::optional<FileStamp> fileStamp(const std::string& photo, const FileSearch& search, std::size_t found)
 {
+    if (search.wantTimes()) {
+        const FoundFileInfo known = search.foundInfo(found);
+        return FileStamp { known.Size, known.ModifiedNs, known.Inode };
+    }
     struct stat info { };
     if (::stat(photo.c_str(), &info) != 0)
         return std::nullopt;
@@ -51,15 +58,16 @@ std::optional<FileStamp> fileStamp(const std::string& photo)
 
 // The photo's embedded metadata, from the cache when its file is unchanged; module gives the
 // metadata module, loaded the first time a photo must be read.
-PhotoReading readPhoto(const std::string& photo, std::string_view relativePath, bool captions,
-    const MetadataCache& cache, const std::function<const MetadataModule&()>& module)
+PhotoReading readPhoto(const std::string& photo, std::optional<FileStamp> stamp, std::string_view relativePath,
+    const CaptionFiles* captions, const MetadataCache& cache, const std::function<const MetadataModule&()>& module)
 {
     PhotoReading reading;
-    reading.Stamp = fileStamp(photo);
+    reading.Stamp = stamp;
     const CachedMetadata* known = reading.Stamp ? cache.find(std::string(relativePath), *reading.Stamp) : nullptr;
     if (known) {
         reading.Info = known->Info;
         reading.Warnings = known->Warnings;
+        reading.FromCache = true;
     } else {
         try {
             std::vector<std::string> problems;
@@ -71,11 +79,12 @@ PhotoReading readPhoto(const std::string& photo, std::string_view relativePath, 
             reading.Warnings.push_back(error.what());
         }
     }
-    if (reading.Stamp)
+    if (reading.Stamp && !known)
         reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
     if (!captions)
         reading.Info.Caption = {};
-    else if (SidecarCaption sidecar = readSidecarCaption(photo); sidecar.Caption || sidecar.Warning) {
+    else if (captions->mayExist(sidecarPath(photo))) {
+        SidecarCaption sidecar = readSidecarCaption(photo);
         if (sidecar.Warning)
             reading.Warnings.push_back(std::move(*sidecar.Warning));
         // The caption file is the photographer's last word: it replaces what is embedded.
@@ -97,7 +106,10 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     PhotoDetails details;
     if (!wanted(options))
         return details;
-    const bool captions = wantsCaptions(options);
+    // The photos' folders are listed once for their caption files, rather than one look per photo.
+    const std::optional<CaptionFiles> captionFiles
+        = wantsCaptions(options) ? std::optional(CaptionFiles::list(search)) : std::nullopt;
+    const bool captions = captionFiles.has_value();
     // Only a run that meets a new or changed photo loads the metadata module.
     std::once_flag loaded;
     const MetadataModule* shared = nullptr;
@@ -116,8 +128,9 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         try {
             for (std::size_t i = next++; i < count && !failed; i = next++) {
                 const std::string photo = search.foundFile(i);
-                readings[i] = readPhoto(
-                    photo, std::string_view(photo).substr(search.foundInfo(i).RelOffset), captions, cache, module);
+                readings[i] = readPhoto(photo, fileStamp(photo, search, i),
+                    std::string_view(photo).substr(search.foundInfo(i).RelOffset),
+                    captionFiles ? &*captionFiles : nullptr, cache, module);
             }
         } catch (...) {
             // Only the first failure is kept; the others stop at their next photo.
@@ -144,11 +157,14 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     if (paths::isAbsolute(options.LastDir)) {
         std::string relativePath;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!readings[i].Embedded)
+            if (!readings[i].Embedded && !readings[i].FromCache)
                 continue;
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
-            cache.keep(relativePath, *readings[i].Stamp, std::move(*readings[i].Embedded));
+            if (readings[i].FromCache)
+                cache.keepFound(relativePath);
+            else
+                cache.keep(relativePath, *readings[i].Stamp, std::move(*readings[i].Embedded));
         }
         if (std::string problem = cache.save(); !problem.empty())
             details.m_warnings.push_back(std::move(problem));

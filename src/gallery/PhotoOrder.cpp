@@ -2,6 +2,7 @@
 #include "gallery/PhotoOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <sys/stat.h>
 
@@ -19,40 +20,18 @@ unsigned char folded(char c)
     return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
-// <0, 0 or >0 as a comes before, with or after b in natural order, folding ASCII case.
-int compareNaturally(std::string_view a, std::string_view b)
+// Appends the key of one run of digits: a byte that sorts like a digit against any other
+// character, then the run's length and digits without leading zeros (one digit kept), so that
+// two runs compare by their value and equal values by nothing more.
+void appendNumberKey(std::string& key, std::string_view digits)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            // Leading zeros do not count, so a run's value decides: first its length, then its digits.
-            while (i < a.size() && a[i] == '0' && i + 1 < a.size() && isDigit(a[i + 1]))
-                ++i;
-            while (j < b.size() && b[j] == '0' && j + 1 < b.size() && isDigit(b[j + 1]))
-                ++j;
-            std::size_t endA = i;
-            std::size_t endB = j;
-            while (endA < a.size() && isDigit(a[endA]))
-                ++endA;
-            while (endB < b.size() && isDigit(b[endB]))
-                ++endB;
-            if (endA - i != endB - j)
-                return endA - i < endB - j ? -1 : 1;
-            if (const int digits = a.substr(i, endA - i).compare(b.substr(j, endB - j)))
-                return digits;
-            i = endA;
-            j = endB;
-            continue;
-        }
-        if (folded(a[i]) != folded(b[j]))
-            return folded(a[i]) < folded(b[j]) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove_prefix(1);
+    key += '0';
+    const auto length = static_cast<std::uint32_t>(digits.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        key += static_cast<char>((length >> shift) & 0xFF);
+    key += digits;
 }
 
 // One step of a path: the text up to the next "/", and whether a "/" ends it.
@@ -65,43 +44,67 @@ std::string_view nextPart(std::string_view& path, bool& folder)
     return part;
 }
 
-std::int64_t fileTime(const std::string& path)
+// Found file i's modification time in seconds: what the walk learnt when it was asked to.
+std::int64_t fileTime(const FileSearch& search, std::size_t i)
 {
+    if (search.wantTimes()) {
+        const std::int64_t ns = search.foundInfo(i).ModifiedNs;
+        return ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
+    }
     struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
+    return ::stat(search.foundFile(i).c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
 }
 
 } // namespace
 
+std::string naturalSortKey(std::string_view path)
+{
+    std::string key;
+    key.reserve(path.size() + 16);
+    while (!path.empty()) {
+        bool folder = false;
+        const std::string_view part = nextPart(path, folder);
+        // A folder's own files come before its subfolders.
+        key += folder ? '\2' : '\1';
+        for (std::size_t i = 0; i < part.size();) {
+            if (!isDigit(part[i])) {
+                key += static_cast<char>(folded(part[i++]));
+                continue;
+            }
+            const std::size_t start = i;
+            while (i < part.size() && isDigit(part[i]))
+                ++i;
+            appendNumberKey(key, part.substr(start, i - start));
+        }
+        // Ends the part below anything that may follow in a longer one.
+        key += '\0';
+    }
+    return key;
+}
+
 bool naturalLess(std::string_view a, std::string_view b)
 {
-    std::string_view restA = a;
-    std::string_view restB = b;
-    while (!restA.empty() && !restB.empty()) {
-        bool folderA = false;
-        bool folderB = false;
-        const std::string_view partA = nextPart(restA, folderA);
-        const std::string_view partB = nextPart(restB, folderB);
-        // A folder's own files come before its subfolders.
-        if (folderA != folderB)
-            return folderB;
-        if (const int order = compareNaturally(partA, partB))
-            return order < 0;
-    }
-    if (restA.empty() != restB.empty())
-        return restA.empty();
-    return a < b;
+    const std::string keyA = naturalSortKey(a);
+    const std::string keyB = naturalSortKey(b);
+    return keyA != keyB ? keyA < keyB : a < b;
 }
 
 std::vector<std::size_t> sortedPhotos(std::span<const PhotoSortKey> keys, std::int32_t sort)
 {
     std::vector<std::size_t> order(keys.size());
     std::iota(order.begin(), order.end(), std::size_t { 0 });
+    // Each name's key is made once, not once per comparison.
+    std::vector<std::string> nameKeys;
+    nameKeys.reserve(keys.size());
+    for (const PhotoSortKey& key : keys)
+        nameKeys.push_back(naturalSortKey(key.Name));
     const auto time = [&](std::size_t i) { return keys[i].Taken.value_or(keys[i].FileTime); };
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
         if (sort != SortByName && time(x) != time(y))
             return sort == SortNewestFirst ? time(x) > time(y) : time(x) < time(y);
-        return naturalLess(keys[x].Name, keys[y].Name);
+        if (nameKeys[x] != nameKeys[y])
+            return nameKeys[x] < nameKeys[y];
+        return keys[x].Name < keys[y].Name;
     });
     return order;
 }
@@ -133,9 +136,11 @@ std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<
             PhotoSortKey& key = keys.emplace_back();
             search.appendRelativePath(i, key.Name);
             if (rules.Sort != SortByName) {
-                key.FileTime = fileTime(search.foundFile(i));
                 if (taken)
                     key.Taken = taken(i);
+                // The file's time only stands in for a date taken that is not known.
+                if (!key.Taken)
+                    key.FileTime = fileTime(search, i);
             }
         }
     PhotoGroup& group = groups.emplace_back();

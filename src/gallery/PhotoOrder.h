@@ -39,6 +39,11 @@ struct PhotoSortKey {
 /// the raw bytes, so the order is total.
 bool naturalLess(std::string_view a, std::string_view b);
 
+/// A key for natural order: for two paths with different keys, the smaller key's path comes
+/// first in naturalLess; equal keys leave the order to the raw bytes. Sorting many paths makes
+/// each key once.
+std::string naturalSortKey(std::string_view path);
+
 /// The positions of keys in the order sort (a WebOptions::Sort value) asks for: by name in
 /// natural order, or by date taken (a photo without one by its file time) oldest or newest
 /// first, equal times by name.

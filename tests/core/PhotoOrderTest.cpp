@@ -35,7 +35,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrder,
         NaturalCase { "FoldersInNaturalOrder", "f2/z.jpg", "f10/a.jpg" },
         NaturalCase { "SubfolderAfterItsParentsFiles", "a/z.jpg", "a/b/a.jpg" },
         NaturalCase { "FolderBeforeASiblingNamedLikeIt", "a/b/x.jpg", "a b/x.jpg" },
-        NaturalCase { "HugeNumbersWithoutOverflow", "n99999999999999999999.jpg", "n100000000000000000000.jpg" }),
+        NaturalCase { "HugeNumbersWithoutOverflow", "n99999999999999999999.jpg", "n100000000000000000000.jpg" },
+        // Names that share their start: the shared bytes end inside a number, a folder or a name.
+        NaturalCase { "SharedStartEndsInsideANumber", "IMG_0019.jpg", "IMG_0100.jpg" },
+        NaturalCase { "SharedStartEndsInsideZeros", "IMG_009.jpg", "IMG_0010.jpg" },
+        NaturalCase { "SharedZerosThenTheNumbersTie", "IMG_0007.jpg", "IMG_007.jpg" },
+        NaturalCase { "SharedNumberThenLetters", "IMG_12a.jpg", "IMG_12B.jpg" },
+        NaturalCase { "SharedFolderStartEndsInsideANumber", "day_9/z.jpg", "day_10/a.jpg" },
+        NaturalCase { "SharedFolderThenItsFilesBeforeItsSubfolders", "day/zz.jpg", "day/z/a.jpg" },
+        NaturalCase { "SharedStartThenTheFolderPartEndsFirst", "ab/x.jpg", "abc/x.jpg" }),
     [](const testing::TestParamInfo<NaturalCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(NaturalOrderTest, NothingIsBeforeItself)
