@@ -207,6 +207,28 @@ bool encode(Image& image, const LumigalThumbnailOutput& output, LumigalThumbnail
     return true;
 }
 
+// The pixels of this thread's last decode, kept for its next: a photo's decode, a few
+// megabytes, would otherwise be handed back to the system when it is freed and faulted in page
+// by page for the next photo. A decode larger than MaxKeptPixels bytes gets memory of its own.
+constexpr std::size_t MaxKeptPixels = std::size_t { 64 } << 20;
+thread_local std::vector<unsigned char> keptPixels;
+
+// The pixels of image in memory, in keptPixels where they fit; valid until the next call on
+// this thread. Nothing when they cannot be decoded.
+Image copyToMemory(const Image& image)
+{
+    const auto bytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_IMAGE(image.get()));
+    if (bytes > MaxKeptPixels)
+        return Image(vips_image_copy_memory(image.get()));
+    if (keptPixels.size() < bytes)
+        keptPixels.resize(bytes);
+    Image target(vips_image_new_from_memory(keptPixels.data(), bytes, vips_image_get_width(image.get()),
+        vips_image_get_height(image.get()), vips_image_get_bands(image.get()), vips_image_get_format(image.get())));
+    if (!target || vips_image_write(image.get(), target.get()) != 0)
+        return nullptr;
+    return target;
+}
+
 Image ref(VipsImage* image)
 {
     return Image(static_cast<VipsImage*>(g_object_ref(image)));
@@ -327,7 +349,7 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
         // The other pictures are shrunk from the pixels in memory; without this each would
         // decode the file again, and a stream cannot be read twice.
         if (count > 1) {
-            Image inMemory(vips_image_copy_memory(decoded.get()));
+            Image inMemory = copyToMemory(decoded);
             if (!inMemory)
                 return unreadable(); // pixels are decoded only now, so a damaged file shows up here
             decoded = std::move(inMemory);
@@ -378,4 +400,5 @@ LUMIGAL_IMAGING_EXPORT void lumigalImagingEndThread(void)
     // nothing to free and must not be called.
     if (vipsStarted)
         vips_thread_shutdown();
+    std::vector<unsigned char>().swap(keptPixels);
 }
