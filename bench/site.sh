@@ -67,16 +67,17 @@ site, vips = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
 print(f"site / vipsthumbnail: {site / vips:.2f}x (goal: at most 1.0x)")
 PY
 
-    # The last timed run left the whole site made; the run of its pages alone makes its
-    # thumbnails once before it is timed.
+    # Both sites are made once before they are timed (hyperfine's --prepare above removed the
+    # whole site before each run of either command). A run takes milliseconds: many runs.
     pages="$work/pages-$images"
     pages_settings="$work/pages-$images.ini"
     printf '[Web]\nStyle=1\nViewer=1\nAlbums=1\nHighDensity=0\nSiteFolder=%s\n[Thumbnails]\nLargeSize=0\n' \
         "$pages" >"$pages_settings"
+    "$cli" --settings "$settings" --quiet --site "$site" "$pics"
     "$cli" --settings "$pages_settings" --quiet "$pics"
     touch "$work/before-rerun"
     echo "uptime: $(uptime)"
-    hyperfine --warmup 1 --runs "$runs" --export-json "$work/rerun-$images.json" \
+    hyperfine -N --warmup 3 --runs $((runs * 10)) --export-json "$work/rerun-$images.json" \
         --export-markdown "$work/rerun-$images.md" \
         -n "site re-run, nothing changed ($images)" "$cli --settings $settings --quiet --site $site $pics" \
         -n "site pages, no picture to make ($images)" "$cli --settings $pages_settings --quiet $pics"
