@@ -152,9 +152,14 @@ TEST_P(ThumbnailBatchWorkersTest, ACancelStopsTheBatchAndKeepsWhatWasMade)
     EXPECT_EQ(run("out", {}, GetParam()).Decoded, 0u);
 }
 
+std::string workerCountName(const testing::TestParamInfo<std::size_t>& workers)
+{
+    static const char* const Names[] = { "", "OneWorker", "TwoWorkers", "ThreeWorkers" };
+    return Names[workers.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, ThumbnailBatchWorkersTest,
-    testing::Values(std::size_t { 1 }, std::size_t { 2 }, std::size_t { 3 }),
-    [](const testing::TestParamInfo<std::size_t>& workers) { return std::to_string(workers.param) + "Workers"; });
+    testing::Values(std::size_t { 1 }, std::size_t { 2 }, std::size_t { 3 }), workerCountName);
 
 } // namespace
 } // namespace lumigal
