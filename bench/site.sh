@@ -9,6 +9,11 @@
 #   vipsthumbnail -P2    only the 1600 px copies of the same files, two processes (xargs -P2)
 # and prints the ratio. Goal: the site at most 1.0x the two-process vipsthumbnail.
 #
+# Then a second run of the same site with nothing changed, which must decode nothing, against
+# a run of the same photos' site pages with no picture to make: a site always has thumbnails,
+# so that run's settings leave out every other size (no doubles, no web-sized copies) and its
+# thumbnails are made beforehand. Goal: the re-run at most 1.2x that run.
+#
 #   bench/site.sh                  48, then 200 images; Release build in build-release/
 #   IMAGES=48 bench/site.sh        one count only
 set -euo pipefail
@@ -61,6 +66,30 @@ import json, sys
 site, vips = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
 print(f"site / vipsthumbnail: {site / vips:.2f}x (goal: at most 1.0x)")
 PY
-    rm -rf "$pics" "$site" "$vips_out"
+
+    # Both sites are made once before they are timed (hyperfine's --prepare above removed the
+    # whole site before each run of either command). A run takes milliseconds: many runs.
+    pages="$work/pages-$images"
+    pages_settings="$work/pages-$images.ini"
+    printf '[Web]\nStyle=1\nViewer=1\nAlbums=1\nHighDensity=0\nSiteFolder=%s\n[Thumbnails]\nLargeSize=0\n' \
+        "$pages" >"$pages_settings"
+    "$cli" --settings "$settings" --quiet --site "$site" "$pics"
+    "$cli" --settings "$pages_settings" --quiet "$pics"
+    touch "$work/before-rerun"
+    echo "uptime: $(uptime)"
+    hyperfine -N --warmup 3 --runs $((runs * 10)) --export-json "$work/rerun-$images.json" \
+        --export-markdown "$work/rerun-$images.md" \
+        -n "site re-run, nothing changed ($images)" "$cli --settings $settings --quiet --site $site $pics" \
+        -n "site pages, no picture to make ($images)" "$cli --settings $pages_settings --quiet $pics"
+    cat "$work/rerun-$images.md"
+    remade=$(find "$site/thumbs" "$site/thumbs2x" "$site/medium" "$site/large" -type f ! -name '.*' -newer "$work/before-rerun" |
+        wc -l)
+    echo "pictures the re-runs wrote: $remade (goal: 0)"
+    python3 - "$work/rerun-$images.json" <<'PY'
+import json, sys
+rerun, pages = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
+print(f"re-run / pages alone: {rerun / pages:.2f}x (goal: at most 1.2x)")
+PY
+    rm -rf "$pics" "$site" "$vips_out" "$pages"
 done
 echo "uptime: $(uptime)"

@@ -171,8 +171,11 @@ private:
         m_next = 0;
         m_done = done;
         m_finished = 0;
-        const std::size_t threads
-            = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), m_jobs.size());
+        // libvips works single-threaded in each of them (the imaging module), so one per core
+        // keeps every core busy without two pipelines fighting over one.
+        const std::size_t wanted
+            = m_hooks.Workers > 0 ? m_hooks.Workers : std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t threads = std::min(wanted, m_jobs.size());
         std::vector<std::thread> workers;
         workers.reserve(threads);
         for (std::size_t t = 0; t < threads; ++t)

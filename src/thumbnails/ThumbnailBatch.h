@@ -40,6 +40,10 @@ struct ThumbnailBatchHooks {
     /// thumbnail is begun, those finished stay and go into the index, and CancelledError is
     /// thrown once every thread has ended.
     std::function<bool()> Cancelled;
+    /// How many images are made at once, each on a thread of its own with its own decode, so
+    /// that at most this many decoded images are held at once; 0: one per core. The files are
+    /// the same for any count.
+    std::size_t Workers = 0;
 };
 
 struct ThumbnailBatchResult {
@@ -52,16 +56,16 @@ struct ThumbnailBatchResult {
     std::size_t Made = 0; ///< thumbnails written (the others were up to date or unreadable)
 };
 
-/// Makes the thumbnails of jobs in folder on all cores. A thumbnail that is not older than its
-/// image and was made with the same spec (the folder's ThumbnailIndex says so) is kept as it
-/// is. An image that cannot be decoded gets no thumbnail and is listed, the batch goes on.
-/// Every file and folder below folder is reached without following a link. Before the first
-/// write every target is checked: one that would replace a protected file, a file the index
-/// does not list as made here, or anything that is not a regular file, and a link or non-folder
-/// on the way, fail the batch with nothing written. Any other failure (a thumbnail that cannot
-/// be written) stops the batch and is thrown once every thread has ended; thumbnails finished
-/// before stay and go into the index, none is left half-written. The index keeps only the
-/// thumbnails still there.
+/// Makes the thumbnails of jobs in folder on all cores (or hooks.Workers threads). A thumbnail
+/// that is not older than its image and was made with the same spec (the folder's
+/// ThumbnailIndex says so) is kept as it is. An image that cannot be decoded gets no thumbnail
+/// and is listed, the batch goes on. Every file and folder below folder is reached without
+/// following a link. Before the first write every target is checked: one that would replace a
+/// protected file, a file the index does not list as made here, or anything that is not a
+/// regular file, and a link or non-folder on the way, fail the batch with nothing written. Any
+/// other failure (a thumbnail that cannot be written) stops the batch and is thrown once every
+/// thread has ended; thumbnails finished before stay and go into the index, none is left
+/// half-written. The index keeps only the thumbnails still there.
 ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
 

@@ -94,7 +94,26 @@ TEST_F(SitePictureSetsTest, AMissingSizeDecodesOnlyItsPhotoAndWritesOnlyThatSize
     EXPECT_EQ(fs::last_write_time(tree.path("site/large/a.jpg")), large);
 }
 
-// Each size from the one decode has the size that a batch of that size alone makes.
+// How far apart two pictures of one size are: the mean of their pixels' absolute differences,
+// 0 to 255; 255 when either cannot be read.
+double meanDifference(const std::string& one, const std::string& other)
+{
+    VipsImage* a = vips_image_new_from_file(one.c_str(), nullptr);
+    VipsImage* b = vips_image_new_from_file(other.c_str(), nullptr);
+    VipsImage* difference = nullptr;
+    VipsImage* absolute = nullptr;
+    double mean = 255;
+    if (a && b && vips_subtract(a, b, &difference, nullptr) == 0 && vips_abs(difference, &absolute, nullptr) == 0
+        && vips_avg(absolute, &mean, nullptr) != 0)
+        mean = 255;
+    for (VipsImage* image : { a, b, difference, absolute })
+        if (image)
+            g_object_unref(image);
+    return mean;
+}
+
+// Each size from the one decode has the size that a batch of that size alone makes, and
+// (shrunk in steps from the larger sizes rather than in one from the decode) its picture.
 struct SizeCase {
     const char* Folder;
     ThumbnailSpec Spec;
@@ -110,10 +129,13 @@ TEST_P(SitePictureSizeTest, IsTheSizeItsOwnBatchMakes)
         jobs.push_back(ThumbnailJob { tree.path("pics/" + picture), picture });
     const ThumbnailBatchResult alone = makeThumbnails(tree.path("alone"), jobs, GetParam().Spec);
     ASSERT_TRUE(alone.Unreadable.empty());
-    for (const std::string& picture : Pictures)
-        EXPECT_EQ(pictureSize(tree.path("site/" + std::string(GetParam().Folder) + "/" + picture)),
-            pictureSize(tree.path("alone/" + picture)))
-            << picture;
+    for (const std::string& picture : Pictures) {
+        const std::string inSite = tree.path("site/" + std::string(GetParam().Folder) + "/" + picture);
+        EXPECT_EQ(pictureSize(inSite), pictureSize(tree.path("alone/" + picture))) << picture;
+        // Black and white halves: a picture turned, mirrored or shifted differs by half its
+        // range; the steps only soften the edge between them a little differently.
+        EXPECT_LT(meanDifference(inSite, tree.path("alone/" + picture)), 4.0) << picture;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SitePictureSizeTest,

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
@@ -205,6 +207,86 @@ bool encode(Image& image, const LumigalThumbnailOutput& output, LumigalThumbnail
     return true;
 }
 
+// The pixels of this thread's last decode, kept for its next: a photo's decode, a few
+// megabytes, would otherwise be handed back to the system when it is freed and faulted in page
+// by page for the next photo. A decode larger than MaxKeptPixels bytes gets memory of its own.
+constexpr std::size_t MaxKeptPixels = std::size_t { 64 } << 20;
+thread_local std::vector<unsigned char> keptPixels;
+
+// The pixels of image in memory, in keptPixels where they fit; valid until the next call on
+// this thread. Nothing when they cannot be decoded.
+Image copyToMemory(const Image& image)
+{
+    const auto bytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_IMAGE(image.get()));
+    if (bytes > MaxKeptPixels)
+        return Image(vips_image_copy_memory(image.get()));
+    if (keptPixels.size() < bytes)
+        keptPixels.resize(bytes);
+    Image target(vips_image_new_from_memory(keptPixels.data(), bytes, vips_image_get_width(image.get()),
+        vips_image_get_height(image.get()), vips_image_get_bands(image.get()), vips_image_get_format(image.get())));
+    if (!target || vips_image_write(image.get(), target.get()) != 0)
+        return nullptr;
+    return target;
+}
+
+Image ref(VipsImage* image)
+{
+    return Image(static_cast<VipsImage*>(g_object_ref(image)));
+}
+
+std::int64_t area(VipsImage* image)
+{
+    return std::int64_t(vips_image_get_width(image)) * vips_image_get_height(image);
+}
+
+// Encodes each of wanted, of the sizes given, into made (parallel to them) from decoded, the
+// picture of largest, largest first. Each other picture is shrunk from the smallest one made
+// before it that holds it, not from the decode: a thumbnail comes from its double, the double
+// from the smaller copy. Lanczos steps of about a half keep the detail of one big step at a
+// fraction of the cost of shrinking every size from the largest. False when one cannot be made.
+bool makePictures(const Image& decoded, std::size_t largest, const std::vector<std::pair<int, int>>& sizes,
+    std::span<const LumigalThumbnailOutput> wanted, std::vector<LumigalThumbnailImage>& made)
+{
+    std::vector<std::size_t> order(wanted.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    // Largest first; of equal ones the first, which is largest itself.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::int64_t(sizes[a].first) * sizes[a].second > std::int64_t(sizes[b].first) * sizes[b].second;
+    });
+    std::vector<Image> shrunk; // the pictures in memory a smaller one may come from
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const std::size_t k = order[n];
+        const auto [width, height] = sizes[k];
+        VipsImage* from = decoded.get();
+        for (const Image& picture : shrunk)
+            if (vips_image_get_width(picture.get()) >= width && vips_image_get_height(picture.get()) >= height
+                && area(picture.get()) < area(from))
+                from = picture.get();
+        // The largest picture, and any other as large (never enlarged), is the one it comes from.
+        Image picture;
+        if (k == largest || width >= vips_image_get_width(from) || height >= vips_image_get_height(from)) {
+            picture = ref(from);
+        } else {
+            VipsImage* out = nullptr;
+            if (!step(picture,
+                    vips_thumbnail_image(
+                        from, &out, width, "height", height, "size", VIPS_SIZE_FORCE, "no_rotate", TRUE, nullptr),
+                    out))
+                return false;
+            if (n + 1 < order.size()) {
+                Image inMemory(vips_image_copy_memory(picture.get()));
+                if (!inMemory)
+                    return false;
+                picture = std::move(inMemory);
+                shrunk.push_back(ref(picture.get()));
+            }
+        }
+        if (!encode(picture, wanted[k], made[k]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
@@ -267,33 +349,17 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
         // The other pictures are shrunk from the pixels in memory; without this each would
         // decode the file again, and a stream cannot be read twice.
         if (count > 1) {
-            Image inMemory(vips_image_copy_memory(decoded.get()));
+            Image inMemory = copyToMemory(decoded);
             if (!inMemory)
                 return unreadable(); // pixels are decoded only now, so a damaged file shows up here
             decoded = std::move(inMemory);
         }
-        made.reserve(wanted.size());
-        for (std::size_t k = 0; k < wanted.size(); ++k) {
-            const auto [width, height] = count > 1 ? sizes[k] : std::pair { 0, 0 };
-            // The largest picture, and any other as large (never enlarged), is the decode itself.
-            const bool asDecoded = k == largest || width >= vips_image_get_width(decoded.get())
-                || height >= vips_image_get_height(decoded.get());
-            Image picture(asDecoded ? static_cast<VipsImage*>(g_object_ref(decoded.get())) : nullptr);
-            VipsImage* out = nullptr;
-            if (!picture
-                && !step(picture,
-                    vips_thumbnail_image(decoded.get(), &out, width, "height", height, "size", VIPS_SIZE_FORCE,
-                        "no_rotate", TRUE, nullptr),
-                    out)) {
-                drop();
-                return unreadable();
-            }
-            LumigalThumbnailImage image {};
-            if (!encode(picture, wanted[k], image)) {
-                drop();
-                return unreadable();
-            }
-            made.push_back(image);
+        if (count == 1)
+            sizes.emplace_back(vips_image_get_width(decoded.get()), vips_image_get_height(decoded.get()));
+        made.resize(wanted.size());
+        if (!makePictures(decoded, largest, sizes, wanted, made)) {
+            drop();
+            return unreadable();
         }
         std::copy(made.begin(), made.end(), images);
         return LumigalImagingOk;
@@ -334,4 +400,5 @@ LUMIGAL_IMAGING_EXPORT void lumigalImagingEndThread(void)
     // nothing to free and must not be called.
     if (vipsStarted)
         vips_thread_shutdown();
+    std::vector<unsigned char>().swap(keptPixels);
 }
