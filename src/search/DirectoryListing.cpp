@@ -73,12 +73,15 @@ int DirectoryLister::list(const DirHandle& dir, bool mayBeSkipped)
 
 std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint32_t dirIndex) const
 {
-    const std::uint32_t device = out.deviceIndex(m_device);
+    WalkDir& dir = out.Dirs[dirIndex];
+    dir.FirstFile = static_cast<std::uint32_t>(out.Files.size());
+    dir.Device = out.deviceIndex(m_device);
     for (const File& file : m_files) {
         // Only a link leads to another file system, now and then.
-        const std::uint32_t fileDevice = file.Device == m_device ? device : out.deviceIndex(file.Device);
-        out.Files.push_back(
-            WalkFile { dirIndex, out.Names.add(name(file.Name)), file.PatternMask, fileDevice, file.Size, file.Inode });
+        if (file.Device != m_device)
+            out.DeviceExceptions.push_back(
+                WalkDeviceException { static_cast<std::uint32_t>(out.Files.size()), out.deviceIndex(file.Device) });
+        out.Files.push_back(WalkFile { out.Names.add(name(file.Name)), file.PatternMask, file.Size, file.Inode });
         if (m_wantTimes)
             out.Times.push_back(file.ModifiedNs);
     }

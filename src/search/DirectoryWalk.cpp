@@ -67,7 +67,7 @@ private:
             ? openat(m_base, m_anchor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
             : openat(m_base, startName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int startError = errno;
-        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(startName) });
+        m_result.Dirs.push_back(WalkDir { 0, m_result.Names.add(startName), 0, 0 });
         if (startFd < 0)
             fail(startName.empty() ? "read directory" : "enter directory", 0, startError);
         if (const int error = m_current.adopt(startFd))
@@ -89,7 +89,7 @@ private:
                 = openat(m_current.fd(), m_result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             const int openError = errno;
             child.Dir = static_cast<std::uint32_t>(m_result.Dirs.size());
-            m_result.Dirs.push_back(WalkDir { parent, name });
+            m_result.Dirs.push_back(WalkDir { parent, name, static_cast<std::uint32_t>(m_result.Files.size()), 0 });
             if (fd < 0)
                 fail("enter directory", child.Dir, openError);
             // The parent stays open: when the child has no subdirectories, as most photo
@@ -209,11 +209,16 @@ struct Part {
 void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
 {
     const auto offset = static_cast<std::uint32_t>(out.Dirs.size());
+    const auto fileOffset = static_cast<std::uint32_t>(out.Files.size());
     for (std::uint32_t d = 0; !part.Dirs.empty(); ++d) {
         const WalkDir dir = part.Dirs.front();
         part.Dirs.pop_front();
-        out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)) });
+        out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)),
+            dir.FirstFile + fileOffset, out.deviceIndex(part.Devices[dir.Device]) });
     }
+    for (const WalkDeviceException& exception : part.DeviceExceptions)
+        out.DeviceExceptions.push_back(
+            WalkDeviceException { exception.File + fileOffset, out.deviceIndex(part.Devices[exception.Device]) });
     while (!part.Times.empty()) {
         out.Times.push_back(part.Times.front());
         part.Times.pop_front();
@@ -221,9 +226,7 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
     while (!part.Files.empty()) {
         WalkFile file = part.Files.front();
         part.Files.pop_front();
-        file.Dir += offset;
         file.Name = out.Names.add(part.Names.view(file.Name));
-        file.Device = out.deviceIndex(part.Devices[file.Device]);
         out.Files.push_back(file);
     }
     part = WalkResult();
@@ -247,7 +250,7 @@ DirHandle walkToSplit(const std::string& startDir, const WalkRequest& request, c
     };
     if (const int error = current.adopt(open(startDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)))
         fail("read directory", 0, error);
-    result.Dirs.push_back(WalkDir { 0, result.Names.add("") });
+    result.Dirs.push_back(WalkDir { 0, result.Names.add(""), 0, 0 });
     for (std::uint32_t dir = 0;;) {
         if (const int error = lister.list(current, dir != 0))
             fail("read directory", dir, error);
@@ -264,7 +267,7 @@ DirHandle walkToSplit(const std::string& startDir, const WalkRequest& request, c
         parent = std::move(current);
         const int fd = openat(parent.fd(), result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int openError = errno;
-        result.Dirs.push_back(WalkDir { dir, name });
+        result.Dirs.push_back(WalkDir { dir, name, static_cast<std::uint32_t>(result.Files.size()), 0 });
         dir = static_cast<std::uint32_t>(result.Dirs.size() - 1);
         if (fd < 0)
             fail("enter directory", dir, openError);

@@ -5,6 +5,7 @@
 #include "search/DelimitedList.h"
 #include "search/DirectoryWalk.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -70,6 +71,7 @@ void FileSearch::clearResults()
 {
     m_walks.clear();
     m_found.clear();
+    m_walkBegins.clear();
 }
 
 namespace {
@@ -105,24 +107,32 @@ void FileSearch::search()
     searchStartDir(m_startDir, skipped);
 }
 
+std::size_t FileSearch::walkOf(std::size_t i) const
+{
+    // A run has one walk for every 32 patterns: nearly always one.
+    std::size_t walk = m_walkBegins.size() - 1;
+    while (walk > 0 && m_walkBegins[walk] > i)
+        --walk;
+    return walk;
+}
+
 FoundFileInfo FileSearch::foundInfo(std::size_t i) const
 {
-    const Found found = m_found[i];
-    const StartWalk& walk = m_walks[found.Walk];
-    const WalkFile& file = walk.Result.Files[found.File];
-    return FoundFileInfo { file.Size, walk.Result.Devices[file.Device], file.Inode,
-        static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[found.File] };
+    const std::uint32_t record = m_found[i];
+    const StartWalk& walk = m_walks[walkOf(i)];
+    const WalkFile& file = walk.Result.Files[record];
+    return FoundFileInfo { file.Size, walk.Result.deviceOf(record), file.Inode,
+        static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[record] };
 }
 
 void FileSearch::appendRelativePath(std::size_t i, std::string& out) const
 {
-    const Found found = m_found[i];
-    m_walks[found.Walk].Result.appendFilePath(found.File, out);
+    m_walks[walkOf(i)].Result.appendFilePath(m_found[i], out);
 }
 
 std::string FileSearch::foundFile(std::size_t i) const
 {
-    std::string path = m_walks[m_found[i].Walk].Prefix;
+    std::string path = m_walks[walkOf(i)].Prefix;
     appendRelativePath(i, path);
     return path;
 }
@@ -146,20 +156,24 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
             request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);
-            const auto walkIndex = static_cast<std::uint32_t>(m_walks.size());
             m_walks.push_back(StartWalk { paths::joinPath(root, ""), walkDirectory(startDir, request, root) });
             const WalkResult& walk = m_walks.back().Result;
 
             if (walk.Files.size() > UINT32_MAX)
                 throw SearchLimitError();
-            m_found.reserve(m_found.size() + walk.Files.size());
+            // Counted first, so that the list is made at its size and never grows by doubling.
+            std::size_t matches = 0;
+            for (const WalkFile& file : walk.Files)
+                matches += static_cast<std::size_t>(std::popcount(file.PatternMask));
+            m_found.reserve(m_found.size() + matches);
+            m_walkBegins.push_back(m_found.size());
             // Pattern-major: every file of the first pattern over the whole tree, then the next.
             for (std::size_t i = 0; i < count; ++i) {
                 Slice& slice = m_slices[first + i];
                 slice.Begin = m_found.size();
                 for (std::size_t f = 0; f < walk.Files.size(); ++f)
                     if ((walk.Files[f].PatternMask & (1u << i)) != 0)
-                        m_found.push_back(Found { walkIndex, static_cast<std::uint32_t>(f) });
+                        m_found.push_back(static_cast<std::uint32_t>(f));
                 slice.End = m_found.size();
             }
         }

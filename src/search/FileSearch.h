@@ -129,12 +129,9 @@ private:
         std::string Prefix; ///< the start directory with one separator after it
         WalkResult Result;
     };
-    // A found file: record File of walk Walk. Found files come pattern by pattern, so one
-    // record may be found more than once.
-    struct Found {
-        std::uint32_t Walk;
-        std::uint32_t File;
-    };
+    // Found files come pattern by pattern, so one record may be found more than once: each is
+    // the index of its record in its walk's Files, 4 bytes a file. The walk is the one whose
+    // first found file is the last at or before it (m_walkBegins).
 
     void searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped);
     void clearResults();
@@ -148,7 +145,10 @@ private:
     unsigned m_walkThreads = 0;
     std::string m_skipMarker;
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied
-    std::vector<Found> m_found;
+    std::vector<std::uint32_t> m_found;
+    std::vector<std::size_t> m_walkBegins; ///< per walk: its first found file's index
+    /// Index in m_walks of the walk that found file i.
+    std::size_t walkOf(std::size_t i) const;
     std::vector<Slice> m_slices;
 };
 

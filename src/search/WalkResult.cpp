@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "search/WalkResult.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -57,12 +58,44 @@ void WalkResult::appendDirPath(std::uint32_t dir, std::string& out) const
 
 void WalkResult::appendFilePath(std::uint32_t file, std::string& out) const
 {
-    const WalkFile& record = Files[file];
     const std::size_t before = out.size();
-    appendDirPath(record.Dir, out);
+    appendDirPath(dirOf(file), out);
     if (out.size() != before)
         out += '/';
-    out += Names.view(record.Name);
+    out += Names.view(Files[file].Name);
+}
+
+std::uint32_t WalkResult::dirOf(std::uint32_t file) const
+{
+    // The directory of the file asked for last on this thread, usually this one's or the one
+    // before it; else a binary search.
+    thread_local const WalkResult* lastResult = nullptr;
+    thread_local std::uint32_t lastDir = 0;
+    const auto holds = [&](std::uint32_t d) {
+        return Dirs[d].FirstFile <= file && (d + 1 == Dirs.size() || file < Dirs[d + 1].FirstFile);
+    };
+    if (lastResult == this && lastDir < Dirs.size()) {
+        if (holds(lastDir))
+            return lastDir;
+        // The next files are most often in the next directory that holds any.
+        for (std::uint32_t d = lastDir + 1; d < Dirs.size() && d <= lastDir + 4; ++d)
+            if (holds(d))
+                return lastDir = d;
+    }
+    const auto after = std::upper_bound(
+        Dirs.begin(), Dirs.end(), file, [](std::uint32_t f, const WalkDir& dir) { return f < dir.FirstFile; });
+    lastResult = this;
+    lastDir = static_cast<std::uint32_t>(after - Dirs.begin()) - 1;
+    return lastDir;
+}
+
+std::uint64_t WalkResult::deviceOf(std::uint32_t file) const
+{
+    const auto exception = std::lower_bound(DeviceExceptions.begin(), DeviceExceptions.end(), file,
+        [](const WalkDeviceException& e, std::uint32_t f) { return e.File < f; });
+    if (exception != DeviceExceptions.end() && exception->File == file)
+        return Devices[exception->Device];
+    return Devices[Dirs[dirOf(file)].Device];
 }
 
 } // namespace lumigal

@@ -30,16 +30,25 @@ private:
 struct WalkDir {
     std::uint32_t Parent = 0; ///< index into WalkResult::Dirs; the start directory is its own parent
     std::uint32_t Name = 0; ///< id in WalkResult::Names; "" for the start directory
+    /// Index of its first file in WalkResult::Files: a directory's files follow one another,
+    /// and directories come in the order their files do, so a file's directory is found from it.
+    std::uint32_t FirstFile = 0;
+    std::uint32_t Device = 0; ///< index into WalkResult::Devices
 };
 
-/// A file that matched at least one pattern: 32 bytes, its name kept apart.
+/// A file that matched at least one pattern: 24 bytes, its name kept apart. What a walk of a
+/// million files holds is mostly these.
 struct WalkFile {
-    std::uint32_t Dir = 0; ///< index into WalkResult::Dirs
     std::uint32_t Name = 0; ///< id in WalkResult::Names
     std::uint32_t PatternMask = 0; ///< bit i set: matches pattern i
-    std::uint32_t Device = 0; ///< index into WalkResult::Devices
     std::int64_t Size = -1; ///< -1 when it was not asked for and not needed
     std::uint64_t Inode = 0;
+};
+
+/// A file on another device than its directory's (a link to another file system).
+struct WalkDeviceException {
+    std::uint32_t File = 0; ///< index into WalkResult::Files
+    std::uint32_t Device = 0; ///< index into WalkResult::Devices
 };
 
 /// One listing of a tree: its directories in pre-order, and the matching files of each
@@ -52,6 +61,7 @@ struct WalkResult {
     std::deque<std::int64_t> Times;
     NameStore Names;
     std::vector<std::uint64_t> Devices;
+    std::vector<WalkDeviceException> DeviceExceptions; ///< by file, ascending
 
     /// Index of device in Devices, added when new.
     std::uint32_t deviceIndex(std::uint64_t device);
@@ -61,6 +71,12 @@ struct WalkResult {
     void appendDirPath(std::uint32_t dir, std::string& out) const;
     /// Appends the path of file number file below the start to out.
     void appendFilePath(std::uint32_t file, std::string& out) const;
+
+    /// Index in Dirs of the directory that holds file number file. Fast for files asked for in
+    /// order, as pages are written; safe from several threads.
+    std::uint32_t dirOf(std::uint32_t file) const;
+    /// The device that file number file lies on.
+    std::uint64_t deviceOf(std::uint32_t file) const;
 };
 
 } // namespace lumigal

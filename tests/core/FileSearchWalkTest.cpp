@@ -5,6 +5,7 @@
 
 #include "search/FileSearch.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
@@ -255,6 +256,43 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     }
     EXPECT_EQ(find.foundInfo(0).Size, -1); // listed as a regular file: not looked up
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
+}
+
+TEST(FileSearchSizes, ALinkToAnotherFileSystemHasItsDeviceAndItsNeighboursKeepTheirs)
+{
+    ScratchDir tree;
+    const std::string outside = "/dev/shm/lumigal-device-" + std::to_string(getpid()) + ".jpg";
+    std::FILE* made = std::fopen(outside.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    struct stat other { };
+    struct stat here { };
+    ASSERT_EQ(stat(outside.c_str(), &other), 0);
+    tree.makeFile("one/a.jpg", 1);
+    ASSERT_EQ(stat(tree.path("one/a.jpg").c_str(), &here), 0);
+    if (other.st_dev == here.st_dev) {
+        unlink(outside.c_str());
+        GTEST_SKIP() << "/dev/shm is on the tree's file system here";
+    }
+    tree.makeSymlink(outside, "one/b.jpg");
+    tree.makeFile("one/c.jpg", 1);
+    tree.makeFile("two/d.jpg", 1);
+    tree.makeSymlink(outside, "two/e.jpg");
+    for (const unsigned threads : { 1u, 2u }) {
+        FileSearch find;
+        find.setWalkThreads(threads);
+        find.setFilePattern("*.jpg");
+        find.setSingleStartDir(tree.root());
+        find.search();
+        ASSERT_EQ(find.foundCount(), 5u);
+        for (std::size_t i = 0; i < find.foundCount(); ++i) {
+            struct stat file { };
+            ASSERT_EQ(stat(find.foundFile(i).c_str(), &file), 0);
+            EXPECT_EQ(find.foundInfo(i).Device, static_cast<std::uint64_t>(file.st_dev))
+                << find.foundFile(i) << " on " << threads << " threads";
+        }
+    }
+    unlink(outside.c_str());
 }
 
 TEST(FileSearchTimes, TimesAreKeptOnlyWhenAskedForAlsoWithoutSizesAndOnEveryThread)
