@@ -210,10 +210,12 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
 {
     const auto offset = static_cast<std::uint32_t>(out.Dirs.size());
     const auto fileOffset = static_cast<std::uint32_t>(out.Files.size());
+    // The part's names move over whole: no name is copied.
+    const std::uint32_t nameOffset = out.Names.adopt(std::move(part.Names));
     for (std::uint32_t d = 0; !part.Dirs.empty(); ++d) {
         const WalkDir dir = part.Dirs.front();
         part.Dirs.pop_front();
-        out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, out.Names.add(part.Names.view(dir.Name)),
+        out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, dir.Name + nameOffset,
             dir.FirstFile + fileOffset, out.deviceIndex(part.Devices[dir.Device]) });
     }
     for (const WalkDeviceException& exception : part.DeviceExceptions)
@@ -226,7 +228,7 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
     while (!part.Files.empty()) {
         WalkFile file = part.Files.front();
         part.Files.pop_front();
-        file.Name = out.Names.add(part.Names.view(file.Name));
+        file.Name += nameOffset;
         out.Files.push_back(file);
     }
     part = WalkResult();

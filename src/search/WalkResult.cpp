@@ -26,6 +26,20 @@ std::uint32_t NameStore::add(std::string_view name)
     return id;
 }
 
+std::uint32_t NameStore::adopt(NameStore&& other)
+{
+    if (m_blocks.size() + other.m_blocks.size() > UINT32_MAX / BlockSize)
+        throw std::length_error("too many names");
+    const auto offset = static_cast<std::uint32_t>(m_blocks.size() * BlockSize);
+    if (other.m_blocks.empty())
+        return offset;
+    for (std::unique_ptr<char[]>& block : other.m_blocks)
+        m_blocks.push_back(std::move(block));
+    m_used = other.m_used;
+    other = NameStore();
+    return offset;
+}
+
 std::uint32_t WalkResult::deviceIndex(std::uint64_t device)
 {
     // A walk rarely meets more than one or two file systems.

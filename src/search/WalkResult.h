@@ -19,9 +19,14 @@ public:
     /// The name stored under id; valid as long as the store.
     const char* get(std::uint32_t id) const { return m_blocks[id / BlockSize].get() + id % BlockSize; }
     std::string_view view(std::uint32_t id) const { return get(id); }
+    /// Takes the blocks of other over, after its own: a name of other then has its id plus the
+    /// offset returned. Throws std::length_error when the store would be full.
+    std::uint32_t adopt(NameStore&& other);
 
 private:
-    static constexpr std::uint32_t BlockSize = 1u << 18;
+    /// Small enough that a walk shared between threads, one store per subtree, wastes little at
+    /// the ends of its stores; blocks of one size reuse each other's memory once freed.
+    static constexpr std::uint32_t BlockSize = 1u << 15;
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::uint32_t m_used = BlockSize; ///< in the last block
 };
