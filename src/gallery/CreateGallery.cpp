@@ -207,11 +207,16 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         }
         return cell;
     };
-    const std::vector<PhotoGroup> groups
-        = photoGroups(search, formats, photoOrderRules(options), [&](std::size_t i) { return details.taken(i); });
+    // Without an order to make, the pages show each format's photos as found: written from the
+    // search's slices, not first copied into a list of every photo (16 bytes each).
+    const PhotoOrderRules rules = photoOrderRules(options);
+    const bool inAlbums = isSite(options) && options.Web.Albums;
+    const std::vector<PhotoGroup> groups = rules.OneSequence || inAlbums
+        ? photoGroups(search, formats, rules, [&](std::size_t i) { return details.taken(i); })
+        : std::vector<PhotoGroup> {};
     std::vector<std::string> warnings = details.warnings();
 
-    if (isSite(options) && options.Web.Albums) {
+    if (inAlbums) {
         const auto coverOf = [&](const ShownPhoto& photo) -> std::optional<AlbumCover> {
             if (made.Sizes.empty() || !made.Sizes[photo.Found])
                 return std::nullopt;
@@ -240,22 +245,34 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         if (callbacks.PageWritten)
             callbacks.PageWritten(page);
     };
-    writer.beginPage();
-    for (const PhotoGroup& group : groups) {
-        if (!group.empty())
-            writer.beginGroup();
-        for (const ShownPhoto& photo : group) {
-            if (options.UseAmount && writer.pageIsFull()) {
-                endPage();
-                writer.beginPage();
-            }
-            // A full page is put in place before a cancel is heeded.
-            stopIfCancelled(callbacks);
-            writer.writeCell(cellOf(photo));
-            if (callbacks.ImageWritten)
-                callbacks.ImageWritten(writer.imagesWritten(), total);
+    const auto writePhoto = [&](const ShownPhoto& photo) {
+        if (options.UseAmount && writer.pageIsFull()) {
+            endPage();
+            writer.beginPage();
         }
-        writer.endGroup();
+        // A full page is put in place before a cancel is heeded.
+        stopIfCancelled(callbacks);
+        writer.writeCell(cellOf(photo));
+        if (callbacks.ImageWritten)
+            callbacks.ImageWritten(writer.imagesWritten(), total);
+    };
+    writer.beginPage();
+    if (rules.OneSequence) {
+        for (const PhotoGroup& group : groups) {
+            if (!group.empty())
+                writer.beginGroup();
+            for (const ShownPhoto& photo : group)
+                writePhoto(photo);
+            writer.endGroup();
+        }
+    } else {
+        for (const FoundFormat& format : formats) {
+            if (format.Found.Begin != format.Found.End)
+                writer.beginGroup();
+            for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
+                writePhoto(ShownPhoto { i, format.Format });
+            writer.endGroup();
+        }
     }
     endPage();
     writer.finish();
