@@ -22,23 +22,63 @@ template <typename OnChar> void forEachChar(std::string_view utf8, OnChar&& onCh
 }
 
 // C0 and C1 controls (tab and line feed aside) and DEL are not allowed as text in a page.
-bool isControl(char32_t c)
+constexpr bool isControl(char32_t c)
 {
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
 }
 
-bool isAsciiAlphanumeric(unsigned char c)
+constexpr bool isAsciiAlphanumeric(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+constexpr bool needsUrlEncoding(unsigned char c)
+{
+    return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
+}
+
+// The bytes that text() and url() cannot copy as they are, looked up rather than worked out:
+// a page escapes the name of every image, and most of their bytes need nothing.
+struct Escapes {
+    bool Text[256] {};
+    bool Url[256] {};
+};
+
+constexpr Escapes makeEscapes()
+{
+    Escapes escapes;
+    for (unsigned c = 0; c < 256; ++c) {
+        escapes.Text[c] = c >= 0x80 || isControl(c) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+        escapes.Url[c] = needsUrlEncoding(static_cast<unsigned char>(c));
+    }
+    return escapes;
+}
+
+constexpr Escapes ByteEscapes = makeEscapes();
+
+// The length of the run at the front of bytes that table lets through unchanged.
+std::size_t plainRun(std::string_view bytes, const bool (&table)[256])
+{
+    std::size_t n = 0;
+    while (n < bytes.size() && !table[static_cast<unsigned char>(bytes[n])])
+        ++n;
+    return n;
+}
+
 } // namespace
 
-std::string text(std::string_view utf8)
+void appendText(std::string& out, std::string_view utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
-    forEachChar(utf8, [&](char32_t c) {
+    while (!utf8.empty()) {
+        const std::size_t plain = plainRun(utf8, ByteEscapes.Text);
+        out.append(utf8.data(), plain);
+        utf8.remove_prefix(plain);
+        if (utf8.empty())
+            break;
+        const Utf8Piece piece = frontUtf8Piece(utf8);
+        utf8.remove_prefix(piece.Bytes.size());
+        const char32_t c
+            = piece.Valid ? piece.CodePoint : windows1252CodePoint(static_cast<unsigned char>(piece.CodePoint));
         switch (c) {
         case '&':
             out += "&amp;";
@@ -58,17 +98,35 @@ std::string text(std::string_view utf8)
         default:
             appendUtf8(out, isControl(c) ? Replacement : c);
         }
-    });
+    }
+}
+
+std::string text(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    appendText(out, utf8);
     return out;
+}
+
+void appendUrl(std::string& out, std::string_view path)
+{
+    while (!path.empty()) {
+        const std::size_t plain = plainRun(path, ByteEscapes.Url);
+        out.append(path.data(), plain);
+        path.remove_prefix(plain);
+        if (path.empty())
+            break;
+        appendPercentByte(out, static_cast<unsigned char>(path.front()));
+        path.remove_prefix(1);
+    }
 }
 
 std::string url(std::string_view path)
 {
     std::string out;
     out.reserve(path.size());
-    appendPercentEncoded(out, path, [](unsigned char c) {
-        return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
-    });
+    appendUrl(out, path);
     return out;
 }
 

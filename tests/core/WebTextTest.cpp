@@ -32,7 +32,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
             "\"\xE2\x82\xAC \xE4\xB8\xAD\"" },
         // A byte that is not UTF-8 shows as its Windows-1252 character; the link keeps the byte.
         WebTextCase { "AByteThatIsNotUtf8", "\xFC.jpg", "\xC3\xBC.jpg", "%FC.jpg", "\"\xC3\xBC\\2E jpg\"" },
-        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" }),
+        WebTextCase { "AColonAndAControl", "a:b\x01", "a:b\xEF\xBF\xBD", "a%3Ab%01", "\"a\\3A b\\1 \"" },
+        // Plain runs between a C1 control, a byte read as one and a byte read as the euro sign.
+        WebTextCase { "ControlsAndBytesBetweenPlainRuns", "Album 1/x\xC2\x85y\x81z\x80.jpg",
+            "Album 1/x\xEF\xBF\xBDy\xEF\xBF\xBDz\xE2\x82\xAC.jpg", "Album%201/x%C2%85y%81z%80.jpg",
+            "\"Album 1\\2F x\\85 y\\81 z\xE2\x82\xAC\\2E jpg\"" }),
     [](const testing::TestParamInfo<WebTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
