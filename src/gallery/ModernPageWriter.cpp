@@ -319,11 +319,18 @@ void ModernPageWriter::escapePath(std::string_view path)
         m_cellFolderText.clear();
         web::appendText(m_cellFolderText, folder);
     }
+    const std::string_view name = path.substr(nameStart);
     m_imageUrl.assign(m_cellFolderUrl);
-    web::appendUrl(m_imageUrl, path.substr(nameStart));
     m_pathText.assign(m_cellFolderText);
     m_cellFolderTextSize = m_pathText.size();
-    web::appendText(m_pathText, path.substr(nameStart));
+    // Most names need no escaping at all: one look tells for both.
+    if (web::isPlainUrl(name)) {
+        m_imageUrl.append(name);
+        m_pathText.append(name);
+    } else {
+        web::appendUrl(m_imageUrl, name);
+        web::appendText(m_pathText, name);
+    }
 }
 
 // The line of a cell's picture, linked to m_target when there is one. Written in pieces: a

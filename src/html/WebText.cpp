@@ -67,6 +67,11 @@ std::size_t plainRun(std::string_view bytes, const bool (&table)[256])
 
 } // namespace
 
+bool isPlainUrl(std::string_view path)
+{
+    return plainRun(path, ByteEscapes.Url) == path.size();
+}
+
 void appendText(std::string& out, std::string_view utf8)
 {
     while (!utf8.empty()) {

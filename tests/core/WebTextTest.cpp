@@ -21,6 +21,11 @@ TEST_P(WebTextTest, EscapesForTextUrlsAndCss)
     EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
     EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
     EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
+    // A path called plain must be its own link and its own text.
+    EXPECT_EQ(web::isPlainUrl(GetParam().Input), GetParam().Input == std::string(GetParam().Url));
+    if (web::isPlainUrl(GetParam().Input)) {
+        EXPECT_EQ(web::text(GetParam().Input), GetParam().Input);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
