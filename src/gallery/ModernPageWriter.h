@@ -3,6 +3,7 @@
 
 #include "gallery/PageChain.h"
 #include "gallery/PhotoViewerPages.h"
+#include "gallery/ReadableSize.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
@@ -78,9 +79,5 @@ private:
     std::string m_target; ///< where the picture links to; empty for none
     std::string m_caption;
 };
-
-/// A file size as people read it: "1 byte", "999 bytes", "1.2 KB", "15.0 MB", "120 MB"
-/// (units of 1024; one decimal below 100).
-std::string readableSize(std::int64_t bytes);
 
 } // namespace lumigal
