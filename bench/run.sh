@@ -8,14 +8,14 @@
 #   lumigal-cli  a 24-column gallery, 250 images per page, subdirectories included (written as
 #                a new gallery, and replacing the gallery of the previous run)
 #   lumigal-cli  the same with sizes hidden (Misc.HideImageSize=1), as a new gallery
+#   lumigal-cli  the same in the modern style (Web.Style=1), as a new gallery
 #   find         listing the same images with their sizes
 #   bench/reference_walker.cpp, built here: the least a run must do (two threads, getdents64
 #                and fstatat, the listing written to a file), with and without sizes
-# and prints, side by side, the ratios of the medians to find (goals: at most 0.6 for the
-# gallery, 0.25 with sizes hidden) and to the reference walker (goal: at most 1.2), and
-# lumigal-cli's peak memory (goal: 20 MiB at 100,000 images,
-# 64 MiB at 1,000,000, linear in between). Run it on an otherwise idle machine; it prints the
-# load before and after.
+# and prints, side by side, the ratios of the medians to find (goals: at most 0.5 for the
+# gallery in either style, 0.2 with sizes hidden) and to the reference walker (goal: at most
+# 1.2), and lumigal-cli's peak memory (goal: 20 MiB at 100,000 images, 48 MiB at 1,000,000,
+# linear in between). Run it on an otherwise idle machine; it prints the load before and after.
 #
 #   bench/run.sh                 Release build in build-release/, then the comparison
 #   BUILD_DIR=dir bench/run.sh   another build folder (configured as Release)
@@ -95,6 +95,7 @@ echo "find lists $count images; lumigal-cli says: $("${run_cli[@]}" | head -1)"
 # existing file does.
 pages="$tree/images*.html"
 run_hidden=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Misc.HideImageSize=1 "$tree")
+run_modern=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Web.Style=1 "$tree")
 runs=10
 [ "$images" -gt 200000 ] && runs=3
 echo "load before: $(uptime)"
@@ -102,6 +103,7 @@ hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $pages" -n "lumigal-cli, new gallery" "$(quote "${run_cli[@]}")" \
     --prepare "true" -n "lumigal-cli, replacing the gallery" "$(quote "${run_cli[@]}")" \
     --prepare "rm -f $pages" -n "lumigal-cli, sizes hidden" "$(quote "${run_hidden[@]}")" \
+    --prepare "rm -f $pages" -n "lumigal-cli, modern style" "$(quote "${run_modern[@]}")" \
     --prepare "true" -n find "$(quote "${run_find[@]}")" \
     --prepare "true" -n "reference walker" "$(quote "$reference" "$tree" "$work/listing")" \
     --prepare "true" -n "reference walker, sizes hidden" "$(quote "$reference" -n "$tree" "$work/listing")"
@@ -114,18 +116,20 @@ peak() {
 }
 peak_kib=$(peak "${run_cli[@]}")
 peak_hidden_kib=$(peak "${run_hidden[@]}")
+peak_modern_kib=$(peak "${run_modern[@]}")
 
-awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v hidden="${medians[2]}" -v find="${medians[3]}" \
-    -v ref="${medians[4]}" -v refhidden="${medians[5]}" -v kib="$peak_kib" -v hkib="$peak_hidden_kib" -v images="$images" 'BEGIN {
-    printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it), %.3f s (sizes hidden); find %.3f s\n", fresh, replacing, hidden, find
+awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v hidden="${medians[2]}" -v modern="${medians[3]}" \
+    -v find="${medians[4]}" -v ref="${medians[5]}" -v refhidden="${medians[6]}" -v kib="$peak_kib" \
+    -v hkib="$peak_hidden_kib" -v mkib="$peak_modern_kib" -v images="$images" 'BEGIN {
+    printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it), %.3f s (sizes hidden), %.3f s (modern style); find %.3f s\n", fresh, replacing, hidden, modern, find
     printf "         reference walker %.3f s, %.3f s with sizes hidden\n", ref, refhidden
-    printf "%-28s %-14s %-14s %-14s\n", "", "new gallery", "replacing it", "sizes hidden"
-    printf "%-28s %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / find", fresh / find, replacing / find, hidden / find
-    printf "%-28s %-14s %-14s %-14s\n", "goal", "<= 0.60", "<= 0.60", "<= 0.25"
-    printf "%-28s %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / walker", fresh / ref, replacing / ref, hidden / refhidden
-    printf "%-28s %-14s %-14s %-14s\n", "goal", "<= 1.20", "<= 1.20", "<= 1.20"
-    goal = 20 + (images - 100000) * 44 / 900000
+    printf "%-28s %-14s %-14s %-14s %-14s\n", "", "new gallery", "replacing it", "sizes hidden", "modern style"
+    printf "%-28s %-14.2f %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / find", fresh / find, replacing / find, hidden / find, modern / find
+    printf "%-28s %-14s %-14s %-14s %-14s\n", "goal", "<= 0.50", "<= 0.50", "<= 0.20", "<= 0.50"
+    printf "%-28s %-14.2f %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / walker", fresh / ref, replacing / ref, hidden / refhidden, modern / ref
+    printf "%-28s %-14s %-14s %-14s %-14s\n", "goal", "<= 1.20", "<= 1.20", "<= 1.20", "<= 1.20"
+    goal = 20 + (images - 100000) * 28 / 900000
     if (goal < 8) goal = 8
-    printf "peak memory of lumigal-cli at %d images: %.1f MiB, %.1f MiB with sizes hidden (goal <= %.0f MiB: %s)\n", \
-        images, kib / 1024, hkib / 1024, goal, (kib / 1024 <= goal && hkib / 1024 <= goal) ? "met" : "NOT met"
+    printf "peak memory of lumigal-cli at %d images: %.1f MiB, %.1f MiB with sizes hidden, %.1f MiB in the modern style (goal <= %.0f MiB: %s)\n", \
+        images, kib / 1024, hkib / 1024, mkib / 1024, goal, (kib / 1024 <= goal && hkib / 1024 <= goal && mkib / 1024 <= goal) ? "met" : "NOT met"
 }'

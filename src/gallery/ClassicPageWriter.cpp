@@ -7,6 +7,8 @@
 
 #include "BuildConfig.h"
 
+#include <charconv>
+
 namespace lumigal {
 
 namespace {
@@ -25,6 +27,21 @@ std::string backgroundAttribute(const GalleryOptions& options)
     else
         appendUrl(url, "file://", pattern);
     return "BACKGROUND=\"" + url + "\" ";
+}
+
+// formatSizeText of the size's digits, written without a string of its own: one per cell adds up.
+void writeSizeText(PageOutput& page, std::int64_t size)
+{
+    char digits[24];
+    const std::size_t length
+        = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, size).ptr - digits);
+    if (length <= 3) {
+        page.piece(std::string_view(digits, length));
+        return;
+    }
+    page.piece(std::string_view(digits, length - 3));
+    page.piece(".");
+    page.piece(std::string_view(digits + length - 3, 3));
 }
 
 void writeTitleLine(PageOutput& page, const GalleryOptions& options)
@@ -94,6 +111,7 @@ ClassicPageWriter::ClassicPageWriter(const GalleryOptions& options, std::int64_t
     , m_descriptionSize(htmlFontSize(options.Font.Size))
     , m_navigationSize(htmlFontSize(options.NavFont.Size))
     , m_urlPrefix(imageUrlPrefix(options))
+    , m_escapedUrlPrefix(escapeUrlPrefix(m_urlPrefix))
 {
 }
 
@@ -144,8 +162,14 @@ void ClassicPageWriter::writeCell(const PageCell& cell)
         page.line("    <TD>");
     }
 
-    m_url.clear();
-    appendUrl(m_url, m_urlPrefix, cell.RelativePath);
+    // A plain path is its own name and, after the prefix, its own link: no escaping per cell.
+    const bool plain = isPlainLinkPath(cell.RelativePath, !m_urlPrefix.empty());
+    if (plain) {
+        m_url.assign(m_escapedUrlPrefix).append(cell.RelativePath);
+    } else {
+        m_url.clear();
+        appendUrl(m_url, m_urlPrefix, cell.RelativePath);
+    }
     if (m_options.UsePreview) {
         page.piece("      <A HREF=\"");
         page.piece(m_url);
@@ -181,14 +205,18 @@ void ClassicPageWriter::writeCell(const PageCell& cell)
     if (shown && m_options.UseFont)
         page.piece(descriptionFontOpen(m_options.Font, m_descriptionSize));
     if (!m_options.HideImageName) {
-        m_name.clear();
-        appendEscaped(m_name, cell.RelativePath, false);
         page.piece("      ");
-        page.piece(m_name);
+        if (plain) {
+            page.piece(cell.RelativePath);
+        } else {
+            m_name.clear();
+            appendEscaped(m_name, cell.RelativePath, false);
+            page.piece(m_name);
+        }
     }
     if (!m_options.HideImageSize) {
         page.piece("&nbsp;&nbsp;");
-        page.piece(formatSizeText(std::to_string(cell.Size)));
+        writeSizeText(page, cell.Size);
         page.piece("&nbsp;byte");
     }
     if (shown && m_options.UseFont)

@@ -40,6 +40,7 @@ private:
     const std::string m_descriptionSize;
     const std::string m_navigationSize;
     const std::string m_urlPrefix;
+    const std::string m_escapedUrlPrefix; ///< what every link starts with
 
     std::uint32_t m_columnIndex = 1;
     bool m_tableOpen = false;

@@ -18,6 +18,7 @@
 #include "gallery/SitePageList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -63,9 +64,17 @@ void checkPageTargets(
             notFiles.push_back(k);
     }
     std::sort(existing.begin(), existing.end());
+    // Nearly every image is no page: a bitmap of the pages' inodes turns most of them away
+    // before the search, which counts when a run replaces the thousands of pages of a large one.
+    std::vector<bool> maybePage(std::bit_ceil(std::max<std::size_t>(existing.size() * 16, 1024)));
+    const std::size_t mask = maybePage.size() - 1;
+    for (const Identity& page : existing)
+        maybePage[page.Inode & mask] = true;
 
     for (std::size_t i = 0; !existing.empty() && i < found.foundCount(); ++i) {
         const FoundFileInfo info = found.foundInfo(i);
+        if (!maybePage[info.Inode & mask])
+            continue;
         const auto at = std::lower_bound(existing.begin(), existing.end(), Identity { info.Device, info.Inode, 0 });
         if (at != existing.end() && at->Device == info.Device && at->Inode == info.Inode)
             throw Error("The page \"" + names.file(at->Page) + "\" would overwrite the image \"" + found.foundFile(i)

@@ -8,7 +8,6 @@
 #include "html/WebText.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lumigal {
 
@@ -54,29 +53,13 @@ std::string captionHtml(const std::string& text)
 
 } // namespace
 
-std::string readableSize(std::int64_t bytes)
-{
-    if (bytes < 1024)
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    static constexpr const char* Units[] = { "KB", "MB", "GB", "TB", "PB", "EB" };
-    double value = static_cast<double>(bytes) / 1024;
-    std::size_t unit = 0;
-    // Rounded as shown, so that 1023.96 KB reads "1.0 MB" and not "1024.0 KB".
-    while (value >= 999.95 && unit + 1 < std::size(Units)) {
-        value /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, value < 99.95 ? "%.1f %s" : "%.0f %s", value, Units[unit]);
-    return text;
-}
-
 ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages)
     : PageChain(options)
     , m_pageCount(galleryPageCount(totalImages, options))
     , m_imagePrefix(web::url(paths::relativeDirPrefix(pageFolder(options), options.LastDir)))
     , m_folderName(folderName(options.LastDir))
     , m_styleSheet(modernStyleSheet(options, backgroundUrl(options, pageFolder(options))))
+    , m_cellFolderUrl(m_imagePrefix)
 {
     if (isSite(options) && options.Web.Viewer)
         m_viewer.emplace(options, pageFolder(options));
@@ -181,7 +164,7 @@ void ModernPageWriter::writeCell(const PageCell& cell)
 {
     ++m_imagesWritten;
     PageOutput& page = *m_page;
-    const std::string imageUrl = m_imagePrefix + web::url(cell.RelativePath);
+    escapePath(cell.RelativePath);
 
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -195,52 +178,122 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
     }
 
+    // Without captions the alt text is the file's name, which escapePath escaped already.
     const bool captions = m_options.Web.Captions;
-    const std::string plainAlt = captions ? altText(cell) : std::string(paths::fileName(cell.RelativePath));
-    const std::string alt = web::text(plainAlt);
+    if (captions) {
+        m_plainAlt = altText(cell);
+        m_alt.clear();
+        web::appendText(m_alt, m_plainAlt);
+    }
+    const std::string_view alt
+        = captions ? std::string_view(m_alt) : std::string_view(m_pathText).substr(m_cellFolderTextSize);
     // A site links nothing outside its folder: an image without a thumbnail shows only its caption,
     // one with a thumbnail links to its own page in the viewer, or to its web-sized copy.
     const bool site = isSite(m_options);
     const bool pictured = !site || cell.Thumbnail.has_value();
-    std::string target;
-    if (!site && (m_options.UsePreview || cell.Thumbnail))
-        target = imageUrl;
-    else if (site && pictured && m_viewer)
-        target = m_toSite
-            + web::url(PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
-    else if (site && pictured && cell.Large)
-        target = m_toSite + web::url(*cell.Large);
-    const bool link = !target.empty();
-    page.line(m_viewer ? "<figure id=\"p" + std::to_string(m_imagesWritten) + "\">" : "<figure>");
-    std::string img = link ? "<a href=\"" + target + "\">" : std::string();
-    img += "<img src=\"" + (cell.Thumbnail ? m_toSite + web::url(cell.Thumbnail->Source) : imageUrl) + "\" alt=\"" + alt
-        + "\"";
-    // A screen of two or three pixels to the point picks the thumbnail of twice the size.
-    if (cell.Thumbnail && cell.DenseThumbnail && cell.DenseThumbnail->Size.Width > width)
-        img += " srcset=\"" + m_toSite + web::url(cell.Thumbnail->Source) + " " + std::to_string(width) + "w, "
-            + m_toSite + web::url(cell.DenseThumbnail->Source) + " " + std::to_string(cell.DenseThumbnail->Size.Width)
-            + "w\" sizes=\"" + std::to_string(width) + "px\"";
-    if (width > 0 && height > 0)
-        img += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-    // The first row shows at once; the rest loads as the visitor scrolls.
-    if (m_cellsOnPage >= m_options.Column)
-        img += " loading=\"lazy\" decoding=\"async\"";
-    img += link ? "></a>" : ">";
+    m_target.clear();
+    if (!site && (m_options.UsePreview || cell.Thumbnail)) {
+        m_target = m_imageUrl;
+    } else if (site && pictured && m_viewer) {
+        m_target = m_toSite;
+        web::appendUrl(
+            m_target, PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
+    } else if (site && pictured && cell.Large) {
+        m_target = m_toSite;
+        web::appendUrl(m_target, *cell.Large);
+    }
+    if (m_viewer) {
+        page.piece("<figure id=\"p");
+        page.piece(std::to_string(m_imagesWritten));
+        page.line("\">");
+    } else {
+        page.line("<figure>");
+    }
     if (pictured)
-        page.line(img);
+        writePicture(cell, alt, width, height);
     ++m_cellsOnPage;
 
-    const std::string caption = cellCaption(cell);
-    if (!caption.empty())
-        page.line("<figcaption>" + caption + "</figcaption>");
+    m_caption.clear();
+    appendCellCaption(m_caption, cell);
+    if (!m_caption.empty()) {
+        page.piece("<figcaption>");
+        page.piece(m_caption);
+        page.line("</figcaption>");
+    }
     page.line("</figure>");
     if (m_viewer && pictured)
         m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
-            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, alt, plainAlt,
-            caption,
+            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, std::string(alt),
+            captions ? m_plainAlt : std::string(paths::fileName(cell.RelativePath)), m_caption,
             (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
             static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())),
             viewerChoice(cell) });
+}
+
+void ModernPageWriter::escapePath(std::string_view path)
+{
+    // The images of a folder come one after another, so its part of their paths is escaped once;
+    // both escapings treat "/" as it is, so the parts can be escaped apart.
+    const std::size_t nameStart = path.rfind('/') + 1; // 0 without a folder
+    const std::string_view folder = path.substr(0, nameStart);
+    if (folder != m_cellFolder) {
+        m_cellFolder.assign(folder);
+        m_cellFolderUrl.assign(m_imagePrefix);
+        web::appendUrl(m_cellFolderUrl, folder);
+        m_cellFolderText.clear();
+        web::appendText(m_cellFolderText, folder);
+    }
+    const std::string_view name = path.substr(nameStart);
+    m_imageUrl.assign(m_cellFolderUrl);
+    m_pathText.assign(m_cellFolderText);
+    m_cellFolderTextSize = m_pathText.size();
+    // Most names need no escaping at all: one look tells for both.
+    if (web::isPlainUrl(name)) {
+        m_imageUrl.append(name);
+        m_pathText.append(name);
+    } else {
+        web::appendUrl(m_imageUrl, name);
+        web::appendText(m_pathText, name);
+    }
+}
+
+// The line of a cell's picture, linked to m_target when there is one. Written in pieces: a
+// page of thousands of images would otherwise build a string or two for each.
+void ModernPageWriter::writePicture(const PageCell& cell, std::string_view alt, std::int32_t width, std::int32_t height)
+{
+    PageOutput& page = *m_page;
+    const bool link = !m_target.empty();
+    if (link) {
+        page.piece("<a href=\"");
+        page.piece(m_target);
+        page.piece("\">");
+    }
+    page.piece("<img src=\"");
+    if (cell.Thumbnail) {
+        page.piece(m_toSite);
+        page.piece(web::url(cell.Thumbnail->Source));
+    } else {
+        page.piece(m_imageUrl);
+    }
+    page.piece("\" alt=\"");
+    page.piece(alt);
+    page.piece("\"");
+    // A screen of two or three pixels to the point picks the thumbnail of twice the size.
+    if (cell.Thumbnail && cell.DenseThumbnail && cell.DenseThumbnail->Size.Width > width)
+        page.piece(" srcset=\"" + m_toSite + web::url(cell.Thumbnail->Source) + " " + std::to_string(width) + "w, "
+            + m_toSite + web::url(cell.DenseThumbnail->Source) + " " + std::to_string(cell.DenseThumbnail->Size.Width)
+            + "w\" sizes=\"" + std::to_string(width) + "px\"");
+    if (width > 0 && height > 0) {
+        page.piece(" width=\"");
+        page.piece(std::to_string(width));
+        page.piece("\" height=\"");
+        page.piece(std::to_string(height));
+        page.piece("\"");
+    }
+    // The first row shows at once; the rest loads as the visitor scrolls.
+    if (m_cellsOnPage >= m_options.Column)
+        page.piece(" loading=\"lazy\" decoding=\"async\"");
+    page.line(link ? "></a>" : ">");
 }
 
 ViewerChoice ModernPageWriter::viewerChoice(const PageCell& cell)
@@ -266,25 +319,39 @@ std::string ModernPageWriter::altText(const PageCell& cell) const
     return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
-std::string ModernPageWriter::cellCaption(const PageCell& cell) const
+void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& cell) const
 {
-    std::string caption;
-    const auto add = [&caption](const std::string& part) { caption += (caption.empty() ? "" : " ") + part; };
+    const auto startPart = [&caption](std::string_view open) {
+        if (!caption.empty())
+            caption += ' ';
+        caption += open;
+    };
     const bool captions = m_options.Web.Captions;
     const PhotoCaption* words = captions && cell.Info && !cell.Info->Caption.empty() ? &cell.Info->Caption : nullptr;
-    if (words && !words->Title.empty())
-        add("<span class=\"title\">" + captionHtml(words->Title) + "</span>");
-    if (words && !words->Description.empty())
-        add("<span class=\"description\">" + captionHtml(words->Description) + "</span>");
-    if (!words && !m_options.HideImageName)
-        add("<span class=\"name\">" + web::text(cell.RelativePath) + "</span>");
-    if (!m_options.HideImageSize)
-        add("<span class=\"size\">" + readableSize(cell.Size) + "</span>");
+    if (words && !words->Title.empty()) {
+        startPart("<span class=\"title\">");
+        caption += captionHtml(words->Title);
+        caption += "</span>";
+    }
+    if (words && !words->Description.empty()) {
+        startPart("<span class=\"description\">");
+        caption += captionHtml(words->Description);
+        caption += "</span>";
+    }
+    if (!words && !m_options.HideImageName) {
+        startPart("<span class=\"name\">");
+        caption += m_pathText;
+        caption += "</span>";
+    }
+    if (!m_options.HideImageSize) {
+        startPart("<span class=\"size\">");
+        appendReadableSize(caption, cell.Size);
+        caption += "</span>";
+    }
     // The details make a line of their own under the caption.
     if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty())
         caption.append(caption.empty() ? "" : "<br>")
             .append("<span class=\"exif\">" + web::text(cell.Info->Details) + "</span>");
-    return caption;
 }
 
 } // namespace lumigal

@@ -3,6 +3,7 @@
 
 #include "gallery/PageChain.h"
 #include "gallery/PhotoViewerPages.h"
+#include "gallery/ReadableSize.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>
@@ -47,8 +48,11 @@ private:
     static ViewerChoice viewerChoice(const PageCell& cell);
     /// With captions from the photos: the alt text of a cell, not yet escaped.
     std::string altText(const PageCell& cell) const;
-    /// The markup inside a cell's figcaption; empty when it has none.
-    std::string cellCaption(const PageCell& cell) const;
+    /// Appends the markup inside a cell's figcaption to caption; nothing when it has none.
+    void appendCellCaption(std::string& caption, const PageCell& cell) const;
+    void writePicture(const PageCell& cell, std::string_view alt, std::int32_t width, std::int32_t height);
+    /// Sets m_imageUrl and m_pathText for the path of a cell's image.
+    void escapePath(std::string_view path);
 
     const std::uint64_t m_pageCount;
     const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
@@ -62,10 +66,18 @@ private:
     std::string m_toSite; ///< the site folder as seen from the pages' folder: "../" per level
 
     std::int64_t m_cellsOnPage = 0;
+    // The parts of the current cell, reused from cell to cell so that a large gallery does not
+    // allocate per image.
+    std::string m_cellFolder; ///< the folder part of the last image's path, with its "/"
+    std::string m_cellFolderUrl; ///< m_imagePrefix and that folder as a link
+    std::string m_cellFolderText; ///< the folder as text
+    std::string m_imageUrl;
+    std::string m_pathText; ///< the image's path as text
+    std::size_t m_cellFolderTextSize = 0; ///< where its name begins in m_pathText
+    std::string m_plainAlt; ///< with captions: the alt text, not yet escaped
+    std::string m_alt; ///< the same escaped
+    std::string m_target; ///< where the picture links to; empty for none
+    std::string m_caption;
 };
-
-/// A file size as people read it: "1 byte", "999 bytes", "1.2 KB", "15.0 MB", "120 MB"
-/// (units of 1024; one decimal below 100).
-std::string readableSize(std::int64_t bytes);
 
 } // namespace lumigal

@@ -3,47 +3,37 @@
 
 namespace lumigal {
 
-namespace {
-// Pages are written in many small pieces: the system sees them in blocks of this size.
-constexpr std::size_t FlushThreshold = 1 << 16;
-} // namespace
-
 PageOutput::PageOutput(std::string target, LineEnd lineEnd, const AtomicFileRules& rules, const FolderHandle* base)
     : m_file(std::move(target), rules, {}, base)
     , m_lineEnd(lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
+    , m_buffer(std::make_unique_for_overwrite<char[]>(Capacity))
 {
-    m_buffer.reserve(FlushThreshold * 2);
 }
 
 PageOutput::PageOutput(const FolderHandle& folder, std::string name, LineEnd lineEnd)
     : m_file(folder, std::move(name), PageFileRules)
     , m_lineEnd(lineEnd == LineEnd::CrLf ? "\r\n" : "\n")
+    , m_buffer(std::make_unique_for_overwrite<char[]>(Capacity))
 {
-    m_buffer.reserve(FlushThreshold * 2);
 }
 
-void PageOutput::line(std::string_view bytes)
+void PageOutput::writeBeyond(std::string_view bytes)
 {
-    write(bytes);
-    write(m_lineEnd);
-}
-
-void PageOutput::piece(std::string_view bytes)
-{
-    write(bytes);
-}
-
-void PageOutput::write(std::string_view bytes)
-{
-    m_buffer.append(bytes);
-    if (m_buffer.size() >= FlushThreshold)
-        flush();
+    flush();
+    if (bytes.size() >= Capacity) {
+        m_file.write(bytes);
+        return;
+    }
+    std::char_traits<char>::copy(m_buffer.get(), bytes.data(), bytes.size());
+    m_used = bytes.size();
 }
 
 void PageOutput::flush()
 {
-    m_file.write(m_buffer);
-    m_buffer.clear();
+    if (m_used == 0)
+        return;
+    m_file.write(std::string_view(m_buffer.get(), m_used));
+    m_used = 0;
 }
 
 void PageOutput::commit()

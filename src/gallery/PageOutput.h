@@ -3,6 +3,8 @@
 
 #include "common/AtomicFileWriter.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,19 +34,37 @@ public:
     PageOutput& operator=(const PageOutput&) = delete;
 
     /// bytes, then the line end.
-    void line(std::string_view bytes);
+    void line(std::string_view bytes)
+    {
+        write(bytes);
+        write(m_lineEnd);
+    }
     /// bytes, continued by the next write.
-    void piece(std::string_view bytes);
+    void piece(std::string_view bytes) { write(bytes); }
     /// Flushes, closes and puts the temporary file in place of the target.
     void commit();
 
 private:
-    void write(std::string_view bytes);
+    // A page is written in many small pieces, one image's cell at a time: each is copied into
+    // the buffer here, in line, and the system sees whole blocks.
+    static constexpr std::size_t Capacity = std::size_t { 1 } << 16;
+
+    void write(std::string_view bytes)
+    {
+        if (bytes.size() > Capacity - m_used) {
+            writeBeyond(bytes);
+            return;
+        }
+        std::char_traits<char>::copy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+        m_used += bytes.size();
+    }
+    void writeBeyond(std::string_view bytes);
     void flush();
 
     AtomicFileWriter m_file;
     std::string_view m_lineEnd;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
 };
 
 } // namespace lumigal

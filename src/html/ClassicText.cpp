@@ -186,16 +186,35 @@ std::string encodeHtml(std::string_view utf8)
 namespace {
 // The ASCII bytes a link percent-encodes: those a browser would read as syntax ("%", "#", "?",
 // and "\" as "/") and control bytes, which it would drop.
-bool percentEncodedInUrl(unsigned char byte)
+constexpr bool percentEncodedInUrl(unsigned char byte)
 {
     return byte == '%' || byte == '#' || byte == '?' || byte == '\\' || byte < 0x20 || byte == 0x7F;
 }
 
-bool needsEscape(char c, bool url)
+constexpr bool needsEscape(unsigned char byte, bool url)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x80 || markupReference(c) != nullptr || (url && percentEncodedInUrl(byte));
+    return byte >= 0x80 || byte == '&' || byte == '<' || byte == '>' || byte == '"'
+        || (url && percentEncodedInUrl(byte));
 }
+
+// needsEscape for every byte, looked up rather than worked out: names are escaped once per cell,
+// and most of their bytes need nothing.
+struct EscapeTable {
+    bool Name[256] {};
+    bool Url[256] {};
+};
+
+constexpr EscapeTable makeEscapeTable()
+{
+    EscapeTable table;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        table.Name[byte] = needsEscape(static_cast<unsigned char>(byte), false);
+        table.Url[byte] = needsEscape(static_cast<unsigned char>(byte), true);
+    }
+    return table;
+}
+
+constexpr EscapeTable Escapes = makeEscapeTable();
 
 // Blanks and control bytes that a browser strips from either end of a link.
 bool strippedAtEnds(char c)
@@ -221,10 +240,11 @@ void appendPart(std::string& out, std::string_view utf8, bool url, bool atStart,
     // One pass does what would otherwise be three: percent-encoding (links only), the four
     // entities, and the conversion to the page's code page. The first two only touch ASCII,
     // which the third leaves alone, so the result is the same.
+    const bool* const escaped = url ? Escapes.Url : Escapes.Name;
     while (i < end) {
         // Copy the run of bytes that need nothing in one go.
         std::size_t plain = i;
-        while (plain < end && !needsEscape(utf8[plain], url))
+        while (plain < end && !escaped[static_cast<unsigned char>(utf8[plain])])
             ++plain;
         out.append(utf8.data() + i, plain - i);
         i = plain;
@@ -292,6 +312,27 @@ void appendUrl(std::string& out, std::string_view prefix, std::string_view path)
     }
     appendPart(out, prefix, true, true, path.empty());
     appendPart(out, path, true, false, true);
+}
+
+std::string escapeUrlPrefix(std::string_view prefix)
+{
+    std::string out;
+    if (!prefix.empty())
+        appendPart(out, prefix, true, true, false);
+    return out;
+}
+
+bool isPlainLinkPath(std::string_view path, bool afterPrefix)
+{
+    if (path.empty() || strippedAtEnds(path.back()))
+        return false;
+    if (!afterPrefix && (strippedAtEnds(path.front()) || looksLikeScheme(path)))
+        return false;
+    // The bytes a link escapes include those a name does.
+    for (const char c : path)
+        if (Escapes.Url[static_cast<unsigned char>(c)])
+            return false;
+    return true;
 }
 
 std::string escapeName(std::string_view utf8)

@@ -34,4 +34,14 @@ void appendEscaped(std::string& out, std::string_view utf8, bool url);
 /// "./" rule applies only without one.
 void appendUrl(std::string& out, std::string_view prefix, std::string_view path);
 
+/// prefix escaped as appendUrl escapes it at the start of a link whose path is not empty:
+/// appendUrl(out, prefix, path) appends this, then the path's own part.
+std::string escapeUrlPrefix(std::string_view prefix);
+
+/// True when path is written as it is both as a name (escapeName) and as the path of a link
+/// (appendUrl, after a prefix that is not empty when afterPrefix): nothing in it needs escaping,
+/// no blank ends it and, without a prefix, it looks like no scheme. Most names are plain ASCII,
+/// so a page of many images can skip their escaping. False for an empty path.
+bool isPlainLinkPath(std::string_view path, bool afterPrefix);
+
 } // namespace lumigal

@@ -22,26 +22,68 @@ template <typename OnChar> void forEachChar(std::string_view utf8, OnChar&& onCh
 }
 
 // C0 and C1 controls (tab and line feed aside) and DEL are not allowed as text in a page.
-bool isControl(char32_t c)
+constexpr bool isControl(char32_t c)
 {
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
 }
 
-bool isAsciiAlphanumeric(unsigned char c)
+constexpr bool isAsciiAlphanumeric(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// ASCII that a page shows as it stands: no markup character, no control.
-bool isPlainText(unsigned char c)
+constexpr bool needsUrlEncoding(unsigned char c)
 {
-    return (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') || c == '\t'
-        || c == '\n';
+    return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
 }
 
-void appendEscapedText(std::string& out, std::string_view utf8)
+// The bytes that text() and url() cannot copy as they are, looked up rather than worked out:
+// a page escapes the name of every image, and most of their bytes need nothing.
+struct Escapes {
+    bool Text[256] {};
+    bool Url[256] {};
+};
+
+constexpr Escapes makeEscapes()
 {
-    forEachChar(utf8, [&](char32_t c) {
+    Escapes escapes;
+    for (unsigned c = 0; c < 256; ++c) {
+        escapes.Text[c] = c >= 0x80 || isControl(c) || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+        escapes.Url[c] = needsUrlEncoding(static_cast<unsigned char>(c));
+    }
+    return escapes;
+}
+
+constexpr Escapes ByteEscapes = makeEscapes();
+
+// The length of the run at the front of bytes that table lets through unchanged.
+std::size_t plainRun(std::string_view bytes, const bool (&table)[256])
+{
+    std::size_t n = 0;
+    while (n < bytes.size() && !table[static_cast<unsigned char>(bytes[n])])
+        ++n;
+    return n;
+}
+
+} // namespace
+
+bool isPlainUrl(std::string_view path)
+{
+    return plainRun(path, ByteEscapes.Url) == path.size();
+}
+
+void appendText(std::string& out, std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const std::size_t plain = plainRun(utf8, ByteEscapes.Text);
+        out.append(utf8.data(), plain);
+        utf8.remove_prefix(plain);
+        if (utf8.empty())
+            break;
+        const Utf8Piece piece = frontUtf8Piece(utf8);
+        utf8.remove_prefix(piece.Bytes.size());
+        const char32_t c
+            = piece.Valid ? piece.CodePoint : windows1252CodePoint(static_cast<unsigned char>(piece.CodePoint));
         switch (c) {
         case '&':
             out += "&amp;";
@@ -61,39 +103,35 @@ void appendEscapedText(std::string& out, std::string_view utf8)
         default:
             appendUtf8(out, isControl(c) ? Replacement : c);
         }
-    });
+    }
 }
-
-} // namespace
 
 std::string text(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    // Runs of ASCII that need no escape, most of any text, are copied as they stand; only the
-    // bytes between them are read character by character. A run never splits a character: no
-    // byte of a multibyte one is ASCII.
-    for (std::size_t start = 0; start < utf8.size();) {
-        std::size_t end = start;
-        while (end < utf8.size() && isPlainText(static_cast<unsigned char>(utf8[end])))
-            ++end;
-        out.append(utf8.substr(start, end - start));
-        start = end;
-        while (end < utf8.size() && !isPlainText(static_cast<unsigned char>(utf8[end])))
-            ++end;
-        appendEscapedText(out, utf8.substr(start, end - start));
-        start = end;
-    }
+    appendText(out, utf8);
     return out;
+}
+
+void appendUrl(std::string& out, std::string_view path)
+{
+    while (!path.empty()) {
+        const std::size_t plain = plainRun(path, ByteEscapes.Url);
+        out.append(path.data(), plain);
+        path.remove_prefix(plain);
+        if (path.empty())
+            break;
+        appendPercentByte(out, static_cast<unsigned char>(path.front()));
+        path.remove_prefix(1);
+    }
 }
 
 std::string url(std::string_view path)
 {
     std::string out;
     out.reserve(path.size());
-    appendPercentEncoded(out, path, [](unsigned char c) {
-        return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
-    });
+    appendUrl(out, path);
     return out;
 }
 

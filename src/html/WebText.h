@@ -18,6 +18,16 @@ std::string text(std::string_view utf8);
 /// file byte for byte and the result is plain ASCII, safe in any attribute or CSS string.
 std::string url(std::string_view path);
 
+/// True when url(path) is path itself (ASCII letters, digits, "-", ".", "_", "~" and "/" only);
+/// text(path) is then path itself too.
+bool isPlainUrl(std::string_view path);
+
+/// text(utf8) appended to out.
+void appendText(std::string& out, std::string_view utf8);
+
+/// url(path) appended to out.
+void appendUrl(std::string& out, std::string_view path);
+
 /// A quoted CSS string: every ASCII character other than a letter, a digit or a blank becomes a
 /// CSS escape, so that no text can end the string, the rule or the style element.
 std::string cssString(std::string_view utf8);

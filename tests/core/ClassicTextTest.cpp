@@ -146,4 +146,50 @@ TEST(AppendUrl, APrefixStartsTheLinkAndKeepsItsScheme)
     EXPECT_EQ(url, "%20a.jpg");
 }
 
+struct PlainPathCase {
+    const char* name;
+    std::string path;
+    bool afterPrefix;
+    bool plain;
+};
+
+void PrintTo(const PlainPathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PlainLinkPathTest : public testing::TestWithParam<PlainPathCase> { };
+
+// A path called plain must come out of both escapings unchanged, and the escaped prefix must be
+// what appendUrl puts before any path.
+TEST_P(PlainLinkPathTest, PlainOnlyWhenBothEscapingsLeaveThePathAsItIs)
+{
+    const PlainPathCase& c = GetParam();
+    const std::string prefix = c.afterPrefix ? "file:///my #pics/" : "";
+    std::string url;
+    appendUrl(url, prefix, c.path);
+    EXPECT_EQ(isPlainLinkPath(c.path, c.afterPrefix), c.plain);
+    EXPECT_EQ(url.substr(0, escapeUrlPrefix(prefix).size()), escapeUrlPrefix(prefix));
+    if (c.plain) {
+        EXPECT_EQ(escapeName(c.path), c.path);
+        EXPECT_EQ(url, escapeUrlPrefix(prefix) + c.path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlainLinkPathTest,
+    testing::Values(PlainPathCase { "AsciiPathWithBlank", "Album 01/day_001/IMG_0001.jpg", false, true },
+        PlainPathCase { "AsciiPathAfterPrefix", "Album 01/IMG_0001.jpg", true, true },
+        PlainPathCase { "EmptyPath", "", false, false }, PlainPathCase { "MarkupCharacter", "a&b.jpg", false, false },
+        PlainPathCase { "QuoteCharacter", "a\"b.jpg", true, false },
+        PlainPathCase { "UrlCharacter", "100%.jpg", false, false },
+        PlainPathCase { "NonAscii", "Z\xC3\xBCrich.jpg", false, false },
+        PlainPathCase { "ControlByte", "a\x01.jpg", true, false },
+        PlainPathCase { "LeadingBlank", " a.jpg", false, false },
+        PlainPathCase { "LeadingBlankAfterPrefix", " a.jpg", true, true },
+        PlainPathCase { "TrailingBlank", "a.jpg ", true, false },
+        PlainPathCase { "SchemeLike", "javascript:x.jpg", false, false },
+        PlainPathCase { "SchemeLikeAfterPrefix", "javascript:x.jpg", true, true },
+        PlainPathCase { "ColonInALaterSegment", "a/b:c.jpg", false, true }),
+    [](const testing::TestParamInfo<PlainPathCase>& paramInfo) { return paramInfo.param.name; });
+
 } // namespace

@@ -178,6 +178,21 @@ TEST_F(ModernPages, OutputOutsideTheImageFolderLinksBackAndIsCreated)
     EXPECT_EQ(page.find(tree.path("")), std::string::npos);
 }
 
+// The cells go from the image folder into a subfolder and back, each linking into its own.
+TEST_F(ModernPages, ImagesAfterThoseOfAnotherFolderLinkIntoTheirOwn)
+{
+    tree.makeFile("pics/sub/c.jpg", 3);
+    options.IncludeSubDirs = true;
+    options.OutputFile = tree.path("out/index.html");
+    ASSERT_EQ(generate(), std::vector<std::string> { tree.path("out/index.html") });
+
+    EXPECT_EQ(readPage("out/index.html"),
+        modernHead("Images: pics", modernHeader("Images:", "pics"))
+            + figureOf(imgTag("../pics/b.jpg", "b.jpg"), captionOf("b.jpg", "1.2 KB"))
+            + figureOf(imgTag("../pics/sub/c.jpg", "c.jpg", Lazy), captionOf("sub/c.jpg", "3 bytes"))
+            + figureOf(imgTag("../pics/a.gif", "a.gif", Lazy), captionOf("a.gif", "5 bytes")) + modernEnd());
+}
+
 TEST_F(ModernPages, PagesLinkWithRelAndCustomTextsAndNumbers)
 {
     tree.makeFile("pics/c.jpg", 1);
@@ -389,7 +404,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadableSize,
     testing::Values(SizeCase { 0, "0 bytes" }, SizeCase { 1, "1 byte" }, SizeCase { 1023, "1023 bytes" },
         SizeCase { 1024, "1.0 KB" }, SizeCase { 1536, "1.5 KB" }, SizeCase { 1572864, "1.5 MB" },
         SizeCase { 1048575, "1.0 MB" }, SizeCase { 150 * 1048576LL, "150 MB" },
-        SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" }),
+        SizeCase { 3LL * 1024 * 1024 * 1024, "3.0 GB" },
+        // A value halfway between two shown ones goes to the even one, as printf rounds.
+        SizeCase { 1280, "1.2 KB" }, SizeCase { 1408, "1.4 KB" }, SizeCase { 102912, "100 KB" },
+        SizeCase { 103936, "102 KB" },
+        // Either side of 99.95 and 999.95 of a unit, and either side of a terabyte.
+        SizeCase { 102348, "99.9 KB" }, SizeCase { 102349, "100 KB" }, SizeCase { 1023948, "1000 KB" },
+        SizeCase { 1023949, "1.0 MB" }, SizeCase { 1099511627775LL, "1.0 TB" }, SizeCase { 1099511627776LL, "1.0 TB" },
+        SizeCase { 1125899906842624LL, "1.0 PB" }),
     [](const testing::TestParamInfo<SizeCase>& paramInfo) { return "Bytes" + std::to_string(paramInfo.param.Bytes); });
 
 } // namespace

@@ -21,6 +21,11 @@ TEST_P(WebTextTest, EscapesForTextUrlsAndCss)
     EXPECT_EQ(web::text(GetParam().Input), GetParam().Text);
     EXPECT_EQ(web::url(GetParam().Input), GetParam().Url);
     EXPECT_EQ(web::cssString(GetParam().Input), GetParam().Css);
+    // A path called plain must be its own link and its own text.
+    EXPECT_EQ(web::isPlainUrl(GetParam().Input), GetParam().Input == std::string(GetParam().Url));
+    if (web::isPlainUrl(GetParam().Input)) {
+        EXPECT_EQ(web::text(GetParam().Input), GetParam().Input);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
@@ -44,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
             "b\"" },
         WebTextCase { "DeleteBetweenLetters", "x\x7Fy", "x\xEF\xBF\xBDy", "x%7Fy", "\"x\\7F y\"" },
         WebTextCase { "LettersMarkupAndEuro", "a<b\xE2\x82\xAC", "a&lt;b\xE2\x82\xAC", "a%3Cb%E2%82%AC",
-            "\"a\\3C b\xE2\x82\xAC\"" }),
+            "\"a\\3C b\xE2\x82\xAC\"" },
+        // Plain runs between a C1 control, a byte read as one and a byte read as the euro sign.
+        WebTextCase { "ControlsAndBytesBetweenPlainRuns", "Album 1/x\xC2\x85y\x81z\x80.jpg",
+            "Album 1/x\xEF\xBF\xBDy\xEF\xBF\xBDz\xE2\x82\xAC.jpg", "Album%201/x%C2%85y%81z%80.jpg",
+            "\"Album 1\\2F x\\85 y\\81 z\xE2\x82\xAC\\2E jpg\"" }),
     [](const testing::TestParamInfo<WebTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
