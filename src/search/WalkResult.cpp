@@ -2,10 +2,17 @@
 #include "search/WalkResult.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 
 namespace lumigal {
+
+std::uint64_t newWalkSerial()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
 
 std::uint32_t NameStore::add(std::string_view name)
 {
@@ -72,9 +79,20 @@ void WalkResult::appendDirPath(std::uint32_t dir, std::string& out) const
 
 void WalkResult::appendFilePath(std::uint32_t file, std::string& out) const
 {
-    const std::size_t before = out.size();
-    appendDirPath(dirOf(file), out);
-    if (out.size() != before)
+    // Pages ask for the files of one folder after another: the folder's path is kept from the
+    // last file this thread asked for. Directories never change once listed.
+    thread_local std::uint64_t lastSerial = 0;
+    thread_local std::uint32_t lastDir = 0;
+    thread_local std::string lastPath;
+    const std::uint32_t dir = dirOf(file);
+    if (lastSerial != Serial || lastDir != dir) {
+        lastPath.clear();
+        appendDirPath(dir, lastPath);
+        lastSerial = Serial;
+        lastDir = dir;
+    }
+    out += lastPath;
+    if (!lastPath.empty())
         out += '/';
     out += Names.view(Files[file].Name);
 }

@@ -56,6 +56,9 @@ struct WalkDeviceException {
     std::uint32_t Device = 0; ///< index into WalkResult::Devices
 };
 
+/// A number no other walk result has had in this process.
+std::uint64_t newWalkSerial();
+
 /// One listing of a tree: its directories in pre-order, and the matching files of each
 /// directory in listing order, grouped by directory in that same pre-order.
 struct WalkResult {
@@ -67,6 +70,9 @@ struct WalkResult {
     NameStore Names;
     std::vector<std::uint64_t> Devices;
     std::vector<WalkDeviceException> DeviceExceptions; ///< by file, ascending
+    /// Tells this result from every other, also one made at the same address later: what a
+    /// thread keeps of one result's paths is never taken for another's.
+    std::uint64_t Serial = newWalkSerial();
 
     /// Index of device in Devices, added when new.
     std::uint32_t deviceIndex(std::uint64_t device);
