@@ -81,7 +81,8 @@ std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint3
         if (file.Device != m_device)
             out.DeviceExceptions.push_back(
                 WalkDeviceException { static_cast<std::uint32_t>(out.Files.size()), out.deviceIndex(file.Device) });
-        out.Files.push_back(WalkFile { out.Names.add(name(file.Name)), file.PatternMask, file.Size, file.Inode });
+        out.addFile(
+            out.Names.add(name(file.Name)), static_cast<std::uint16_t>(file.PatternMask), file.Size, file.Inode);
         if (m_wantTimes)
             out.Times.push_back(file.ModifiedNs);
     }

@@ -218,6 +218,8 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
         out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, dir.Name + nameOffset,
             dir.FirstFile + fileOffset, out.deviceIndex(part.Devices[dir.Device]) });
     }
+    for (const WalkLargeSize& large : part.LargeSizes)
+        out.LargeSizes.push_back(WalkLargeSize { large.File + fileOffset, large.Size });
     for (const WalkDeviceException& exception : part.DeviceExceptions)
         out.DeviceExceptions.push_back(
             WalkDeviceException { exception.File + fileOffset, out.deviceIndex(part.Devices[exception.Device]) });

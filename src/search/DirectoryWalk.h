@@ -19,7 +19,7 @@ struct FolderIdentity {
 
 /// What a walk looks for.
 struct WalkRequest {
-    std::vector<std::string> Patterns; ///< at most 32
+    std::vector<std::string> Patterns; ///< at most 16
     bool Recursive = true;
     /// false: a file the listing reports as a regular file is not looked up; its Size stays
     /// -1 and its identity is the listing's inode on its folder's device.

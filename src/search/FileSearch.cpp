@@ -16,7 +16,7 @@
 namespace lumigal {
 
 namespace {
-constexpr std::size_t PatternsPerWalk = 32; // one bit each in WalkFile::PatternMask
+constexpr std::size_t PatternsPerWalk = 16; // one bit each in WalkFile::PatternMask
 
 std::vector<std::string> splitList(const std::string& value)
 {
@@ -109,7 +109,7 @@ void FileSearch::search()
 
 std::size_t FileSearch::walkOf(std::size_t i) const
 {
-    // A run has one walk for every 32 patterns: nearly always one.
+    // A run has one walk for every 16 patterns: nearly always one.
     std::size_t walk = m_walkBegins.size() - 1;
     while (walk > 0 && m_walkBegins[walk] > i)
         --walk;
@@ -121,7 +121,7 @@ FoundFileInfo FileSearch::foundInfo(std::size_t i) const
     const std::uint32_t record = m_found[i];
     const StartWalk& walk = m_walks[walkOf(i)];
     const WalkFile& file = walk.Result.Files[record];
-    return FoundFileInfo { file.Size, walk.Result.deviceOf(record), file.Inode,
+    return FoundFileInfo { walk.Result.sizeOf(record), walk.Result.deviceOf(record), file.inode(),
         static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[record] };
 }
 

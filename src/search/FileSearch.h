@@ -124,7 +124,7 @@ public:
     Slice patternSlice(std::size_t patternIndex) const;
 
 private:
-    // The walk of one start directory (for up to 32 patterns).
+    // The walk of one start directory (for up to 16 patterns).
     struct StartWalk {
         std::string Prefix; ///< the start directory with one separator after it
         WalkResult Result;

@@ -121,6 +121,35 @@ std::uint32_t WalkResult::dirOf(std::uint32_t file) const
     return lastDir;
 }
 
+std::int64_t WalkResult::sizeOf(std::uint32_t file) const
+{
+    const std::uint64_t field = Files[file].sizeField();
+    if (field == WalkFile::UnknownSize)
+        return -1;
+    if (field != WalkFile::LargeSize)
+        return static_cast<std::int64_t>(field);
+    const auto large = std::lower_bound(
+        LargeSizes.begin(), LargeSizes.end(), file, [](const WalkLargeSize& l, std::uint32_t f) { return l.File < f; });
+    return large != LargeSizes.end() && large->File == file ? large->Size : -1;
+}
+
+void WalkResult::addFile(std::uint32_t name, std::uint16_t patternMask, std::int64_t size, std::uint64_t inode)
+{
+    WalkFile file;
+    file.Name = name;
+    file.PatternMask = patternMask;
+    file.setInode(inode);
+    if (size < 0) {
+        file.setSizeField(WalkFile::UnknownSize);
+    } else if (static_cast<std::uint64_t>(size) >= WalkFile::LargeSize) {
+        LargeSizes.push_back(WalkLargeSize { static_cast<std::uint32_t>(Files.size()), size });
+        file.setSizeField(WalkFile::LargeSize);
+    } else {
+        file.setSizeField(static_cast<std::uint64_t>(size));
+    }
+    Files.push_back(file);
+}
+
 std::uint64_t WalkResult::deviceOf(std::uint32_t file) const
 {
     const auto exception = std::lower_bound(DeviceExceptions.begin(), DeviceExceptions.end(), file,

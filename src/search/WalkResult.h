@@ -41,13 +41,40 @@ struct WalkDir {
     std::uint32_t Device = 0; ///< index into WalkResult::Devices
 };
 
-/// A file that matched at least one pattern: 24 bytes, its name kept apart. What a walk of a
-/// million files holds is mostly these.
+/// A file that matched at least one pattern: 20 bytes, its name kept apart. What a walk of a
+/// million files holds is mostly these, so they are packed: the size in 48 bits (a larger one
+/// is kept in WalkResult::LargeSizes), the inode in two halves.
 struct WalkFile {
+    /// Size values with a meaning of their own.
+    static constexpr std::uint64_t UnknownSize = (std::uint64_t { 1 } << 48) - 1;
+    static constexpr std::uint64_t LargeSize = UnknownSize - 1;
+
     std::uint32_t Name = 0; ///< id in WalkResult::Names
-    std::uint32_t PatternMask = 0; ///< bit i set: matches pattern i
-    std::int64_t Size = -1; ///< -1 when it was not asked for and not needed
-    std::uint64_t Inode = 0;
+    std::uint16_t PatternMask = 0; ///< bit i set: matches pattern i (at most 16 a walk)
+    std::uint16_t SizeHigh = 0xFFFF;
+    std::uint32_t SizeLow = 0xFFFFFFFF;
+    std::uint32_t InodeLow = 0;
+    std::uint32_t InodeHigh = 0;
+
+    /// The size field: a size below LargeSize, UnknownSize or LargeSize.
+    std::uint64_t sizeField() const { return (std::uint64_t { SizeHigh } << 32) | SizeLow; }
+    void setSizeField(std::uint64_t field)
+    {
+        SizeHigh = static_cast<std::uint16_t>(field >> 32);
+        SizeLow = static_cast<std::uint32_t>(field);
+    }
+    std::uint64_t inode() const { return (std::uint64_t { InodeHigh } << 32) | InodeLow; }
+    void setInode(std::uint64_t inode)
+    {
+        InodeHigh = static_cast<std::uint32_t>(inode >> 32);
+        InodeLow = static_cast<std::uint32_t>(inode);
+    }
+};
+
+/// A file whose size does not fit WalkFile's field.
+struct WalkLargeSize {
+    std::uint32_t File = 0; ///< index into WalkResult::Files
+    std::int64_t Size = 0;
 };
 
 /// A file on another device than its directory's (a link to another file system).
@@ -70,6 +97,7 @@ struct WalkResult {
     NameStore Names;
     std::vector<std::uint64_t> Devices;
     std::vector<WalkDeviceException> DeviceExceptions; ///< by file, ascending
+    std::vector<WalkLargeSize> LargeSizes; ///< by file, ascending
     /// Tells this result from every other, also one made at the same address later: what a
     /// thread keeps of one result's paths is never taken for another's.
     std::uint64_t Serial = newWalkSerial();
@@ -88,6 +116,10 @@ struct WalkResult {
     std::uint32_t dirOf(std::uint32_t file) const;
     /// The device that file number file lies on.
     std::uint64_t deviceOf(std::uint32_t file) const;
+    /// The size of file number file; -1 when it was not looked up.
+    std::int64_t sizeOf(std::uint32_t file) const;
+    /// Appends a file of directory dir's listing (the last directory listed).
+    void addFile(std::uint32_t name, std::uint16_t patternMask, std::int64_t size, std::uint64_t inode);
 };
 
 } // namespace lumigal
