@@ -230,7 +230,10 @@ void MetadataCache::keep(std::string relativePath, const FileStamp& stamp, Cache
 {
     const auto loaded = m_loaded.find(relativePath);
     if (loaded != m_loaded.end() && loaded->second.Stamp == stamp && loaded->second.Metadata == metadata) {
-        keepFound(relativePath);
+        if (!loaded->second.Kept) {
+            loaded->second.Kept = true;
+            ++m_keptLoaded;
+        }
         return;
     }
     m_changed = true;

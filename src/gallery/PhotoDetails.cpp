@@ -14,7 +14,6 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <sys/stat.h>
 #include <thread>
 
 namespace lumigal {
@@ -42,18 +41,14 @@ struct PhotoReading {
     bool FromCache = false; ///< the cache knew it: kept there as it is
 };
 
-// What the walk learnt of the photo when it was asked to, else a look at the file.
-std::optional<FileStamp> fileStamp(const std::string& photo, const FileSearch& search, std::size_t found)
+// What the walk learnt of the photo. A search that kept no times gives no stamp: the photo is
+// then read, and its reading not cached.
+std::optional<FileStamp> fileStamp(const FileSearch& search, std::size_t found)
 {
-    if (search.wantTimes()) {
-        const FoundFileInfo known = search.foundInfo(found);
-        return FileStamp { known.Size, known.ModifiedNs, known.Inode };
-    }
-    struct stat info { };
-    if (::stat(photo.c_str(), &info) != 0)
+    if (!search.wantTimes())
         return std::nullopt;
-    return FileStamp { info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
-        static_cast<std::uint64_t>(info.st_ino) };
+    const FoundFileInfo known = search.foundInfo(found);
+    return FileStamp { known.Size, known.ModifiedNs, known.Inode };
 }
 
 // The photo's embedded metadata, from the cache when its file is unchanged; module gives the
@@ -128,7 +123,7 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         try {
             for (std::size_t i = next++; i < count && !failed; i = next++) {
                 const std::string photo = search.foundFile(i);
-                readings[i] = readPhoto(photo, fileStamp(photo, search, i),
+                readings[i] = readPhoto(photo, fileStamp(search, i),
                     std::string_view(photo).substr(search.foundInfo(i).RelOffset),
                     captionFiles ? &*captionFiles : nullptr, cache, module);
             }

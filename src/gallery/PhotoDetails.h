@@ -28,7 +28,8 @@ public:
 
     /// Reads what options need of every photo search found, on a few threads. Never throws for
     /// what a photo or its caption file holds: a problem becomes a warning naming the photo.
-    /// Throws Error when the metadata module cannot be loaded.
+    /// Throws Error when the metadata module cannot be loaded. What is read is cached by the
+    /// times the search kept (FileSearch::setWantTimes); without them every photo is read.
     static PhotoDetails read(const GalleryOptions& options, const FileSearch& search);
 
     /// What is known of found file i, or nullptr when nothing was read.

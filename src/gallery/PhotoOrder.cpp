@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <sys/stat.h>
 
 namespace lumigal {
 
@@ -44,15 +43,11 @@ std::string_view nextPart(std::string_view& path, bool& folder)
     return part;
 }
 
-// Found file i's modification time in seconds: what the walk learnt when it was asked to.
+// Found file i's modification time in whole seconds, from what the walk kept.
 std::int64_t fileTime(const FileSearch& search, std::size_t i)
 {
-    if (search.wantTimes()) {
-        const std::int64_t ns = search.foundInfo(i).ModifiedNs;
-        return ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
-    }
-    struct stat info { };
-    return ::stat(search.foundFile(i).c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_mtime) : 0;
+    const std::int64_t ns = search.foundInfo(i).ModifiedNs;
+    return ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
 }
 
 } // namespace

@@ -66,7 +66,8 @@ using TakenTime = std::function<std::optional<std::int64_t>(std::size_t found)>;
 
 /// The groups a run shows, in order. Without one sequence: one group per format, in the order
 /// of formats, each in the search's listing order (empty groups included). Otherwise one group
-/// of every photo in the order of rules.Sort; a date sort looks up each file's time.
+/// of every photo in the order of rules.Sort; a date sort takes each file's time from the search,
+/// which must have kept them (FileSearch::setWantTimes).
 std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<FoundFormat>& formats,
     const PhotoOrderRules& rules, const TakenTime& taken = {});
 
