@@ -171,10 +171,11 @@ private:
         m_next = 0;
         m_done = done;
         m_finished = 0;
-        // libvips works single-threaded in each of them (the imaging module), so one per core
-        // keeps every core busy without two pipelines fighting over one.
+        // libvips works single-threaded in each of them (the imaging module), but a pipeline
+        // hands its pixels between its decoding and its encoding thread and waits in between:
+        // one more than the cores fills those gaps.
         const std::size_t wanted
-            = m_hooks.Workers > 0 ? m_hooks.Workers : std::max(1u, std::thread::hardware_concurrency());
+            = m_hooks.Workers > 0 ? m_hooks.Workers : std::max(1u, std::thread::hardware_concurrency()) + 1;
         const std::size_t threads = std::min(wanted, m_jobs.size());
         std::vector<std::thread> workers;
         workers.reserve(threads);

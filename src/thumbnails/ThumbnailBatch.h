@@ -41,8 +41,8 @@ struct ThumbnailBatchHooks {
     /// thrown once every thread has ended.
     std::function<bool()> Cancelled;
     /// How many images are made at once, each on a thread of its own with its own decode, so
-    /// that at most this many decoded images are held at once; 0: one per core. The files are
-    /// the same for any count.
+    /// that at most this many decoded images are held at once; 0: one more than the cores. The
+    /// files are the same for any count.
     std::size_t Workers = 0;
 };
 
