@@ -2,27 +2,32 @@
 // The imaging module: decodes an image with libvips and encodes its thumbnail in memory. The
 // thumbnail module writes the file, so temporary files stay under the program's own care.
 #include "ImagingModuleAbi.h"
+#include "VipsPictures.h"
 
 #include <vips/vips.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
+
+using namespace lumigal::imaging;
+using Source = std::unique_ptr<VipsSource, ObjectUnref>;
 
 // The library's warnings about damaged files (a libjpeg complaint, "read gave 2 warnings") go
 // nowhere: the program names the images it cannot read itself, once each, and --quiet means
@@ -60,22 +65,6 @@ bool startVips()
     return vipsStarted;
 }
 
-struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-using Image = std::unique_ptr<VipsImage, ObjectUnref>;
-using Source = std::unique_ptr<VipsSource, ObjectUnref>;
-
-// Replaces image by the result of an operation that returned status and out. out is taken by
-// reference: it is read only after the operation, an argument of the same call, has run.
-bool step(Image& image, int status, VipsImage*& out)
-{
-    if (status != 0)
-        return false;
-    image.reset(out);
-    return true;
-}
-
 int32_t unreadable()
 {
     // The error buffer is shared by all threads, so its text may belong to another image.
@@ -98,6 +87,8 @@ void copyMessage(const std::string& text, char* message, size_t messageSize)
 struct HeaderSize {
     int Width;
     int Height;
+    bool Jpeg; ///< read by the JPEG loader, which can decode at 1/2, 1/4 or 1/8 of the size
+    int Orientation; ///< EXIF orientation, 1 to 8; 5 to 8 turn it a quarter
 };
 
 std::optional<HeaderSize> headerSize(VipsSource* source)
@@ -105,7 +96,14 @@ std::optional<HeaderSize> headerSize(VipsSource* source)
     const Image header(vips_image_new_from_source(source, "", "access", VIPS_ACCESS_SEQUENTIAL, nullptr));
     if (!header)
         return std::nullopt;
-    return HeaderSize { vips_image_get_width(header.get()), vips_image_get_height(header.get()) };
+    const char* loader = nullptr;
+    int orientation = 1;
+    if (vips_image_get_typeof(header.get(), VIPS_META_LOADER))
+        vips_image_get_string(header.get(), VIPS_META_LOADER, &loader);
+    if (vips_image_get_typeof(header.get(), VIPS_META_ORIENTATION))
+        vips_image_get_int(header.get(), VIPS_META_ORIENTATION, &orientation);
+    return HeaderSize { vips_image_get_width(header.get()), vips_image_get_height(header.get()),
+        loader && std::string_view(loader).starts_with("jpegload"), orientation };
 }
 
 // Takes pixels stored in the colour space of an embedded profile (Adobe RGB, Display P3) to
@@ -145,30 +143,101 @@ int edge(int32_t box)
     return box > 0 ? box : VIPS_MAX_COORD;
 }
 
+// The output whose box holds every other box, if there is one: the first of equal ones.
+std::optional<std::size_t> holdingBox(std::span<const LumigalThumbnailOutput> wanted)
+{
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        const bool holdsAll = std::all_of(wanted.begin(), wanted.end(), [&](const LumigalThumbnailOutput& other) {
+            return edge(wanted[k].MaxWidth) >= edge(other.MaxWidth)
+                && edge(wanted[k].MaxHeight) >= edge(other.MaxHeight);
+        });
+        if (holdsAll)
+            return k;
+    }
+    return std::nullopt;
+}
+
+bool sideways(const HeaderSize& header)
+{
+    return header.Orientation >= 5 && header.Orientation <= 8;
+}
+
+// A JPEG's picture for output's box, its pixels not yet decoded and not yet upright; nothing
+// when the picture would be thinner than a pixel. The JPEG library decodes at the smallest of
+// 1/2, 1/4 and 1/8 of the size that still holds the picture, scaling in its transform, which
+// costs a fraction of a full decode; lanczos resampling takes it the rest of the way. (The
+// thumbnail operation keeps twice that size for its resampling, at about a third more cost
+// for a web-sized copy, for a difference hardly measurable on photos.)
+Image fittedJpeg(VipsSource* source, const HeaderSize& header, const LumigalThumbnailOutput& output)
+{
+    const bool turned = sideways(header);
+    const double boxWidth = edge(turned ? output.MaxHeight : output.MaxWidth);
+    const double boxHeight = edge(turned ? output.MaxWidth : output.MaxHeight);
+    const double factor = std::max(header.Width / boxWidth, header.Height / boxHeight);
+    int shrink = 1;
+    while (shrink < 8 && shrink * 2 <= factor)
+        shrink *= 2;
+    VipsImage* out = nullptr;
+    Image image;
+    if (!step(image,
+            vips_jpegload_source(source, &out, "shrink", shrink, "fail_on", VIPS_FAIL_ON_TRUNCATED, "access",
+                VIPS_ACCESS_SEQUENTIAL, nullptr),
+            out))
+        return nullptr;
+    const double width = vips_image_get_width(image.get());
+    const double height = vips_image_get_height(image.get());
+    const double scale = std::min(boxWidth / width, boxHeight / height);
+    if (scale >= 1.0)
+        return image;
+    if (std::lround(width * scale) < 1 || std::lround(height * scale) < 1)
+        return nullptr;
+    if (!step(image, vips_resize(image.get(), &out, scale, nullptr), out))
+        return nullptr;
+    return image;
+}
+
 // The size of output's picture of the image in source, as its own decode gives it, found from
 // the headers alone: no pixel is decoded until one is asked for. Shrinking one decode to this
 // size, rather than fitting it into the box, keeps every picture to the pixel of the one made
 // on its own: a loader's shrink-on-load rounds the edges its own way.
-std::optional<std::pair<int, int>> pictureSize(VipsSource* source, const LumigalThumbnailOutput& output)
+std::optional<std::pair<int, int>> pictureSize(
+    VipsSource* source, const HeaderSize& header, const LumigalThumbnailOutput& output)
 {
     VipsImage* out = nullptr;
-    if (vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
-            VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr)
-        != 0)
+    Image picture;
+    if (header.Jpeg)
+        picture = fittedJpeg(source, header, output);
+    if (!picture
+        && !step(picture,
+            vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
+                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
+            out))
         return std::nullopt;
-    const Image picture(out);
-    return std::pair { vips_image_get_width(picture.get()), vips_image_get_height(picture.get()) };
+    const int width = vips_image_get_width(picture.get());
+    const int height = vips_image_get_height(picture.get());
+    if (header.Jpeg && sideways(header))
+        return std::pair { height, width };
+    return std::pair { width, height };
 }
 
 // Decodes the image of source fitted to output's box, upright and in sRGB; nothing when it
 // cannot be decoded. Shrink-on-load and EXIF rotation happen here; a truncated file is an
 // error rather than a picture with a grey lower part. Reading from a source, libvips hands
 // fail_on to some loaders (JPEG's among them) only through the option string.
-Image decode(VipsSource* source, const LumigalThumbnailOutput& output)
+Image decode(VipsSource* source, const HeaderSize& header, const LumigalThumbnailOutput& output)
 {
     VipsImage* out = nullptr;
     Image image;
-    if (!step(image,
+    if (header.Jpeg)
+        image = fittedJpeg(source, header, output);
+    if (image && header.Orientation != 1) {
+        // Turning reads the picture out of order, which a sequential decode cannot do.
+        Image inMemory(vips_image_copy_memory(image.get()));
+        if (!inMemory || !step(image, vips_autorot(inMemory.get(), &out, nullptr), out))
+            return nullptr;
+    }
+    if (!image
+        && !step(image,
             vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
                 VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
             out))
@@ -179,112 +248,6 @@ Image decode(VipsSource* source, const LumigalThumbnailOutput& output)
         && !step(image, vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr), out))
         return nullptr;
     return image;
-}
-
-// Encodes image as output says into result, without any metadata; false when it cannot be.
-bool encode(Image& image, const LumigalThumbnailOutput& output, LumigalThumbnailImage& result)
-{
-    VipsImage* out = nullptr;
-    if (output.Jpeg && vips_image_hasalpha(image.get())) {
-        // JPEG has no transparency: a transparent part shows the usual white page.
-        VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-        const int status = vips_flatten(image.get(), &out, "background", white, nullptr);
-        vips_area_unref(VIPS_AREA(white));
-        if (!step(image, status, out))
-            return false;
-    }
-    void* bytes = nullptr;
-    size_t length = 0;
-    const int status = output.Jpeg ? vips_jpegsave_buffer(image.get(), &bytes, &length, "Q", output.Quality, "strip",
-                           TRUE, "optimize_coding", TRUE, nullptr)
-                                   : vips_pngsave_buffer(image.get(), &bytes, &length, "strip", TRUE, nullptr);
-    if (status != 0) {
-        g_free(bytes);
-        return false; // pixels of a single picture are decoded only now: a damaged file shows up here
-    }
-    result = LumigalThumbnailImage { bytes, length, vips_image_get_width(image.get()),
-        vips_image_get_height(image.get()) };
-    return true;
-}
-
-// The pixels of this thread's last decode, kept for its next: a photo's decode, a few
-// megabytes, would otherwise be handed back to the system when it is freed and faulted in page
-// by page for the next photo. A decode larger than MaxKeptPixels bytes gets memory of its own.
-constexpr std::size_t MaxKeptPixels = std::size_t { 64 } << 20;
-thread_local std::vector<unsigned char> keptPixels;
-
-// The pixels of image in memory, in keptPixels where they fit; valid until the next call on
-// this thread. Nothing when they cannot be decoded.
-Image copyToMemory(const Image& image)
-{
-    const auto bytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_IMAGE(image.get()));
-    if (bytes > MaxKeptPixels)
-        return Image(vips_image_copy_memory(image.get()));
-    if (keptPixels.size() < bytes)
-        keptPixels.resize(bytes);
-    Image target(vips_image_new_from_memory(keptPixels.data(), bytes, vips_image_get_width(image.get()),
-        vips_image_get_height(image.get()), vips_image_get_bands(image.get()), vips_image_get_format(image.get())));
-    if (!target || vips_image_write(image.get(), target.get()) != 0)
-        return nullptr;
-    return target;
-}
-
-Image ref(VipsImage* image)
-{
-    return Image(static_cast<VipsImage*>(g_object_ref(image)));
-}
-
-std::int64_t area(VipsImage* image)
-{
-    return std::int64_t(vips_image_get_width(image)) * vips_image_get_height(image);
-}
-
-// Encodes each of wanted, of the sizes given, into made (parallel to them) from decoded, the
-// picture of largest, largest first. Each other picture is shrunk from the smallest one made
-// before it that holds it, not from the decode: a thumbnail comes from its double, the double
-// from the smaller copy. Lanczos steps of about a half keep the detail of one big step at a
-// fraction of the cost of shrinking every size from the largest. False when one cannot be made.
-bool makePictures(const Image& decoded, std::size_t largest, const std::vector<std::pair<int, int>>& sizes,
-    std::span<const LumigalThumbnailOutput> wanted, std::vector<LumigalThumbnailImage>& made)
-{
-    std::vector<std::size_t> order(wanted.size());
-    std::iota(order.begin(), order.end(), std::size_t { 0 });
-    // Largest first; of equal ones the first, which is largest itself.
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::int64_t(sizes[a].first) * sizes[a].second > std::int64_t(sizes[b].first) * sizes[b].second;
-    });
-    std::vector<Image> shrunk; // the pictures in memory a smaller one may come from
-    for (std::size_t n = 0; n < order.size(); ++n) {
-        const std::size_t k = order[n];
-        const auto [width, height] = sizes[k];
-        VipsImage* from = decoded.get();
-        for (const Image& picture : shrunk)
-            if (vips_image_get_width(picture.get()) >= width && vips_image_get_height(picture.get()) >= height
-                && area(picture.get()) < area(from))
-                from = picture.get();
-        // The largest picture, and any other as large (never enlarged), is the one it comes from.
-        Image picture;
-        if (k == largest || width >= vips_image_get_width(from) || height >= vips_image_get_height(from)) {
-            picture = ref(from);
-        } else {
-            VipsImage* out = nullptr;
-            if (!step(picture,
-                    vips_thumbnail_image(
-                        from, &out, width, "height", height, "size", VIPS_SIZE_FORCE, "no_rotate", TRUE, nullptr),
-                    out))
-                return false;
-            if (n + 1 < order.size()) {
-                Image inMemory(vips_image_copy_memory(picture.get()));
-                if (!inMemory)
-                    return false;
-                picture = std::move(inMemory);
-                shrunk.push_back(ref(picture.get()));
-            }
-        }
-        if (!encode(picture, wanted[k], made[k]))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -330,20 +293,24 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
         }
 
         const std::span<const LumigalThumbnailOutput> wanted(outputs, static_cast<std::size_t>(count));
-        // The largest picture is decoded; every other keeps the image's aspect, so it fits inside.
-        std::vector<std::pair<int, int>> sizes;
-        std::size_t largest = 0;
-        if (count > 1) {
-            for (const LumigalThumbnailOutput& output : wanted) {
-                const auto picture = pictureSize(source.get(), output);
-                if (!picture)
-                    return unreadable();
-                sizes.push_back(*picture);
-                if (int64_t(picture->first) * picture->second > int64_t(sizes[largest].first) * sizes[largest].second)
-                    largest = sizes.size() - 1;
-            }
+        // The largest picture is decoded; every other keeps the image's aspect, so it fits
+        // inside. When one box holds all the others, its picture is the largest and has the
+        // decode's own size: only the other pictures' headers are read.
+        const std::optional<std::size_t> holding = holdingBox(wanted);
+        std::vector<std::pair<int, int>> sizes(wanted.size());
+        std::size_t largest = holding.value_or(0);
+        for (std::size_t k = 0; k < wanted.size(); ++k) {
+            if (holding == k)
+                continue;
+            const auto picture = pictureSize(source.get(), *size, wanted[k]);
+            if (!picture)
+                return unreadable();
+            sizes[k] = *picture;
+            if (!holding
+                && int64_t(picture->first) * picture->second > int64_t(sizes[largest].first) * sizes[largest].second)
+                largest = k;
         }
-        Image decoded = decode(source.get(), wanted[largest]);
+        Image decoded = decode(source.get(), *size, wanted[largest]);
         if (!decoded)
             return unreadable();
         // The other pictures are shrunk from the pixels in memory; without this each would
@@ -354,8 +321,8 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
                 return unreadable(); // pixels are decoded only now, so a damaged file shows up here
             decoded = std::move(inMemory);
         }
-        if (count == 1)
-            sizes.emplace_back(vips_image_get_width(decoded.get()), vips_image_get_height(decoded.get()));
+        if (holding)
+            sizes[largest] = { vips_image_get_width(decoded.get()), vips_image_get_height(decoded.get()) };
         made.resize(wanted.size());
         if (!makePictures(decoded, largest, sizes, wanted, made)) {
             drop();
@@ -400,5 +367,5 @@ LUMIGAL_IMAGING_EXPORT void lumigalImagingEndThread(void)
     // nothing to free and must not be called.
     if (vipsStarted)
         vips_thread_shutdown();
-    std::vector<unsigned char>().swap(keptPixels);
+    dropKeptPixels();
 }
