@@ -5,6 +5,7 @@
 #include "search/DelimitedList.h"
 #include "search/DirectoryWalk.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -161,21 +162,26 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
 
             if (walk.Files.size() > UINT32_MAX)
                 throw SearchLimitError();
-            // Counted first, so that the list is made at its size and never grows by doubling.
-            std::size_t matches = 0;
-            for (const WalkFile& file : walk.Files)
-                matches += static_cast<std::size_t>(std::popcount(file.PatternMask));
-            m_found.reserve(m_found.size() + matches);
-            m_walkBegins.push_back(m_found.size());
             // Pattern-major: every file of the first pattern over the whole tree, then the next.
+            // Each pattern's files are counted first, so that the list is made at its size and
+            // filled in one more pass over the files rather than one per pattern.
+            std::array<std::size_t, PatternsPerWalk> next {};
+            for (const WalkFile& file : walk.Files)
+                for (auto mask = file.PatternMask; mask != 0; mask &= mask - 1)
+                    ++next[static_cast<std::size_t>(std::countr_zero(mask))];
+            std::size_t at = m_found.size();
+            m_walkBegins.push_back(at);
             for (std::size_t i = 0; i < count; ++i) {
                 Slice& slice = m_slices[first + i];
-                slice.Begin = m_found.size();
-                for (std::size_t f = 0; f < walk.Files.size(); ++f)
-                    if ((walk.Files[f].PatternMask & (1u << i)) != 0)
-                        m_found.push_back(static_cast<std::uint32_t>(f));
-                slice.End = m_found.size();
+                slice.Begin = at;
+                at += next[i];
+                slice.End = at;
+                next[i] = slice.Begin;
             }
+            m_found.resize(at);
+            for (std::size_t f = 0; f < walk.Files.size(); ++f)
+                for (auto mask = walk.Files[f].PatternMask; mask != 0; mask &= mask - 1)
+                    m_found[next[static_cast<std::size_t>(std::countr_zero(mask))]++] = static_cast<std::uint32_t>(f);
         }
     } catch (const std::bad_alloc&) {
         throw SearchLimitError();
