@@ -138,6 +138,18 @@ std::string FileSearch::foundFile(std::size_t i) const
     return path;
 }
 
+std::string_view FileSearch::foundName(std::size_t i) const
+{
+    const WalkResult& result = m_walks[walkOf(i)].Result;
+    return result.Names.view(result.Files[m_found[i]].Name);
+}
+
+std::uint64_t FileSearch::foundFolder(std::size_t i) const
+{
+    const std::size_t walk = walkOf(i);
+    return (static_cast<std::uint64_t>(walk) << 32) | m_walks[walk].Result.dirOf(m_found[i]);
+}
+
 void FileSearch::searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped)
 {
     if (m_patternList.empty())

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,11 @@ public:
     void appendRelativePath(std::size_t i, std::string& out) const;
     /// The full path of found file i.
     std::string foundFile(std::size_t i) const;
+    /// The name of found file i in its folder; valid as long as the search's result.
+    std::string_view foundName(std::size_t i) const;
+    /// A number that the found files of one folder share and those of different folders never
+    /// do: files asked for in order tell a change of folder without building its path.
+    std::uint64_t foundFolder(std::size_t i) const;
 
     /// The found files [Begin, End) that pattern number i of patternList() found.
     struct Slice {

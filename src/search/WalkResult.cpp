@@ -152,6 +152,9 @@ void WalkResult::addFile(std::uint32_t name, std::uint16_t patternMask, std::int
 
 std::uint64_t WalkResult::deviceOf(std::uint32_t file) const
 {
+    // A walk that met one file system only has nothing to look up.
+    if (Devices.size() == 1)
+        return Devices.front();
     const auto exception = std::lower_bound(DeviceExceptions.begin(), DeviceExceptions.end(), file,
         [](const WalkDeviceException& e, std::uint32_t f) { return e.File < f; });
     if (exception != DeviceExceptions.end() && exception->File == file)

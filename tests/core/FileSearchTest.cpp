@@ -99,6 +99,23 @@ TEST_F(FileSearchTree, WalksPatternByPatternInPreOrder)
     EXPECT_EQ(relative, "Sub/d.jpg");
 }
 
+TEST_F(FileSearchTree, TellsEachFoundFilesNameAndWhetherTwoShareAFolder)
+{
+    FileSearch find;
+    find.setFilePattern("*.jpg;*.gif");
+    find.setSingleStartDir(tree.root());
+    find.search();
+    ASSERT_EQ(foundNames(find).at(5), "/Sub/d.jpg");
+    EXPECT_EQ(find.foundName(5), "d.jpg");
+    EXPECT_EQ(find.foundName(7), "c.gif");
+    EXPECT_EQ(find.foundName(6), "inner.jpg");
+    // The start directory's files share one folder, also across patterns; its subfolders differ.
+    EXPECT_EQ(find.foundFolder(0), find.foundFolder(4));
+    EXPECT_EQ(find.foundFolder(0), find.foundFolder(7));
+    EXPECT_NE(find.foundFolder(4), find.foundFolder(5));
+    EXPECT_NE(find.foundFolder(5), find.foundFolder(6));
+}
+
 TEST_F(FileSearchTree, APatternListIsSearchedInItsOrderEachPatternTakenWhole)
 {
     tree.makeFile("semi;colon.gif");
