@@ -5,7 +5,11 @@
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace lumigal::web {
 
@@ -65,6 +69,41 @@ std::size_t plainRun(std::string_view bytes, const bool (&table)[256])
     return n;
 }
 
+// How many of the 16 bytes at bytes come before the first that may need a look from text(): one
+// that is not ASCII, a control, or a character that markup gives a meaning to. Vectors of the
+// compiler's own, so that every processor that has them looks at the sixteen at once.
+std::size_t plainAsciiRun16(const char* bytes)
+{
+    using Bytes16 = signed char __attribute__((vector_size(16)));
+    Bytes16 v;
+    std::memcpy(&v, bytes, sizeof v);
+    // Bytes from 0x80 are below 0 as signed chars, so one comparison finds them and the controls.
+    const Bytes16 look = (v < 0x20) | (v == '"') | (v == '&') | (v == '\'') | (v == '<') | (v == '>') | (v == 0x7F);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &look, sizeof halves);
+    const auto firstByte = [](std::uint64_t half) {
+        return static_cast<std::size_t>(
+                   std::endian::native == std::endian::little ? std::countr_zero(half) : std::countl_zero(half))
+            / 8;
+    };
+    if (halves[0] != 0)
+        return firstByte(halves[0]);
+    return halves[1] != 0 ? 8 + firstByte(halves[1]) : 16;
+}
+
+// The same for the bytes from at to end, up to 16 of them: fewer are looked at as sixteen, the
+// rest made up of a letter.
+std::size_t plainAsciiRun(const char* at, const char* end)
+{
+    const auto left = static_cast<std::size_t>(end - at);
+    if (left >= 16)
+        return plainAsciiRun16(at);
+    char padded[16];
+    std::memset(padded, 'a', sizeof padded);
+    std::memcpy(padded, at, left);
+    return std::min(plainAsciiRun16(padded), left);
+}
+
 } // namespace
 
 bool isPlainUrl(std::string_view path)
@@ -74,16 +113,30 @@ bool isPlainUrl(std::string_view path)
 
 void appendText(std::string& out, std::string_view utf8)
 {
-    while (!utf8.empty()) {
-        const std::size_t plain = plainRun(utf8, ByteEscapes.Text);
-        out.append(utf8.data(), plain);
-        utf8.remove_prefix(plain);
-        if (utf8.empty())
-            break;
-        const Utf8Piece piece = frontUtf8Piece(utf8);
-        utf8.remove_prefix(piece.Bytes.size());
+    const char* const end = utf8.data() + utf8.size();
+    const char* run = utf8.data(); // the start of what is copied as it is
+    const char* at = run;
+    while (at < end) {
+        // Captions and names are mostly plain ASCII: sixteen bytes at a time while they are.
+        const std::size_t plain = plainAsciiRun(at, end);
+        at += plain;
+        if (plain == 16 || at == end)
+            continue;
+        if (!ByteEscapes.Text[static_cast<unsigned char>(*at)]) {
+            ++at;
+            continue;
+        }
+        const Utf8Piece piece = frontUtf8Piece(std::string_view(at, static_cast<std::size_t>(end - at)));
         const char32_t c
             = piece.Valid ? piece.CodePoint : windows1252CodePoint(static_cast<unsigned char>(piece.CodePoint));
+        // A valid character other than a control is its own UTF-8 again: it stays in the run.
+        if (piece.Valid && c >= 0x80 && !isControl(c)) {
+            at += piece.Bytes.size();
+            continue;
+        }
+        out.append(run, at);
+        at += piece.Bytes.size();
+        run = at;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -104,6 +157,7 @@ void appendText(std::string& out, std::string_view utf8)
             appendUtf8(out, isControl(c) ? Replacement : c);
         }
     }
+    out.append(run, end);
 }
 
 std::string text(std::string_view utf8)

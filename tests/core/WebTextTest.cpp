@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lumigal {
 namespace {
 
@@ -55,6 +57,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebTextTest,
             "Album 1/x\xEF\xBF\xBDy\xEF\xBF\xBDz\xE2\x82\xAC.jpg", "Album%201/x%C2%85y%81z%80.jpg",
             "\"Album 1\\2F x\\85 y\\81 z\xE2\x82\xAC\\2E jpg\"" }),
     [](const testing::TestParamInfo<WebTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+struct LongTextCase {
+    const char* Name;
+    const char* Piece;
+    const char* Text;
+};
+
+class WebLongTextTest : public testing::TestWithParam<LongTextCase> { };
+
+// Long texts are looked at many bytes at a time: what needs escaping is found at every place in
+// them, at the start, the end and across the bytes looked at together.
+TEST_P(WebLongTextTest, EscapesAPieceWhereverItStands)
+{
+    for (std::size_t before = 0; before <= 40; ++before) {
+        const std::string front(before, 'a');
+        const std::string back(40 - before, 'b');
+        EXPECT_EQ(web::text(front + GetParam().Piece + back), front + GetParam().Text + back) << before;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebLongTextTest,
+    testing::Values(LongTextCase { "LessThan", "<", "&lt;" }, LongTextCase { "Apostrophe", "'", "&#39;" },
+        LongTextCase { "Quote", "\"", "&quot;" }, LongTextCase { "Ampersand", "&", "&amp;" },
+        LongTextCase { "GreaterThan", ">", "&gt;" }, LongTextCase { "Tab", "\t", "\t" },
+        LongTextCase { "Control", "\x01", "\xEF\xBF\xBD" }, LongTextCase { "Delete", "\x7F", "\xEF\xBF\xBD" },
+        LongTextCase { "MiddleDot", "\xC2\xB7", "\xC2\xB7" }, LongTextCase { "C1Control", "\xC2\x85", "\xEF\xBF\xBD" },
+        LongTextCase { "ByteNotUtf8", "\xFC", "\xC3\xBC" },
+        LongTextCase { "ManyCharacters", "\xC3\xBC\xE2\x82\xAC\xE6\xBC\xA2\xE5\xAD\x97\xC3\xBC\xE2\x82\xAC\xE6\xBC\xA2",
+            "\xC3\xBC\xE2\x82\xAC\xE6\xBC\xA2\xE5\xAD\x97\xC3\xBC\xE2\x82\xAC\xE6\xBC\xA2" },
+        LongTextCase { "PlainPunctuation", "=;:!#%()[]{}*+,-./?@", "=;:!#%()[]{}*+,-./?@" }),
+    [](const testing::TestParamInfo<LongTextCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
 } // namespace lumigal
