@@ -21,6 +21,9 @@ public:
     /// False when the folder of the file at path was listed and holds nothing of that name;
     /// true when it does, or when its folder could not be listed. Safe from several threads.
     bool mayExist(std::string_view path) const;
+    /// False when the folder at path (without a "/" at its end) was listed and holds no caption
+    /// file at all: its photos need no look each.
+    bool mayHoldAny(std::string_view folder) const;
 
 private:
     /// Per folder path (up to its last "/"): the names of its caption files; none when the

@@ -8,10 +8,10 @@
 #include "common/PathRules.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -22,7 +22,6 @@ namespace lumigal {
 
 namespace {
 
-constexpr std::string_view Header = "lumigal metadata 1";
 // A cache larger than this is not read: it would hold some millions of photos.
 constexpr std::int64_t MaxCacheBytes = 256 * 1024 * 1024;
 
@@ -40,104 +39,27 @@ std::string cacheFileName(const std::string& imageDir)
     return name;
 }
 
-// Fields are separated by tabs and records by line ends, so those and the escape itself are escaped.
-void appendEscaped(std::string& out, std::string_view text)
-{
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-std::optional<std::string> unescaped(std::string_view field)
-{
-    // Most fields have nothing escaped: copied whole.
-    if (field.find('\\') == std::string_view::npos)
-        return std::string(field);
-    std::string text;
-    text.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            text += field[i];
-            continue;
-        }
-        if (++i == field.size())
-            return std::nullopt;
-        switch (field[i]) {
-        case '\\':
-            text += '\\';
-            break;
-        case 't':
-            text += '\t';
-            break;
-        case 'n':
-            text += '\n';
-            break;
-        case 'r':
-            text += '\r';
-            break;
-        default:
-            return std::nullopt;
-        }
-    }
-    return text;
-}
-
-template <typename Number> std::optional<Number> number(std::string_view field)
-{
-    Number value {};
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error != std::errc() || end != field.data() + field.size())
-        return std::nullopt;
-    return value;
-}
-
-// Fills parts (reused from line to line, so that reading allocates once) with the pieces of line.
-void split(std::string_view line, char separator, std::vector<std::string_view>& parts)
-{
-    parts.clear();
-    for (std::size_t start = 0;;) {
-        const std::size_t end = line.find(separator, start);
-        parts.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return;
-        start = end + 1;
-    }
-}
-
-// The text of the cache file, or nothing when there is none that may be used.
-std::optional<std::string> readCacheFile(const std::string& path)
+// The bytes of the cache file and their number, or nothing when there is none that may be used.
+std::optional<std::pair<std::unique_ptr<char[]>, std::size_t>> readCacheFile(const std::string& path)
 {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info { };
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size > MaxCacheBytes)
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    const auto size = static_cast<std::size_t>(info.st_size);
+    // Not filled first: every byte is read over.
+    auto bytes = std::make_unique_for_overwrite<char[]>(size);
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(file.get(), text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t got = ::read(file.get(), bytes.get() + done, size - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
             return std::nullopt;
         done += static_cast<std::size_t>(got);
     }
-    return text;
+    return std::pair(std::move(bytes), size);
 }
 
 // Makes one folder of the cache's path, private to the user as caches are.
@@ -165,130 +87,119 @@ std::string MetadataCache::folder()
 
 MetadataCache MetadataCache::load(const std::string& imageDir)
 {
-    const auto empty = [&imageDir] {
-        MetadataCache none;
-        none.m_imageDir = imageDir;
-        return none;
-    };
-    MetadataCache cache = empty();
+    MetadataCache cache;
+    cache.m_imageDir = imageDir;
     const std::string dir = folder();
     if (dir.empty() || imageDir.empty())
         return cache;
-    const std::optional<std::string> text = readCacheFile(paths::joinPath(dir, cacheFileName(imageDir)));
-    if (!text)
+    auto bytes = readCacheFile(paths::joinPath(dir, cacheFileName(imageDir)));
+    if (!bytes)
         return cache;
-    std::vector<std::string_view> lines;
-    split(*text, '\n', lines);
-    std::string header(Header);
-    header += '\t';
-    appendEscaped(header, imageDir);
-    if (lines.empty() || lines.front() != header)
+    std::optional<MetadataCacheFile> file = MetadataCacheFile::parse(std::move(bytes->first), bytes->second, imageDir);
+    if (!file)
         return cache;
-    cache.m_loaded.reserve(lines.size());
-    std::vector<std::string_view> fields;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (lines[i].empty())
-            continue;
-        split(lines[i], '\t', fields);
-        // path, size, time, inode, taken, title, description, details, then each warning
-        if (fields.size() < 8)
-            return empty();
-        const auto path = unescaped(fields[0]);
-        const auto size = number<std::int64_t>(fields[1]);
-        const auto time = number<std::int64_t>(fields[2]);
-        const auto inode = number<std::uint64_t>(fields[3]);
-        const auto taken = fields[4] == "-" ? std::optional<std::int64_t>(0) : number<std::int64_t>(fields[4]);
-        auto title = unescaped(fields[5]);
-        auto description = unescaped(fields[6]);
-        auto details = unescaped(fields[7]);
-        if (!path || !size || !time || !inode || !taken || !title || !description || !details)
-            return empty();
-        Entry entry { FileStamp { *size, *time, *inode }, {} };
-        PhotoInfo& info = entry.Metadata.Info;
-        info.Caption = PhotoCaption { std::move(*title), std::move(*description) };
-        if (fields[4] != "-")
-            info.Taken = *taken;
-        info.Details = std::move(*details);
-        for (std::size_t w = 8; w < fields.size(); ++w) {
-            auto warning = unescaped(fields[w]);
-            if (!warning)
-                return empty();
-            entry.Metadata.Warnings.push_back(std::move(*warning));
-        }
-        cache.m_loaded.insert_or_assign(std::move(*path), std::move(entry));
-    }
+    cache.m_file = std::move(*file);
+    cache.m_keptLoaded.assign(cache.m_file.entryCount(), false);
+    for (std::uint32_t f = 0; f < cache.m_file.folderCount(); ++f)
+        cache.m_folders.emplace(cache.m_file.folderPath(f), f);
     return cache;
 }
 
-const CachedMetadata* MetadataCache::find(const std::string& relativePath, const FileStamp& stamp) const
+void MetadataCache::enterFolder(std::string_view folder)
 {
-    const auto found = m_loaded.find(relativePath);
-    return found != m_loaded.end() && found->second.Stamp == stamp ? &found->second.Metadata : nullptr;
+    const auto found = m_folders.find(folder);
+    m_inFolder = found != m_folders.end();
+    if (m_inFolder)
+        m_folder = found->second;
 }
 
-void MetadataCache::keep(std::string relativePath, const FileStamp& stamp, CachedMetadata metadata)
+std::optional<std::uint32_t> MetadataCache::find(std::string_view name, const FileStamp& stamp)
 {
-    const auto loaded = m_loaded.find(relativePath);
-    if (loaded != m_loaded.end() && loaded->second.Stamp == stamp && loaded->second.Metadata == metadata) {
-        if (!loaded->second.Kept) {
-            loaded->second.Kept = true;
-            ++m_keptLoaded;
-        }
+    if (!m_inFolder)
+        return std::nullopt;
+    // A run finds its photos in the order the run before did, nearly always: the next entry is
+    // looked at first, and only a photo out of that order looks its entry up by name.
+    std::optional<std::uint32_t> entry;
+    if (m_next < m_file.entryCount() && m_file.folderOf(m_next) == m_folder && m_file.name(m_next) == name)
+        entry = m_next;
+    else
+        entry = findOutOfOrder(name);
+    if (!entry)
+        return std::nullopt;
+    m_next = *entry + 1;
+    return m_file.stamp(*entry) == stamp ? entry : std::nullopt;
+}
+
+std::optional<std::uint32_t> MetadataCache::findOutOfOrder(std::string_view name) const
+{
+    const auto key = [](std::uint32_t folder, std::string_view file) {
+        std::string text(reinterpret_cast<const char*>(&folder), sizeof folder);
+        return text.append(file);
+    };
+    if (m_byPath.empty()) {
+        m_byPath.reserve(m_file.entryCount());
+        for (std::uint32_t e = 0; e < m_file.entryCount(); ++e)
+            m_byPath.emplace(key(m_file.folderOf(e), m_file.name(e)), e);
+    }
+    const auto found = m_byPath.find(key(m_folder, name));
+    return found == m_byPath.end() ? std::nullopt : std::optional(found->second);
+}
+
+void MetadataCache::keepFound(std::uint32_t entry)
+{
+    // A photo found twice (by two patterns) is kept once.
+    if (entry >= m_keptLoaded.size() || m_keptLoaded[entry])
         return;
-    }
-    m_changed = true;
-    m_kept.insert_or_assign(std::move(relativePath), Entry { stamp, std::move(metadata) });
+    m_inOrder = m_inOrder && entry == m_kept.size();
+    m_keptLoaded[entry] = true;
+    m_kept.push_back(Kept { false, entry });
 }
 
-void MetadataCache::keepFound(const std::string& relativePath)
+void MetadataCache::keep(std::string_view relativePath, const FileStamp& stamp, CachedMetadata metadata)
 {
-    const auto loaded = m_loaded.find(relativePath);
-    if (loaded != m_loaded.end() && !loaded->second.Kept) {
-        loaded->second.Kept = true;
-        ++m_keptLoaded;
-    }
+    m_inOrder = false;
+    m_kept.push_back(Kept { true, static_cast<std::uint32_t>(m_fresh.size()) });
+    m_fresh.push_back(Fresh { std::string(relativePath), stamp, std::move(metadata) });
 }
 
 std::string MetadataCache::save() const
 {
     // A photo that is gone, or no longer searched for, is dropped too.
-    if (!m_changed && m_keptLoaded == m_loaded.size())
+    if (m_inOrder && m_kept.size() == m_file.entryCount())
         return {};
     const std::string dir = folder();
     if (dir.empty() || m_imageDir.empty())
         return {};
-    std::string text(Header);
-    text += '\t';
-    appendEscaped(text, m_imageDir);
-    text += '\n';
-    const auto append = [&text](const std::string& path, const Entry& entry) {
-        const PhotoInfo& info = entry.Metadata.Info;
-        appendEscaped(text, path);
-        text += '\t' + std::to_string(entry.Stamp.Size) + '\t' + std::to_string(entry.Stamp.ModifiedNs) + '\t'
-            + std::to_string(entry.Stamp.Inode) + '\t' + (info.Taken ? std::to_string(*info.Taken) : "-") + '\t';
-        appendEscaped(text, info.Caption.Title);
-        text += '\t';
-        appendEscaped(text, info.Caption.Description);
-        text += '\t';
-        appendEscaped(text, info.Details);
-        for (const std::string& warning : entry.Metadata.Warnings) {
-            text += '\t';
-            appendEscaped(text, warning);
+    MetadataCacheFile::Writer writer(m_imageDir);
+    std::vector<std::string_view> warnings;
+    for (const Kept& kept : m_kept) {
+        warnings.clear();
+        if (!kept.Fresh) {
+            const std::vector<std::string> loaded = m_file.warnings(kept.Index);
+            warnings.assign(loaded.begin(), loaded.end());
+            writer.add(m_file.folderPath(m_file.folderOf(kept.Index)), m_file.name(kept.Index),
+                m_file.stamp(kept.Index), m_file.info(kept.Index), warnings);
+            continue;
         }
-        text += '\n';
-    };
-    for (const auto& [path, entry] : m_loaded)
-        if (entry.Kept)
-            append(path, entry);
-    for (const auto& [path, entry] : m_kept)
-        append(path, entry);
+        const Fresh& fresh = m_fresh[kept.Index];
+        const std::size_t slash = fresh.Path.rfind('/');
+        const std::string_view path(fresh.Path);
+        const PhotoInfo& info = fresh.Metadata.Info;
+        warnings.assign(fresh.Metadata.Warnings.begin(), fresh.Metadata.Warnings.end());
+        writer.add(slash == std::string::npos ? std::string_view() : path.substr(0, slash),
+            slash == std::string::npos ? path : path.substr(slash + 1), fresh.Stamp,
+            PhotoInfoView { info.Caption.Title, info.Caption.Description, info.Taken, info.Details }, warnings);
+    }
+    const std::string bytes = writer.bytes();
+    if (bytes.size() > static_cast<std::size_t>(MaxCacheBytes))
+        return "The metadata cache was not kept: it would be too large";
     try {
         const std::string lumigal(paths::parentDir(dir));
         makePrivateFolder(std::string(paths::parentDir(lumigal)));
         makePrivateFolder(lumigal);
         makePrivateFolder(dir);
         const FolderHandle caches = FolderHandle::open(dir, false);
-        AtomicFileWriter::writeFile(caches, cacheFileName(m_imageDir), text, AtomicFileRules {}, "write the cache");
+        AtomicFileWriter::writeFile(caches, cacheFileName(m_imageDir), bytes, AtomicFileRules {}, "write the cache");
     } catch (const Error& error) {
         return std::string("The metadata cache was not kept: ") + error.what();
     }

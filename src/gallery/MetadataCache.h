@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/MetadataCacheFile.h"
 #include "gallery/PhotoInfo.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace lumigal {
-
-/// What identifies one version of a photo's file: while these stay, so does what it holds.
-struct FileStamp {
-    std::int64_t Size = 0;
-    std::int64_t ModifiedNs = 0; ///< modification time, in nanoseconds since the epoch
-    std::uint64_t Inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 /// What a photo's embedded metadata gave: its details and the problems met reading them.
 struct CachedMetadata {
@@ -30,42 +24,68 @@ struct CachedMetadata {
 /// photos that are new or changed. It lives in the user's cache folder
 /// ($XDG_CACHE_HOME/lumigal/metadata, else ~/.cache/lumigal/metadata), private to the user, one
 /// file per image directory; never beside the photos or in what a run publishes.
+///
+/// A run asks for its photos folder by folder (enterFolder, then find for each photo), and
+/// keeps each photo it found once (keepFound or keep) in the order it found them; the next run
+/// finding them in that order pays one comparison of names a photo.
 class MetadataCache {
 public:
     /// The cache of imageDir (an absolute path), empty when there is none yet or its file cannot
-    /// be used (damaged, too large, of another directory, not the user's own). Never throws.
+    /// be used (damaged, of an earlier kind, too large, of another directory, not the user's
+    /// own). Never throws.
     static MetadataCache load(const std::string& imageDir);
 
-    /// What was read of the photo at relativePath (below the image directory) when its file had
-    /// this stamp; nullptr when it was not read, or read in another version.
-    const CachedMetadata* find(const std::string& relativePath, const FileStamp& stamp) const;
+    /// The folder, below the image directory ("" for itself, no "/" at its end), of the photos
+    /// that find is asked for next.
+    void enterFolder(std::string_view folder);
+    /// The entry of the photo named name in the folder entered last when its file had this
+    /// stamp; nothing when it was not read, or read in another version.
+    std::optional<std::uint32_t> find(std::string_view name, const FileStamp& stamp);
+    /// What entry holds; the views stay valid as long as the cache.
+    PhotoInfoView info(std::uint32_t entry) const { return m_file.info(entry); }
+    /// The problems met reading the photo of entry.
+    std::vector<std::string> warnings(std::uint32_t entry) const { return m_file.warnings(entry); }
 
-    /// Keeps what was read of a photo in this run; every photo the run found is given once, by
-    /// find's hit or by a fresh read, and only those stay.
-    void keep(std::string relativePath, const FileStamp& stamp, CachedMetadata metadata);
-    /// Keeps what find gave for the photo at relativePath, as it is: no copy.
-    void keepFound(const std::string& relativePath);
+    /// Keeps entry as it is: the photo was found unchanged.
+    void keepFound(std::uint32_t entry);
+    /// Keeps what was read of a photo in this run.
+    void keep(std::string_view relativePath, const FileStamp& stamp, CachedMetadata metadata);
 
-    /// Writes the cache when it differs from what was loaded, whole or not at all. Returns the
-    /// problem met as a warning; empty when it was written or had no need to be. A cache that
-    /// cannot be written costs the next run time, never a photo's caption.
+    /// Writes the cache when it differs from what was loaded (photos gone, new, changed or found
+    /// in another order), whole or not at all. Returns the problem met as a warning; empty when
+    /// it was written or had no need to be. A cache that cannot be written costs the next run
+    /// time, never a photo's caption.
     std::string save() const;
 
     /// The folder the caches are kept in; empty when the user has no home to keep one in.
     static std::string folder();
 
 private:
-    struct Entry {
+    struct Fresh {
+        std::string Path;
         FileStamp Stamp;
         CachedMetadata Metadata;
-        bool Kept = false; ///< a loaded entry that this run keeps as it is
+    };
+    /// An entry kept: loaded entry Index, or Fresh entry Index.
+    struct Kept {
+        bool Fresh = false;
+        std::uint32_t Index = 0;
     };
 
+    std::optional<std::uint32_t> findOutOfOrder(std::string_view name) const;
+
     std::string m_imageDir;
-    std::unordered_map<std::string, Entry> m_loaded;
-    std::unordered_map<std::string, Entry> m_kept; ///< what is new or changed
-    std::size_t m_keptLoaded = 0;
-    bool m_changed = false;
+    MetadataCacheFile m_file;
+    std::unordered_map<std::string_view, std::uint32_t> m_folders; ///< by path: index in the file
+    std::uint32_t m_folder = 0; ///< the folder entered last, when m_inFolder
+    bool m_inFolder = false;
+    std::uint32_t m_next = 0; ///< the entry the next photo is most likely
+    /// By folder and name, for photos found in another order; made when first needed.
+    mutable std::unordered_map<std::string, std::uint32_t> m_byPath;
+    std::vector<Fresh> m_fresh;
+    std::vector<Kept> m_kept;
+    std::vector<bool> m_keptLoaded; ///< per loaded entry
+    bool m_inOrder = true; ///< every entry kept was the loaded one after the last kept
 };
 
 } // namespace lumigal

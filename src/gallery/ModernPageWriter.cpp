@@ -40,15 +40,14 @@ std::string albumStyleSheet()
 }
 
 // A caption's text with its line breaks kept as breaks; never markup of its own.
-std::string captionHtml(const std::string& text)
+void appendCaptionHtml(std::string& html, std::string_view text)
 {
-    std::string html;
-    std::size_t start = 0;
-    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-        html += web::text(std::string_view(text).substr(start, end - start)) + "<br>";
-        start = end + 1;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        web::appendText(html, text.substr(0, end));
+        html += "<br>";
+        text.remove_prefix(end + 1);
     }
-    return html + web::text(std::string_view(text).substr(start));
+    web::appendText(html, text);
 }
 
 } // namespace
@@ -150,10 +149,14 @@ void ModernPageWriter::writeHead()
         page.line(caption ? "<h2>" + web::text(m_folderName) + "</h2>" : "<h1>" + web::text(m_folderName) + "</h1>");
     // The album's own words, as typed: never markup.
     if (album) {
-        std::string words = captionHtml(m_albumCaption.Title);
-        if (!m_albumCaption.Description.empty())
-            words += (words.empty() ? "" : "<br>") + captionHtml(m_albumCaption.Description);
-        page.line("<p class=\"album\">" + words + "</p>");
+        std::string words = "<p class=\"album\">";
+        appendCaptionHtml(words, m_albumCaption.Title);
+        if (!m_albumCaption.Description.empty()) {
+            if (!m_albumCaption.Title.empty())
+                words += "<br>";
+            appendCaptionHtml(words, m_albumCaption.Description);
+        }
+        page.line(words + "</p>");
     }
     if (folder)
         page.line("<hr>");
@@ -181,7 +184,7 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     // Without captions the alt text is the file's name, which escapePath escaped already.
     const bool captions = m_options.Web.Captions;
     if (captions) {
-        m_plainAlt = altText(cell);
+        setAltText(cell);
         m_alt.clear();
         web::appendText(m_alt, m_plainAlt);
     }
@@ -304,19 +307,19 @@ ViewerChoice ModernPageWriter::viewerChoice(const PageCell& cell)
     return ViewerChoice { std::string(cell.Medium->Source), cell.Medium->Size.Width, cell.LargeSize.Width };
 }
 
-std::string ModernPageWriter::altText(const PageCell& cell) const
+void ModernPageWriter::setAltText(const PageCell& cell)
 {
-    if (cell.Info && !cell.Info->Caption.Title.empty())
-        return cell.Info->Caption.Title;
-    if (cell.Info && !cell.Info->Caption.Description.empty()) {
-        std::string description = cell.Info->Caption.Description;
-        std::replace(description.begin(), description.end(), '\n', ' ');
-        return description;
+    if (cell.Info && !cell.Info->Title.empty()) {
+        m_plainAlt.assign(cell.Info->Title);
+    } else if (cell.Info && !cell.Info->Description.empty()) {
+        m_plainAlt.assign(cell.Info->Description);
+        std::replace(m_plainAlt.begin(), m_plainAlt.end(), '\n', ' ');
+    } else {
+        // The name without its extension reads as words; ".jpg" says nothing to a listener.
+        const std::string_view name = paths::fileName(cell.RelativePath);
+        const std::size_t dot = name.rfind('.');
+        m_plainAlt.assign(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
     }
-    // The name without its extension reads as words; ".jpg" says nothing to a listener.
-    const std::string_view name = paths::fileName(cell.RelativePath);
-    const std::size_t dot = name.rfind('.');
-    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
 }
 
 void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& cell) const
@@ -327,15 +330,15 @@ void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& c
         caption += open;
     };
     const bool captions = m_options.Web.Captions;
-    const PhotoCaption* words = captions && cell.Info && !cell.Info->Caption.empty() ? &cell.Info->Caption : nullptr;
+    const PhotoInfoView* words = captions && cell.Info && cell.Info->hasCaption() ? cell.Info : nullptr;
     if (words && !words->Title.empty()) {
         startPart("<span class=\"title\">");
-        caption += captionHtml(words->Title);
+        appendCaptionHtml(caption, words->Title);
         caption += "</span>";
     }
     if (words && !words->Description.empty()) {
         startPart("<span class=\"description\">");
-        caption += captionHtml(words->Description);
+        appendCaptionHtml(caption, words->Description);
         caption += "</span>";
     }
     if (!words && !m_options.HideImageName) {
@@ -349,9 +352,13 @@ void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& c
         caption += "</span>";
     }
     // The details make a line of their own under the caption.
-    if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty())
-        caption.append(caption.empty() ? "" : "<br>")
-            .append("<span class=\"exif\">" + web::text(cell.Info->Details) + "</span>");
+    if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty()) {
+        if (!caption.empty())
+            caption += "<br>";
+        caption += "<span class=\"exif\">";
+        web::appendText(caption, cell.Info->Details);
+        caption += "</span>";
+    }
 }
 
 } // namespace lumigal

@@ -46,8 +46,8 @@ private:
     std::string pageLink(std::uint64_t k) const;
     /// In a site for screens of high density: the photo page's choice of pictures.
     static ViewerChoice viewerChoice(const PageCell& cell);
-    /// With captions from the photos: the alt text of a cell, not yet escaped.
-    std::string altText(const PageCell& cell) const;
+    /// With captions from the photos: sets m_plainAlt to the alt text of a cell, not yet escaped.
+    void setAltText(const PageCell& cell);
     /// Appends the markup inside a cell's figcaption to caption; nothing when it has none.
     void appendCellCaption(std::string& caption, const PageCell& cell) const;
     void writePicture(const PageCell& cell, std::string_view alt, std::int32_t width, std::int32_t height);

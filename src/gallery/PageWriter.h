@@ -32,7 +32,7 @@ struct PageCell {
     /// With a thumbnail, the picture is the thumbnail at its own size and links to the image.
     std::optional<CellThumbnail> Thumbnail;
     /// What the photo says about itself, when the run read it (PhotoDetails).
-    const PhotoInfo* Info = nullptr;
+    const PhotoInfoView* Info = nullptr;
     /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
     std::optional<std::string_view> Large = {};
     /// In a site that publishes its originals: the image's original there, relative to the page's

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -32,13 +34,20 @@ bool wantsMetadata(const GalleryOptions& options)
         || options.Web.Sort != SortByName;
 }
 
+// A photo the cache could not answer for alone: its metadata is to be read (new or changed),
+// or its caption file (which is never cached: a run looks at it each time).
+struct PhotoWork {
+    std::size_t Found = 0;
+    bool Metadata = false;
+    bool Sidecar = false;
+};
+
 struct PhotoReading {
-    PhotoInfo Info;
+    PhotoInfo Info; ///< with Metadata: what it said; with Sidecar: the caption, when there is one
     std::vector<std::string> Warnings;
-    std::optional<FileStamp> Stamp; ///< none when the file could not be looked at
     /// What its metadata said, before a caption file had its say: what the cache keeps.
     std::optional<CachedMetadata> Embedded;
-    bool FromCache = false; ///< the cache knew it: kept there as it is
+    bool SidecarCaption = false; ///< Info.Caption came from a caption file
 };
 
 // What the walk learnt of the photo. A search that kept no times gives no stamp: the photo is
@@ -51,19 +60,13 @@ std::optional<FileStamp> fileStamp(const FileSearch& search, std::size_t found)
     return FileStamp { known.Size, known.ModifiedNs, known.Inode };
 }
 
-// The photo's embedded metadata, from the cache when its file is unchanged; module gives the
-// metadata module, loaded the first time a photo must be read.
-PhotoReading readPhoto(const std::string& photo, std::optional<FileStamp> stamp, std::string_view relativePath,
-    const CaptionFiles* captions, const MetadataCache& cache, const std::function<const MetadataModule&()>& module)
+// Reads what work asks of the photo at path; module gives the metadata module, loaded the
+// first time a photo must be read.
+PhotoReading readPhoto(
+    const std::string& photo, const PhotoWork& work, bool keep, const std::function<const MetadataModule&()>& module)
 {
     PhotoReading reading;
-    reading.Stamp = stamp;
-    const CachedMetadata* known = reading.Stamp ? cache.find(std::string(relativePath), *reading.Stamp) : nullptr;
-    if (known) {
-        reading.Info = known->Info;
-        reading.Warnings = known->Warnings;
-        reading.FromCache = true;
-    } else {
+    if (work.Metadata) {
         try {
             std::vector<std::string> problems;
             reading.Info = photoInfoFromFields(module().read(photo), problems);
@@ -73,20 +76,58 @@ PhotoReading readPhoto(const std::string& photo, std::optional<FileStamp> stamp,
         } catch (const MetadataError& error) {
             reading.Warnings.push_back(error.what());
         }
+        if (keep)
+            reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
     }
-    if (reading.Stamp && !known)
-        reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
-    if (!captions)
-        reading.Info.Caption = {};
-    else if (captions->mayExist(sidecarPath(photo))) {
+    if (work.Sidecar) {
         SidecarCaption sidecar = readSidecarCaption(photo);
         if (sidecar.Warning)
             reading.Warnings.push_back(std::move(*sidecar.Warning));
         // The caption file is the photographer's last word: it replaces what is embedded.
-        if (sidecar.Caption)
+        if (sidecar.Caption) {
             reading.Info.Caption = std::move(*sidecar.Caption);
+            reading.SidecarCaption = true;
+        }
     }
     return reading;
+}
+
+// Reads what each of work asks, on a few threads; keep: what the metadata said is to be cached.
+// Throws the first failure met.
+std::vector<PhotoReading> readPhotos(const FileSearch& search, const std::vector<PhotoWork>& work, bool keep)
+{
+    // Only a run that meets a new or changed photo loads the metadata module.
+    std::once_flag loaded;
+    const MetadataModule* shared = nullptr;
+    const std::function<const MetadataModule&()> module = [&]() -> const MetadataModule& {
+        std::call_once(loaded, [&] { shared = &MetadataModule::shared(); });
+        return *shared;
+    };
+    std::vector<PhotoReading> readings(work.size());
+    std::atomic<std::size_t> next = 0;
+    std::exception_ptr failure;
+    std::atomic<bool> failed = false;
+    const auto run = [&] {
+        try {
+            for (std::size_t k = next++; k < work.size() && !failed; k = next++)
+                readings[k] = readPhoto(search.foundFile(work[k].Found), work[k], keep, module);
+        } catch (...) {
+            // Only the first failure is kept; the others stop at their next photo.
+            if (!failed.exchange(true))
+                failure = std::current_exception();
+        }
+    };
+    // Reading is mostly waiting for the disk, so a few threads help even on one core; a run
+    // with little or nothing to read starts none.
+    const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), 8);
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 1; t < std::min(threads, work.size()); ++t)
+        workers.emplace_back(run);
+    run();
+    workers.clear();
+    if (failure)
+        std::rethrow_exception(failure);
+    return readings;
 }
 
 } // namespace
@@ -105,43 +146,44 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     const std::optional<CaptionFiles> captionFiles
         = wantsCaptions(options) ? std::optional(CaptionFiles::list(search)) : std::nullopt;
     const bool captions = captionFiles.has_value();
-    // Only a run that meets a new or changed photo loads the metadata module.
-    std::once_flag loaded;
-    const MetadataModule* shared = nullptr;
-    const std::function<const MetadataModule&()> module = [&]() -> const MetadataModule& {
-        std::call_once(loaded, [&] { shared = &MetadataModule::shared(); });
-        return *shared;
-    };
-    MetadataCache cache = MetadataCache::load(paths::isAbsolute(options.LastDir) ? options.LastDir : std::string());
+    const bool cached = paths::isAbsolute(options.LastDir);
+    MetadataCache cache = MetadataCache::load(cached ? options.LastDir : std::string());
 
+    // First what the cache knows, photo after photo in the order found, on this thread: a run
+    // that finds every photo unchanged ends here, having read no photo and started no thread.
+    constexpr std::uint32_t NotCached = UINT32_MAX;
     const std::size_t count = search.foundCount();
-    std::vector<PhotoReading> readings(count);
-    std::atomic<std::size_t> next = 0;
-    std::exception_ptr failure;
-    std::atomic<bool> failed = false;
-    const auto work = [&] {
-        try {
-            for (std::size_t i = next++; i < count && !failed; i = next++) {
+    std::vector<std::uint32_t> entries(count, NotCached);
+    std::vector<PhotoWork> work;
+    details.m_infos.resize(count);
+    std::string folder;
+    bool folderCaptions = false;
+    std::uint64_t lastFolder = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const std::uint64_t photoFolder = search.foundFolder(i); i == 0 || photoFolder != lastFolder) {
+            lastFolder = photoFolder;
+            folder.clear();
+            search.appendRelativePath(i, folder);
+            const std::size_t slash = folder.rfind('/');
+            folder.resize(slash == std::string::npos ? 0 : slash);
+            cache.enterFolder(folder);
+            if (captions) {
                 const std::string photo = search.foundFile(i);
-                readings[i] = readPhoto(photo, fileStamp(search, i),
-                    std::string_view(photo).substr(search.foundInfo(i).RelOffset),
-                    captionFiles ? &*captionFiles : nullptr, cache, module);
+                folderCaptions = captionFiles->mayHoldAny(std::string_view(photo).substr(0, photo.rfind('/')));
             }
-        } catch (...) {
-            // Only the first failure is kept; the others stop at their next photo.
-            if (!failed.exchange(true))
-                failure = std::current_exception();
         }
-    };
-    // Reading is mostly waiting for the disk, so a few threads help even on one core.
-    const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), 8);
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < std::min(threads, count); ++t)
-        workers.emplace_back(work);
-    work();
-    workers.clear();
-    if (failure)
-        std::rethrow_exception(failure);
+        const std::optional<FileStamp> stamp = fileStamp(search, i);
+        const std::uint32_t entry = stamp ? cache.find(search.foundName(i), *stamp).value_or(NotCached) : NotCached;
+        const bool sidecar = folderCaptions && captionFiles->mayExist(sidecarPath(search.foundFile(i)));
+        entries[i] = entry;
+        if (entry != NotCached)
+            details.m_infos[i] = cache.info(entry);
+        if (entry == NotCached || sidecar)
+            work.push_back(PhotoWork { i, entry == NotCached, sidecar });
+    }
+    // Only a photo the walk gave a stamp to can be found again in the cache.
+    const bool keep = cached && search.wantTimes();
+    std::vector<PhotoReading> readings = readPhotos(search, work, keep);
 
     if (captions) {
         SidecarCaption album = readFolderCaption(options.LastDir);
@@ -149,27 +191,43 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         if (album.Warning)
             details.m_warnings.push_back(std::move(*album.Warning));
     }
-    if (paths::isAbsolute(options.LastDir)) {
-        std::string relativePath;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!readings[i].Embedded && !readings[i].FromCache)
-                continue;
+    // Then, in the order found again, what was read: kept in the cache, its warnings in order.
+    details.m_read.reserve(readings.size()); // never moved once there: the views point into it
+    std::vector<std::string> warnings;
+    std::string relativePath;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        PhotoReading* reading = k < work.size() && work[k].Found == i ? &readings[k++] : nullptr;
+        PhotoInfoView& info = details.m_infos[i];
+        if (entries[i] != NotCached) {
+            cache.keepFound(entries[i]);
+            for (std::string& warning : cache.warnings(entries[i]))
+                warnings.push_back(std::move(warning));
+        } else if (reading && reading->Embedded) {
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
-            if (readings[i].FromCache)
-                cache.keepFound(relativePath);
-            else
-                cache.keep(relativePath, *readings[i].Stamp, std::move(*readings[i].Embedded));
+            cache.keep(relativePath, *fileStamp(search, i), std::move(*reading->Embedded));
         }
+        if (reading) {
+            const PhotoInfo& read = details.m_read.emplace_back(std::move(reading->Info));
+            if (entries[i] == NotCached)
+                info = PhotoInfoView { read.Caption.Title, read.Caption.Description, read.Taken, read.Details };
+            else if (reading->SidecarCaption) {
+                info.Title = read.Caption.Title;
+                info.Description = read.Caption.Description;
+            }
+            for (std::string& warning : reading->Warnings)
+                warnings.push_back(std::move(warning));
+        }
+        if (!captions)
+            info.Title = info.Description = {};
+    }
+    if (cached)
         if (std::string problem = cache.save(); !problem.empty())
             details.m_warnings.push_back(std::move(problem));
-    }
-    details.m_infos.reserve(count);
-    for (PhotoReading& reading : readings) {
-        details.m_infos.push_back(std::move(reading.Info));
-        for (std::string& warning : reading.Warnings)
-            details.m_warnings.push_back(std::move(warning));
-    }
+    details.m_warnings.insert(
+        details.m_warnings.end(), std::make_move_iterator(warnings.begin()), std::make_move_iterator(warnings.end()));
+    details.m_cache = std::move(cache);
     return details;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/MetadataCache.h"
 #include "gallery/PhotoInfo.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
@@ -32,8 +33,9 @@ public:
     /// times the search kept (FileSearch::setWantTimes); without them every photo is read.
     static PhotoDetails read(const GalleryOptions& options, const FileSearch& search);
 
-    /// What is known of found file i, or nullptr when nothing was read.
-    const PhotoInfo* find(std::size_t found) const { return found < m_infos.size() ? &m_infos[found] : nullptr; }
+    /// What is known of found file i, or nullptr when nothing was read. Its views stay valid
+    /// as long as this.
+    const PhotoInfoView* find(std::size_t found) const { return found < m_infos.size() ? &m_infos[found] : nullptr; }
 
     /// When found file i was taken, when that is known.
     std::optional<std::int64_t> taken(std::size_t found) const
@@ -48,7 +50,9 @@ public:
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
-    std::vector<PhotoInfo> m_infos;
+    MetadataCache m_cache; ///< holds the words of the photos unchanged since the run before
+    std::vector<PhotoInfo> m_read; ///< what this run read: of new or changed photos, and caption files
+    std::vector<PhotoInfoView> m_infos;
     std::vector<std::string> m_warnings;
     std::optional<PhotoCaption> m_albumCaption;
 };

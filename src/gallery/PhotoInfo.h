@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumigal {
 
@@ -25,6 +26,16 @@ struct PhotoInfo {
     /// Camera · 50 mm · f/1.8 · 1/200 s · ISO 100"); empty when nothing is known.
     std::string Details;
     bool operator==(const PhotoInfo&) const = default;
+};
+
+/// What a run learnt about a photo, with its texts kept elsewhere (by the run's PhotoDetails):
+/// what the pages are given, so that thousands of photos cost no copies of their words.
+struct PhotoInfoView {
+    std::string_view Title;
+    std::string_view Description; ///< lines separated by "\n"
+    std::optional<std::int64_t> Taken; ///< as PhotoInfo::Taken
+    std::string_view Details; ///< as PhotoInfo::Details
+    bool hasCaption() const { return !Title.empty() || !Description.empty(); }
 };
 
 } // namespace lumigal

@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace lumigal;
 using lumigal::test::ScratchDir;
@@ -108,18 +110,27 @@ TEST_F(MetadataCacheTest, TheCacheIsPrivateAndADamagedOneIsReadAgainFromThePhoto
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
     const std::string cache = cacheFile();
     const std::string kept = ScratchDir::readFile(cache);
-    EXPECT_NE(kept.find("harbour.jpg\t"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("harbour.jpg"), std::string::npos) << kept;
 
     // Each damage makes the whole cache untrusted: the photo is read again, its new words shown.
+    std::string changedWord = kept;
+    changedWord[changedWord.find("Old")] = 'W';
+    // A cache of the earlier kind, one text line a photo, is not used either, though it names
+    // this very file as it is now.
+    struct stat file { };
+    ASSERT_EQ(::stat(photo.c_str(), &file), 0);
+    const std::string earlierKind = "lumigal metadata 1\t" + tree.path("pics") + "\nharbour.jpg\t"
+        + std::to_string(file.st_size) + "\t1000000000000\t" + std::to_string(file.st_ino) + "\t-\tOld\t\t\n";
+    const std::vector<std::string> damages { "nonsense", kept.substr(0, kept.size() - 20) + "\\q\n", kept + "x\t1\n",
+        kept.substr(0, kept.size() / 2), changedWord, earlierKind };
+    const std::vector<std::string> titles { "One", "Two", "Six", "Ten", "Man", "Sea" };
     std::string title = "Old";
-    for (const std::string& damaged :
-        { std::string("nonsense"), kept.substr(0, kept.size() - 20) + "\\q\n", kept + "x\t1\n" }) {
-        std::ofstream(cache, std::ios::binary | std::ios::trunc) << damaged;
-        const std::string next = title == "Old" ? "One" : title == "One" ? "Two" : "Six";
-        retitleInPlace(title, next);
-        title = next;
-        EXPECT_EQ(caption(), title) << damaged;
-        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 1");
+    for (std::size_t d = 0; d < damages.size(); ++d) {
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << damages[d];
+        retitleInPlace(title, titles[d]);
+        title = titles[d];
+        EXPECT_EQ(caption(), title) << damages[d];
+        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 2");
     }
 }
 
@@ -140,8 +151,48 @@ TEST_F(MetadataCacheTest, ARunWithNothingChangedLeavesTheCacheAndAGonePhotoIsDro
     EXPECT_EQ(caption(), "Old");
     const std::string left = ScratchDir::readFile(cache);
     EXPECT_EQ(left.find("boats.jpg"), std::string::npos) << left;
-    EXPECT_NE(left.find("harbour.jpg\t"), std::string::npos) << left;
-    EXPECT_NE(kept.find("boats.jpg\t"), std::string::npos) << kept;
+    EXPECT_NE(left.find("harbour.jpg"), std::string::npos) << left;
+    EXPECT_NE(kept.find("boats.jpg"), std::string::npos) << kept;
+}
+
+TEST_F(MetadataCacheTest, KeepsWhatWasReadAndFindsItInAnyOrder)
+{
+    const std::string dir = tree.path("pics");
+    const FileStamp first { 10, 1000, 7 };
+    const FileStamp second { 20, 2000, 8 };
+    const FileStamp third { 30, 3000, 9 };
+    {
+        MetadataCache cache = MetadataCache::load(dir);
+        cache.keep(
+            "a.jpg", first, CachedMetadata { PhotoInfo { { "Harbour", "Boats\nat dawn" }, 1714565002, "X100V" }, {} });
+        cache.keep(
+            "sub/b.jpg", second, CachedMetadata { PhotoInfo { { "Harbour", "" }, std::nullopt, "" }, { "bad XMP" } });
+        cache.keep("sub/c.jpg", third, CachedMetadata { PhotoInfo {}, { "one", "two" } });
+        EXPECT_EQ(cache.save(), "");
+    }
+    MetadataCache cache = MetadataCache::load(dir);
+    // Asked in another order than kept, and with a stamp that changed.
+    cache.enterFolder("sub");
+    const std::optional<std::uint32_t> c = cache.find("c.jpg", third);
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(cache.warnings(*c), (std::vector<std::string> { "one", "two" }));
+    EXPECT_FALSE(cache.find("b.jpg", FileStamp { 20, 2001, 8 }).has_value());
+    EXPECT_FALSE(cache.find("a.jpg", first).has_value()) << "not in this folder";
+    cache.enterFolder("");
+    const std::optional<std::uint32_t> a = cache.find("a.jpg", first);
+    ASSERT_TRUE(a.has_value());
+    const PhotoInfoView info = cache.info(*a);
+    EXPECT_EQ(info.Title, "Harbour");
+    EXPECT_EQ(info.Description, "Boats\nat dawn");
+    EXPECT_EQ(info.Taken, std::optional<std::int64_t>(1714565002));
+    EXPECT_EQ(info.Details, "X100V");
+    EXPECT_EQ(cache.warnings(*a), std::vector<std::string> {});
+    cache.enterFolder("elsewhere");
+    EXPECT_FALSE(cache.find("a.jpg", first).has_value());
+
+    // Words that photos share are kept once.
+    const std::string kept = ScratchDir::readFile(cacheFile());
+    EXPECT_EQ(kept.find("Harbour"), kept.rfind("Harbour")) << kept;
 }
 
 TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
@@ -149,7 +200,7 @@ TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
     EXPECT_EQ(caption(), "Old");
     const std::string cache = cacheFile();
     std::string kept = ScratchDir::readFile(cache);
-    // The same name of file, with the folder in its first line changed.
+    // The same name of file, with the folder the cache names changed.
     kept.replace(kept.find(tree.path("pics")), tree.path("pics").size(), tree.path("other"));
     std::ofstream(cache, std::ios::binary | std::ios::trunc) << kept;
     retitleInPlace("Old", "New");
