@@ -2,8 +2,10 @@
 #include "gallery/PhotoOrder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 namespace lumigal {
 
@@ -50,6 +52,81 @@ std::int64_t fileTime(const FileSearch& search, std::size_t i)
     return ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
 }
 
+// When found file i was taken, else its file's time.
+std::int64_t photoTime(const FileSearch& search, std::size_t i, const TakenTime& taken)
+{
+    // The file's time only stands in for a date taken that is not known.
+    const std::optional<std::int64_t> known = taken ? taken(i) : std::nullopt;
+    return known ? *known : fileTime(search, i);
+}
+
+std::vector<PhotoSortKey> sortKeys(
+    const FileSearch& search, const PhotoGroup& photos, std::int32_t sort, const TakenTime& taken)
+{
+    std::vector<PhotoSortKey> keys(photos.size());
+    for (std::size_t k = 0; k < photos.size(); ++k) {
+        search.appendRelativePath(photos[k].Found, keys[k].Name);
+        if (sort != SortByName) {
+            if (taken)
+                keys[k].Taken = taken(photos[k].Found);
+            if (!keys[k].Taken)
+                keys[k].FileTime = fileTime(search, photos[k].Found);
+        }
+    }
+    return keys;
+}
+
+// True when photos come in natural order by name already, as the walk lists most folders. One
+// look per photo: the photos of one folder compare by their names alone.
+bool inNaturalOrder(const FileSearch& search, const PhotoGroup& photos)
+{
+    if (photos.empty())
+        return true;
+    std::string before;
+    std::string after;
+    std::uint64_t folder = search.foundFolder(photos.front().Found);
+    std::string_view name = search.foundName(photos.front().Found);
+    for (std::size_t k = 1; k < photos.size(); ++k) {
+        const std::uint64_t nextFolder = search.foundFolder(photos[k].Found);
+        const std::string_view nextName = search.foundName(photos[k].Found);
+        if (nextFolder == folder) {
+            if (naturalNameOrder(name, nextName) > 0)
+                return false;
+        } else {
+            before.clear();
+            after.clear();
+            search.appendRelativePath(photos[k - 1].Found, before);
+            search.appendRelativePath(photos[k].Found, after);
+            if (naturalLess(after, before))
+                return false;
+        }
+        folder = nextFolder;
+        name = nextName;
+    }
+    return true;
+}
+
+// The positions of photos, which are in natural order by name, in the order of sort: by time, if
+// asked, equal times keeping that order.
+std::vector<std::size_t> sortedByTime(
+    const FileSearch& search, const PhotoGroup& photos, std::int32_t sort, const TakenTime& taken)
+{
+    std::vector<std::size_t> order(photos.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    if (sort == SortByName)
+        return order;
+    std::vector<std::int64_t> times(photos.size());
+    for (std::size_t k = 0; k < photos.size(); ++k)
+        times[k] = photoTime(search, photos[k].Found, taken);
+    const auto before = [&](std::size_t x, std::size_t y) {
+        return sort == SortNewestFirst ? times[x] > times[y] : times[x] < times[y];
+    };
+    // Photos named in the order they were taken need no sort.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    return order;
+}
+
 } // namespace
 
 std::string naturalSortKey(std::string_view path)
@@ -75,6 +152,65 @@ std::string naturalSortKey(std::string_view path)
         key += '\0';
     }
     return key;
+}
+
+int naturalNameOrder(std::string_view a, std::string_view b)
+{
+    // The bytes both start with make the same start of their keys, but for a run of digits that
+    // goes on past them: from there both names are walked as naturalSortKey would make their
+    // keys, a run of digits at a time. A name ends its key with a NUL, below every other byte.
+    std::size_t shared = static_cast<std::size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin()).first
+        - a.begin());
+    // Numbered alike (IMG_0041, IMG_0042): the first difference lies in runs of digits of one
+    // length, which compare as their digits do.
+    if (shared < a.size() && shared < b.size() && isDigit(a[shared]) && isDigit(b[shared])) {
+        std::size_t endA = shared;
+        std::size_t endB = shared;
+        while (endA < a.size() && isDigit(a[endA]))
+            ++endA;
+        while (endB < b.size() && isDigit(b[endB]))
+            ++endB;
+        if (endA == endB)
+            return static_cast<unsigned char>(a[shared]) < static_cast<unsigned char>(b[shared]) ? -1 : 1;
+    }
+    while (shared > 0 && isDigit(a[shared - 1]))
+        --shared;
+    std::size_t i = shared;
+    std::size_t j = shared;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = isDigit(a[i]);
+        const bool digitB = isDigit(b[j]);
+        if (!digitA || !digitB) {
+            // A run of digits starts its key with "0", which no other character's key is.
+            const unsigned char keyA = digitA ? '0' : folded(a[i]);
+            const unsigned char keyB = digitB ? '0' : folded(b[j]);
+            if (keyA != keyB)
+                return keyA < keyB ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const auto number = [](std::string_view name, std::size_t& at) {
+            const std::size_t start = at;
+            while (at < name.size() && isDigit(name[at]))
+                ++at;
+            std::string_view digits = name.substr(start, at - start);
+            while (digits.size() > 1 && digits.front() == '0')
+                digits.remove_prefix(1);
+            return digits;
+        };
+        // The key holds the number's length before its digits: a longer number is larger.
+        const std::string_view numberA = number(a, i);
+        const std::string_view numberB = number(b, j);
+        if (numberA.size() != numberB.size())
+            return numberA.size() < numberB.size() ? -1 : 1;
+        if (const int digits = numberA.compare(numberB); digits != 0)
+            return digits;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.compare(b);
 }
 
 bool naturalLess(std::string_view a, std::string_view b)
@@ -124,23 +260,15 @@ std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<
     }
 
     PhotoGroup all;
-    std::vector<PhotoSortKey> keys;
     for (const FoundFormat& format : formats)
-        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
+        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
             all.push_back(ShownPhoto { i, format.Format });
-            PhotoSortKey& key = keys.emplace_back();
-            search.appendRelativePath(i, key.Name);
-            if (rules.Sort != SortByName) {
-                if (taken)
-                    key.Taken = taken(i);
-                // The file's time only stands in for a date taken that is not known.
-                if (!key.Taken)
-                    key.FileTime = fileTime(search, i);
-            }
-        }
+    const std::vector<std::size_t> order = inNaturalOrder(search, all)
+        ? sortedByTime(search, all, rules.Sort, taken)
+        : sortedPhotos(sortKeys(search, all, rules.Sort, taken), rules.Sort);
     PhotoGroup& group = groups.emplace_back();
     group.reserve(all.size());
-    for (const std::size_t i : sortedPhotos(keys, rules.Sort))
+    for (const std::size_t i : order)
         group.push_back(all[i]);
     return groups;
 }

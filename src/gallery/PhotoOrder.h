@@ -39,6 +39,11 @@ struct PhotoSortKey {
 /// the raw bytes, so the order is total.
 bool naturalLess(std::string_view a, std::string_view b);
 
+/// naturalLess for two names of files in one folder (no "/" in either, nor a NUL byte): below
+/// 0 when a comes first, 0 for the same name, above 0 otherwise. Compares in place, making no
+/// key.
+int naturalNameOrder(std::string_view a, std::string_view b);
+
 /// A key for natural order: for two paths with different keys, the smaller key's path comes
 /// first in naturalLess; equal keys leave the order to the raw bytes. Sorting many paths makes
 /// each key once.

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PhotoOrder.h"
 
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 using namespace lumigal;
@@ -43,13 +51,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrder,
         NaturalCase { "SharedNumberThenLetters", "IMG_12a.jpg", "IMG_12B.jpg" },
         NaturalCase { "SharedFolderStartEndsInsideANumber", "day_9/z.jpg", "day_10/a.jpg" },
         NaturalCase { "SharedFolderThenItsFilesBeforeItsSubfolders", "day/zz.jpg", "day/z/a.jpg" },
-        NaturalCase { "SharedStartThenTheFolderPartEndsFirst", "ab/x.jpg", "abc/x.jpg" }),
+        NaturalCase { "SharedStartThenTheFolderPartEndsFirst", "ab/x.jpg", "abc/x.jpg" },
+        // Numbers that differ first in a digit: by that digit only when both are as long.
+        NaturalCase { "NumbersOfOneLengthByTheirDigits", "IMG_0042.jpg", "IMG_0105.jpg" },
+        NaturalCase { "ANumberOfMoreDigitsWhoseDigitIsSmaller", "img12.jpg", "img102.jpg" },
+        NaturalCase { "ANumberWithMoreZerosAhead", "img0012.jpg", "img102.jpg" }),
     [](const testing::TestParamInfo<NaturalCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// Names of one folder compare in place, making no keys, and must agree with the paths' order.
+TEST_P(NaturalOrder, AgreesForNamesInOneFolder)
+{
+    const std::string_view before = GetParam().Before;
+    const std::string_view after = GetParam().After;
+    if (before.find('/') != std::string_view::npos || after.find('/') != std::string_view::npos)
+        GTEST_SKIP() << "paths with folders";
+    EXPECT_LT(naturalNameOrder(before, after), 0);
+    EXPECT_GT(naturalNameOrder(after, before), 0);
+    EXPECT_EQ(naturalNameOrder(before, before), 0);
+}
 
 TEST(NaturalOrderTest, NothingIsBeforeItself)
 {
     EXPECT_FALSE(naturalLess("img2.jpg", "img2.jpg"));
     EXPECT_FALSE(naturalLess("", ""));
+    EXPECT_EQ(naturalNameOrder("", ""), 0);
 }
 
 struct SortCase {
@@ -79,6 +104,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, SortedPhotos,
         SortCase { "ByDateTakenElseFileTimeEqualTimesByName", SortByDate, { 1, 3, 2, 0, 4 } },
         SortCase { "NewestFirstEqualTimesByName", SortNewestFirst, { 4, 0, 3, 2, 1 } }),
     [](const testing::TestParamInfo<SortCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+struct GroupCase {
+    const char* Name;
+    std::vector<std::pair<const char*, std::int64_t>> Files; ///< and when each was taken; 0: not known
+    std::int32_t Sort;
+    std::vector<std::string> Shown;
+};
+
+class PhotoGroups : public testing::TestWithParam<GroupCase> { };
+
+// The order of what a search found: photos the walk lists in natural order already keep it for
+// equal times; others are put in it.
+TEST_P(PhotoGroups, OrderWhatASearchFound)
+{
+    test::ScratchDir tree;
+    std::map<std::string, std::int64_t> takenOf;
+    for (const auto& [name, taken] : GetParam().Files) {
+        const std::string path = tree.makeFile(std::string("pics/") + name);
+        // A photo without a date taken goes by its file's time.
+        const timespec times[2] = { { 150, 0 }, { 150, 0 } };
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        takenOf[name] = taken;
+    }
+    FileSearch search;
+    search.setFilePattern("*.jpg");
+    search.setWantTimes(true);
+    search.setSingleStartDir(tree.path("pics"));
+    search.search();
+    const std::vector<FoundFormat> formats { FoundFormat { nullptr, search.patternSlice(0) } };
+    const auto taken = [&](std::size_t i) -> std::optional<std::int64_t> {
+        std::string path;
+        search.appendRelativePath(i, path);
+        const std::int64_t time = takenOf.at(path);
+        return time == 0 ? std::nullopt : std::optional(time);
+    };
+    const std::vector<PhotoGroup> groups
+        = photoGroups(search, formats, PhotoOrderRules { GetParam().Sort, true }, taken);
+    ASSERT_EQ(groups.size(), 1u);
+    std::vector<std::string> shown;
+    for (const ShownPhoto& photo : groups.front())
+        search.appendRelativePath(photo.Found, shown.emplace_back());
+    EXPECT_EQ(shown, GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PhotoGroups,
+    testing::Values(GroupCase { "EqualTimesInNaturalOrder",
+                        { { "img1.jpg", 200 }, { "img2.jpg", 100 }, { "img3.jpg", 200 }, { "img4.jpg", 100 } },
+                        SortByDate, { "img2.jpg", "img4.jpg", "img1.jpg", "img3.jpg" } },
+        GroupCase { "EqualTimesNewestFirst",
+            { { "img1.jpg", 200 }, { "img2.jpg", 100 }, { "img3.jpg", 200 }, { "img4.jpg", 100 } }, SortNewestFirst,
+            { "img1.jpg", "img3.jpg", "img2.jpg", "img4.jpg" } },
+        GroupCase { "EqualTimesListedOutOfNaturalOrder",
+            { { "img10.jpg", 100 }, { "img9.jpg", 100 }, { "IMG8.jpg", 100 }, { "a.jpg", 200 } }, SortByDate,
+            { "IMG8.jpg", "img9.jpg", "img10.jpg", "a.jpg" } },
+        GroupCase { "ByNameNaturally",
+            { { "img10.jpg", 100 }, { "img9.jpg", 300 }, { "IMG8.jpg", 100 }, { "a.jpg", 200 } }, SortByName,
+            { "a.jpg", "IMG8.jpg", "img9.jpg", "img10.jpg" } },
+        GroupCase { "AFoldersFilesBeforeItsSubfolders", { { "sub/a.jpg", 100 }, { "z.jpg", 100 }, { "y.jpg", 50 } },
+            SortByDate, { "y.jpg", "z.jpg", "sub/a.jpg" } },
+        GroupCase { "UnknownDatesByFileTime", { { "a.jpg", 0 }, { "b.jpg", 100 }, { "c.jpg", 200 } }, SortByDate,
+            { "b.jpg", "a.jpg", "c.jpg" } }),
+    [](const testing::TestParamInfo<GroupCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(PhotoOrderRulesTest, OnlyAChosenSortMakesOneSequence)
 {
