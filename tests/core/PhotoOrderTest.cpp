@@ -24,6 +24,48 @@ struct NaturalCase {
     const char* After;
 };
 
+const NaturalCase NaturalCases[] = {
+    NaturalCase { "SmallerNumberFirst", "img2.jpg", "img10.jpg" },
+    NaturalCase { "NumbersByValueNotDigits", "img9.jpg", "img010.jpg" },
+    NaturalCase { "LeadingZerosTieThenBytes", "img007.jpg", "img7.jpg" },
+    NaturalCase { "LettersWithoutCase", "apple.jpg", "Banana.jpg" },
+    NaturalCase { "SameLettersByBytes", "A.jpg", "a.jpg" },
+    NaturalCase { "ShorterPrefixFirst", "img.jpg", "img1.jpg" },
+    NaturalCase { "FolderFilesBeforeSubfolders", "z.jpg", "a/b.jpg" },
+    NaturalCase { "FoldersInNaturalOrder", "f2/z.jpg", "f10/a.jpg" },
+    NaturalCase { "SubfolderAfterItsParentsFiles", "a/z.jpg", "a/b/a.jpg" },
+    NaturalCase { "FolderBeforeASiblingNamedLikeIt", "a/b/x.jpg", "a b/x.jpg" },
+    NaturalCase { "HugeNumbersWithoutOverflow", "n99999999999999999999.jpg", "n100000000000000000000.jpg" },
+    // Names that share their start: the shared bytes end inside a number, a folder or a name.
+    NaturalCase { "SharedStartEndsInsideANumber", "IMG_0019.jpg", "IMG_0100.jpg" },
+    NaturalCase { "SharedStartEndsInsideZeros", "IMG_009.jpg", "IMG_0010.jpg" },
+    NaturalCase { "SharedZerosThenTheNumbersTie", "IMG_0007.jpg", "IMG_007.jpg" },
+    NaturalCase { "SharedNumberThenLetters", "IMG_12a.jpg", "IMG_12B.jpg" },
+    NaturalCase { "SharedFolderStartEndsInsideANumber", "day_9/z.jpg", "day_10/a.jpg" },
+    NaturalCase { "SharedFolderThenItsFilesBeforeItsSubfolders", "day/zz.jpg", "day/z/a.jpg" },
+    NaturalCase { "SharedStartThenTheFolderPartEndsFirst", "ab/x.jpg", "abc/x.jpg" },
+    // Numbers that differ first in a digit: by that digit only when both are as long.
+    NaturalCase { "NumbersOfOneLengthByTheirDigits", "IMG_0042.jpg", "IMG_0105.jpg" },
+    NaturalCase { "ANumberOfMoreDigitsWhoseDigitIsSmaller", "img12.jpg", "img102.jpg" },
+    NaturalCase { "ANumberWithMoreZerosAhead", "img0012.jpg", "img102.jpg" },
+};
+
+// The cases that compare two names of one folder.
+std::vector<NaturalCase> namesInOneFolder()
+{
+    std::vector<NaturalCase> names;
+    for (const NaturalCase& natural : NaturalCases)
+        if (std::string_view(natural.Before).find('/') == std::string_view::npos
+            && std::string_view(natural.After).find('/') == std::string_view::npos)
+            names.push_back(natural);
+    return names;
+}
+
+std::string naturalCaseName(const testing::TestParamInfo<NaturalCase>& paramInfo)
+{
+    return paramInfo.param.Name;
+}
+
 class NaturalOrder : public testing::TestWithParam<NaturalCase> { };
 
 TEST_P(NaturalOrder, PutsTheFirstBeforeTheSecond)
@@ -32,43 +74,21 @@ TEST_P(NaturalOrder, PutsTheFirstBeforeTheSecond)
     EXPECT_FALSE(naturalLess(GetParam().After, GetParam().Before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrder,
-    testing::Values(NaturalCase { "SmallerNumberFirst", "img2.jpg", "img10.jpg" },
-        NaturalCase { "NumbersByValueNotDigits", "img9.jpg", "img010.jpg" },
-        NaturalCase { "LeadingZerosTieThenBytes", "img007.jpg", "img7.jpg" },
-        NaturalCase { "LettersWithoutCase", "apple.jpg", "Banana.jpg" },
-        NaturalCase { "SameLettersByBytes", "A.jpg", "a.jpg" },
-        NaturalCase { "ShorterPrefixFirst", "img.jpg", "img1.jpg" },
-        NaturalCase { "FolderFilesBeforeSubfolders", "z.jpg", "a/b.jpg" },
-        NaturalCase { "FoldersInNaturalOrder", "f2/z.jpg", "f10/a.jpg" },
-        NaturalCase { "SubfolderAfterItsParentsFiles", "a/z.jpg", "a/b/a.jpg" },
-        NaturalCase { "FolderBeforeASiblingNamedLikeIt", "a/b/x.jpg", "a b/x.jpg" },
-        NaturalCase { "HugeNumbersWithoutOverflow", "n99999999999999999999.jpg", "n100000000000000000000.jpg" },
-        // Names that share their start: the shared bytes end inside a number, a folder or a name.
-        NaturalCase { "SharedStartEndsInsideANumber", "IMG_0019.jpg", "IMG_0100.jpg" },
-        NaturalCase { "SharedStartEndsInsideZeros", "IMG_009.jpg", "IMG_0010.jpg" },
-        NaturalCase { "SharedZerosThenTheNumbersTie", "IMG_0007.jpg", "IMG_007.jpg" },
-        NaturalCase { "SharedNumberThenLetters", "IMG_12a.jpg", "IMG_12B.jpg" },
-        NaturalCase { "SharedFolderStartEndsInsideANumber", "day_9/z.jpg", "day_10/a.jpg" },
-        NaturalCase { "SharedFolderThenItsFilesBeforeItsSubfolders", "day/zz.jpg", "day/z/a.jpg" },
-        NaturalCase { "SharedStartThenTheFolderPartEndsFirst", "ab/x.jpg", "abc/x.jpg" },
-        // Numbers that differ first in a digit: by that digit only when both are as long.
-        NaturalCase { "NumbersOfOneLengthByTheirDigits", "IMG_0042.jpg", "IMG_0105.jpg" },
-        NaturalCase { "ANumberOfMoreDigitsWhoseDigitIsSmaller", "img12.jpg", "img102.jpg" },
-        NaturalCase { "ANumberWithMoreZerosAhead", "img0012.jpg", "img102.jpg" }),
-    [](const testing::TestParamInfo<NaturalCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NaturalOrder, testing::ValuesIn(NaturalCases), naturalCaseName);
 
 // Names of one folder compare in place, making no keys, and must agree with the paths' order.
-TEST_P(NaturalOrder, AgreesForNamesInOneFolder)
+class NaturalNameOrder : public testing::TestWithParam<NaturalCase> { };
+
+TEST_P(NaturalNameOrder, AgreesForNamesInOneFolder)
 {
     const std::string_view before = GetParam().Before;
     const std::string_view after = GetParam().After;
-    if (before.find('/') != std::string_view::npos || after.find('/') != std::string_view::npos)
-        GTEST_SKIP() << "paths with folders";
     EXPECT_LT(naturalNameOrder(before, after), 0);
     EXPECT_GT(naturalNameOrder(after, before), 0);
     EXPECT_EQ(naturalNameOrder(before, before), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NaturalNameOrder, testing::ValuesIn(namesInOneFolder()), naturalCaseName);
 
 TEST(NaturalOrderTest, NothingIsBeforeItself)
 {
