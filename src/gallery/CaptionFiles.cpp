@@ -53,7 +53,12 @@ CaptionFiles CaptionFiles::list(const FileSearch& search)
         const std::string path = search.foundFile(i);
         const std::size_t slash = path.rfind('/');
         folder.assign(path, 0, slash == std::string::npos ? 0 : slash);
-        if (!files.m_folders.contains(folder))
+        if (files.m_folders.contains(folder))
+            continue;
+        // The walk saw every name of the folder: one without a caption file needs no listing.
+        if (search.notesTextFiles() && !search.foundFolderHoldsText(i))
+            files.m_folders.emplace(folder, std::unordered_set<std::string> {});
+        else
             files.m_folders.emplace(folder, captionNames(slash == std::string::npos ? "." : slash == 0 ? "/" : folder));
     }
     return files;

@@ -306,6 +306,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     // Photo details are cached by file time, and a date order falls back on it: the walk looks
     // each photo up once for both.
     search.setWantTimes(PhotoDetails::wanted(options));
+    search.setNoteTextFiles(PhotoDetails::wanted(options));
 
     // The gallery shows the formats' groups of images in the order of their table.
     const std::vector<const ImageFormat*> ticked = tickedFormats(options);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ DirectoryLister::DirectoryLister(const WalkRequest& request)
     , m_recursive(request.Recursive)
     , m_wantSizes(request.WantSizes)
     , m_wantTimes(request.WantTimes)
+    , m_noteTextFiles(request.NoteTextFiles)
     , m_skippedFolders(request.Skipped)
     , m_skipMarker(request.SkipMarker)
     , m_buffer(32 * 1024)
@@ -27,6 +29,7 @@ int DirectoryLister::list(const DirHandle& dir, bool mayBeSkipped)
     m_files.clear();
     m_subdirs.clear();
     m_skipped = false;
+    m_holdsText = false;
     struct stat own { };
     if (fstat(dir.fd(), &own) != 0)
         return errno;
@@ -60,6 +63,8 @@ int DirectoryLister::list(const DirHandle& dir, bool mayBeSkipped)
                 m_skipped = true;
                 return 0;
             }
+            if (m_noteTextFiles && !m_holdsText && std::string_view(itemName).ends_with(".txt"))
+                m_holdsText = true;
             classify(dir.fd(), itemName, item->d_type, static_cast<std::uint64_t>(item->d_ino));
         }
     }
@@ -76,6 +81,7 @@ std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint3
     WalkDir& dir = out.Dirs[dirIndex];
     dir.FirstFile = static_cast<std::uint32_t>(out.Files.size());
     dir.Device = out.deviceIndex(m_device);
+    dir.HoldsText = m_holdsText;
     for (const File& file : m_files) {
         // Only a link leads to another file system, now and then.
         if (file.Device != m_device)

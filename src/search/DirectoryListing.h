@@ -74,6 +74,8 @@ private:
     bool m_recursive;
     bool m_wantSizes;
     bool m_wantTimes;
+    bool m_noteTextFiles;
+    bool m_holdsText = false; ///< the folder listed last holds a caption file
     std::vector<FolderIdentity> m_skippedFolders; ///< sorted
     std::string m_skipMarker;
     bool m_skipped = false;

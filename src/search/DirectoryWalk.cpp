@@ -216,7 +216,7 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
         const WalkDir dir = part.Dirs.front();
         part.Dirs.pop_front();
         out.Dirs.push_back(WalkDir { d == 0 ? parent : dir.Parent + offset, dir.Name + nameOffset,
-            dir.FirstFile + fileOffset, out.deviceIndex(part.Devices[dir.Device]) });
+            dir.FirstFile + fileOffset, out.deviceIndex(part.Devices[dir.Device]), dir.HoldsText });
     }
     for (const WalkLargeSize& large : part.LargeSizes)
         out.LargeSizes.push_back(WalkLargeSize { large.File + fileOffset, large.Size });

@@ -26,6 +26,9 @@ struct WalkRequest {
     bool WantSizes = true;
     /// true: every file is looked up, and its modification time kept in WalkResult::Times.
     bool WantTimes = false;
+    /// true: each folder notes whether it holds a caption file (a name ending in ".txt") in
+    /// WalkDir::HoldsText. Free: every name is seen while the folder is listed anyway.
+    bool NoteTextFiles = false;
     /// Folders never entered, by identity: found however they are named, also through a link
     /// or a mount. The start directory itself is always walked.
     std::vector<FolderIdentity> Skipped;

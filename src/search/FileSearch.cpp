@@ -150,6 +150,12 @@ std::uint64_t FileSearch::foundFolder(std::size_t i) const
     return (static_cast<std::uint64_t>(walk) << 32) | m_walks[walk].Result.dirOf(m_found[i]);
 }
 
+bool FileSearch::foundFolderHoldsText(std::size_t i) const
+{
+    const WalkResult& result = m_walks[walkOf(i)].Result;
+    return result.Dirs[result.dirOf(m_found[i])].HoldsText;
+}
+
 void FileSearch::searchStartDir(const std::string& startDir, const std::vector<FolderIdentity>& skipped)
 {
     if (m_patternList.empty())
@@ -163,6 +169,7 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
         request.Recursive = m_recursive;
         request.WantSizes = m_wantSizes;
         request.WantTimes = m_wantTimes;
+        request.NoteTextFiles = m_noteTextFiles;
         request.Threads = m_walkThreads;
         request.Skipped = skipped;
         request.SkipMarker = m_skipMarker;

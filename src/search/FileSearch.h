@@ -84,6 +84,9 @@ public:
     /// also when sizes are not wanted. false at first.
     bool wantTimes() const { return m_wantTimes; }
     void setWantTimes(bool wantTimes) { m_wantTimes = wantTimes; }
+    /// Whether the walk notes which folders hold caption files ("*.txt"); off by default.
+    bool notesTextFiles() const { return m_noteTextFiles; }
+    void setNoteTextFiles(bool note) { m_noteTextFiles = note; }
 
     /// Threads that walk a tree: 0 (at first) chooses by the cores available (at most two), 1
     /// walks in the calling thread. The result is the same whatever the number.
@@ -120,6 +123,9 @@ public:
     /// A number that the found files of one folder share and those of different folders never
     /// do: files asked for in order tell a change of folder without building its path.
     std::uint64_t foundFolder(std::size_t i) const;
+    /// True when the folder of found file i held a caption file ("*.txt") when it was listed;
+    /// false also when the search did not note them (setNoteTextFiles).
+    bool foundFolderHoldsText(std::size_t i) const;
 
     /// The found files [Begin, End) that pattern number i of patternList() found.
     struct Slice {
@@ -148,6 +154,7 @@ private:
     bool m_recursive = true;
     bool m_wantSizes = true;
     bool m_wantTimes = false;
+    bool m_noteTextFiles = false;
     unsigned m_walkThreads = 0;
     std::string m_skipMarker;
     std::deque<StartWalk> m_walks; // a deque: a walk result is moved, never copied

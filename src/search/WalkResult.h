@@ -39,6 +39,7 @@ struct WalkDir {
     /// and directories come in the order their files do, so a file's directory is found from it.
     std::uint32_t FirstFile = 0;
     std::uint32_t Device = 0; ///< index into WalkResult::Devices
+    bool HoldsText = false; ///< holds a caption file; noted only when asked (WalkRequest::NoteTextFiles)
 };
 
 /// A file that matched at least one pattern: 20 bytes, its name kept apart. What a walk of a

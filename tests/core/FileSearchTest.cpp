@@ -116,6 +116,27 @@ TEST_F(FileSearchTree, TellsEachFoundFilesNameAndWhetherTwoShareAFolder)
     EXPECT_NE(find.foundFolder(5), find.foundFolder(6));
 }
 
+// A run with captions learns from the walk which folders hold caption files, so that it lists
+// again only those.
+TEST_F(FileSearchTree, NotesWhichFoldersHoldCaptionFilesOnlyWhenAsked)
+{
+    tree.makeFile("Sub/d.txt");
+    tree.makeFile("x.jpg/inner.TXT");
+    for (const bool note : { true, false }) {
+        FileSearch find;
+        find.setFilePattern("*.jpg");
+        find.setSingleStartDir(tree.root());
+        find.setNoteTextFiles(note);
+        find.search();
+        ASSERT_EQ(foundNames(find).at(5), "/Sub/d.jpg");
+        ASSERT_EQ(foundNames(find).at(6), "/x.jpg/inner.jpg");
+        EXPECT_EQ(find.foundFolderHoldsText(5), note) << note;
+        // The start directory holds notes.txt; a name ending in ".TXT" is no caption file.
+        EXPECT_EQ(find.foundFolderHoldsText(0), note) << note;
+        EXPECT_FALSE(find.foundFolderHoldsText(6)) << note;
+    }
+}
+
 TEST_F(FileSearchTree, APatternListIsSearchedInItsOrderEachPatternTakenWhole)
 {
     tree.makeFile("semi;colon.gif");
