@@ -3,6 +3,7 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
+#include "common/FileBytes.h"
 #include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <pwd.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,42 +41,15 @@ std::string cacheFileName(const std::string& imageDir)
     return name;
 }
 
-// Makes the pages of a fresh buffer in one call, rather than one fault each while the file is
-// copied in: that halves the time a cache of a megabyte takes to read. Where the kernel cannot
-// (before Linux 5.14) the call fails and the pages come one by one as before.
-void populate(char* bytes, std::size_t size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-#endif
-}
-
-// The bytes of the cache file and their number, or nothing when there is none that may be used.
-std::optional<std::pair<std::unique_ptr<char[]>, std::size_t>> readCacheFile(const std::string& path)
+// The bytes of the cache file, or nothing when there is none that may be used.
+std::optional<FileBytes> readCacheFile(const std::string& path)
 {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info { };
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size > MaxCacheBytes)
         return std::nullopt;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    // Not filled first: every byte is read over.
-    auto bytes = std::make_unique_for_overwrite<char[]>(size);
-    populate(bytes.get(), size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(file.get(), bytes.get() + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return std::nullopt;
-        done += static_cast<std::size_t>(got);
-    }
-    return std::pair(std::move(bytes), size);
+    return FileBytes::read(file.get(), static_cast<std::size_t>(info.st_size));
 }
 
 // Makes one folder of the cache's path, private to the user as caches are.
@@ -112,11 +85,10 @@ MetadataCache MetadataCache::load(const std::string& imageDir)
     auto bytes = readCacheFile(paths::joinPath(dir, cacheFileName(imageDir)));
     if (!bytes)
         return cache;
-    std::optional<MetadataCacheFile> file = MetadataCacheFile::parse(std::move(bytes->first), bytes->second, imageDir);
+    std::optional<MetadataCacheFile> file = MetadataCacheFile::parse(std::move(*bytes), imageDir);
     if (!file)
         return cache;
     cache.m_file = std::move(*file);
-    cache.m_keptLoaded.assign(cache.m_file.entryCount(), false);
     for (std::uint32_t f = 0; f < cache.m_file.folderCount(); ++f)
         cache.m_folders.emplace(cache.m_file.folderPath(f), f);
     return cache;
@@ -164,6 +136,11 @@ std::optional<std::uint32_t> MetadataCache::findOutOfOrder(std::string_view name
 
 void MetadataCache::keepFound(std::uint32_t entry)
 {
+    if (!m_listed && m_inOrder && entry == m_keptInOrder && entry < m_file.entryCount()) {
+        ++m_keptInOrder;
+        return;
+    }
+    listKept();
     // A photo found twice (by two patterns) is kept once.
     if (entry >= m_keptLoaded.size() || m_keptLoaded[entry])
         return;
@@ -174,22 +151,39 @@ void MetadataCache::keepFound(std::uint32_t entry)
 
 void MetadataCache::keep(std::string_view relativePath, const FileStamp& stamp, CachedMetadata metadata)
 {
+    listKept();
     m_inOrder = false;
     m_kept.push_back(Kept { true, static_cast<std::uint32_t>(m_fresh.size()) });
     m_fresh.push_back(Fresh { std::string(relativePath), stamp, std::move(metadata) });
 }
 
+void MetadataCache::listKept()
+{
+    if (m_listed)
+        return;
+    m_listed = true;
+    m_keptLoaded.assign(m_file.entryCount(), false);
+    m_kept.reserve(m_keptInOrder);
+    for (std::uint32_t entry = 0; entry < m_keptInOrder; ++entry) {
+        m_keptLoaded[entry] = true;
+        m_kept.push_back(Kept { false, entry });
+    }
+}
+
 std::string MetadataCache::save() const
 {
     // A photo that is gone, or no longer searched for, is dropped too.
-    if (m_inOrder && m_kept.size() == m_file.entryCount())
+    if (m_inOrder && (m_listed ? m_kept.size() : m_keptInOrder) == m_file.entryCount())
         return {};
     const std::string dir = folder();
     if (dir.empty() || m_imageDir.empty())
         return {};
     MetadataCacheFile::Writer writer(m_imageDir);
     std::vector<std::string_view> warnings;
-    for (const Kept& kept : m_kept) {
+    std::vector<Kept> counted; // the entries kept in order, when they were only counted
+    for (std::uint32_t entry = 0; !m_listed && entry < m_keptInOrder; ++entry)
+        counted.push_back(Kept { false, entry });
+    for (const Kept& kept : m_listed ? m_kept : counted) {
         warnings.clear();
         if (!kept.Fresh) {
             const std::vector<std::string> loaded = m_file.warnings(kept.Index);

@@ -43,8 +43,11 @@ public:
     std::optional<std::uint32_t> find(std::string_view name, const FileStamp& stamp);
     /// What entry holds; the views stay valid as long as the cache.
     PhotoInfoView info(std::uint32_t entry) const { return m_file.info(entry); }
+    /// When the photo of entry was taken, when that is known.
+    std::optional<std::int64_t> taken(std::uint32_t entry) const { return m_file.taken(entry); }
     /// The problems met reading the photo of entry.
     std::vector<std::string> warnings(std::uint32_t entry) const { return m_file.warnings(entry); }
+    bool hasWarnings(std::uint32_t entry) const { return m_file.warningCount(entry) > 0; }
 
     /// Keeps entry as it is: the photo was found unchanged.
     void keepFound(std::uint32_t entry);
@@ -73,6 +76,8 @@ private:
     };
 
     std::optional<std::uint32_t> findOutOfOrder(std::string_view name) const;
+    /// Lists the entries kept so far, once: until then they are only counted.
+    void listKept();
 
     std::string m_imageDir;
     MetadataCacheFile m_file;
@@ -83,8 +88,12 @@ private:
     /// By folder and name, for photos found in another order; made when first needed.
     mutable std::unordered_map<std::string, std::uint32_t> m_byPath;
     std::vector<Fresh> m_fresh;
-    std::vector<Kept> m_kept;
-    std::vector<bool> m_keptLoaded; ///< per loaded entry
+    /// While the photos come in the order of the file, as nearly always, the entries kept are
+    /// only counted (the first m_keptInOrder); past the first that does not, they are listed.
+    std::uint32_t m_keptInOrder = 0;
+    bool m_listed = false;
+    std::vector<Kept> m_kept; ///< when m_listed
+    std::vector<bool> m_keptLoaded; ///< per loaded entry, when m_listed
     bool m_inOrder = true; ///< every entry kept was the loaded one after the last kept
 };
 

@@ -60,10 +60,10 @@ bool textInside(const char* ref, std::uint64_t textBytes)
 
 } // namespace
 
-std::optional<MetadataCacheFile> MetadataCacheFile::parse(
-    std::unique_ptr<char[]> bytes, std::size_t size, std::string_view imageDir)
+std::optional<MetadataCacheFile> MetadataCacheFile::parse(FileBytes bytes, std::string_view imageDir)
 {
-    const char* data = bytes.get();
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
     if (size < HeaderSize || std::string_view(data, Magic.size()) != Magic)
         return std::nullopt;
     const char* header = data + ChecksumAt + 8;
@@ -139,6 +139,19 @@ PhotoInfoView MetadataCacheFile::info(std::uint32_t entry) const
     if (get<std::uint32_t>(m_folders + at + 36) & TakenKnown)
         view.Taken = get<std::int64_t>(m_folders + at + 24);
     return view;
+}
+
+std::optional<std::int64_t> MetadataCacheFile::taken(std::uint32_t entry) const
+{
+    const char* at = m_entries + std::size_t { entry } * EntrySize;
+    if (get<std::uint32_t>(at + 36) & TakenKnown)
+        return get<std::int64_t>(at + 24);
+    return std::nullopt;
+}
+
+std::uint32_t MetadataCacheFile::warningCount(std::uint32_t entry) const
+{
+    return get<std::uint32_t>(m_entries + std::size_t { entry } * EntrySize + WarningsAt + 4);
 }
 
 std::vector<std::string> MetadataCacheFile::warnings(std::uint32_t entry) const

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FileBytes.h"
 #include "gallery/PhotoInfo.h"
 
 #include <cstddef>
@@ -30,10 +31,9 @@ public:
     /// No entries.
     MetadataCacheFile() = default;
 
-    /// Takes bytes (a whole file of size bytes) when they are a sound cache of imageDir: of this
-    /// kind, whole, undamaged, every entry's texts inside the file. Nothing otherwise.
-    static std::optional<MetadataCacheFile> parse(
-        std::unique_ptr<char[]> bytes, std::size_t size, std::string_view imageDir);
+    /// Takes bytes (a whole file) when they are a sound cache of imageDir: of this kind, whole,
+    /// undamaged, every entry's texts inside the file. Nothing otherwise.
+    static std::optional<MetadataCacheFile> parse(FileBytes bytes, std::string_view imageDir);
 
     std::uint32_t entryCount() const { return m_entryCount; }
     std::uint32_t folderCount() const { return m_folderCount; }
@@ -46,8 +46,11 @@ public:
     FileStamp stamp(std::uint32_t entry) const;
     /// What entry's photo said; views into this file's bytes.
     PhotoInfoView info(std::uint32_t entry) const;
-    /// The problems met reading entry's photo.
+    /// When entry's photo was taken, when that is known.
+    std::optional<std::int64_t> taken(std::uint32_t entry) const;
+    /// The problems met reading entry's photo, and their number.
     std::vector<std::string> warnings(std::uint32_t entry) const;
+    std::uint32_t warningCount(std::uint32_t entry) const;
 
     /// Makes the bytes of a cache file, entry by entry.
     class Writer {
@@ -79,7 +82,7 @@ public:
 private:
     std::string_view textAt(std::size_t recordOffset) const;
 
-    std::unique_ptr<char[]> m_bytes; ///< never moves while the file is kept
+    std::optional<FileBytes> m_bytes; ///< never moves while the file is kept
     const char* m_folders = nullptr;
     const char* m_entries = nullptr;
     const char* m_warnings = nullptr;

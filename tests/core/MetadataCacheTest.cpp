@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -193,6 +194,61 @@ TEST_F(MetadataCacheTest, KeepsWhatWasReadAndFindsItInAnyOrder)
     // Words that photos share are kept once.
     const std::string kept = ScratchDir::readFile(cacheFile());
     EXPECT_EQ(kept.find("Harbour"), kept.rfind("Harbour")) << kept;
+}
+
+TEST_F(MetadataCacheTest, OnlyPhotosKeptInAnotherOrderOrFewerRewriteTheCache)
+{
+    const std::string dir = tree.path("pics");
+    const std::vector<std::string> names { "a.jpg", "b.jpg", "c.jpg" };
+    const auto stampOf = [](std::size_t i) { return FileStamp { 10, 1000, 7 + static_cast<std::uint64_t>(i) }; };
+    struct Case {
+        const char* Description;
+        std::vector<std::size_t> Kept; // the photos found, by their place in names
+        bool Rewritten;
+    };
+    const std::vector<Case> cases {
+        { "every photo in the order kept", { 0, 1, 2 }, false },
+        { "a photo found twice, by two patterns", { 0, 1, 0, 2 }, false },
+        { "a photo found twice, out of order", { 0, 1, 2, 1 }, false },
+        { "in another order", { 1, 0, 2 }, true },
+        { "one photo gone", { 0, 2 }, true },
+        { "the last photo gone", { 0, 1 }, true },
+    };
+    for (const Case& test : cases) {
+        {
+            MetadataCache first = MetadataCache::load(dir);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                first.keep(
+                    names[i], stampOf(i), CachedMetadata { PhotoInfo { { names[i], "" }, std::nullopt, "" }, {} });
+            ASSERT_EQ(first.save(), "");
+        }
+        MetadataCache cache = MetadataCache::load(dir);
+        cache.enterFolder("");
+        for (const std::size_t i : test.Kept) {
+            const std::optional<std::uint32_t> entry = cache.find(names[i], stampOf(i));
+            ASSERT_TRUE(entry.has_value()) << test.Description;
+            cache.keepFound(*entry);
+        }
+        struct stat before { };
+        ASSERT_EQ(::stat(cacheFile().c_str(), &before), 0);
+        EXPECT_EQ(cache.save(), "");
+        struct stat after { };
+        ASSERT_EQ(::stat(cacheFile().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, test.Rewritten) << test.Description;
+
+        // What was kept is what the next run finds, in the order it was kept.
+        MetadataCache next = MetadataCache::load(dir);
+        next.enterFolder("");
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool kept = std::find(test.Kept.begin(), test.Kept.end(), i) != test.Kept.end();
+            const std::optional<std::uint32_t> entry = next.find(names[i], stampOf(i));
+            EXPECT_EQ(entry.has_value(), kept) << test.Description << ": " << names[i];
+            if (entry) {
+                EXPECT_EQ(next.info(*entry).Title, names[i]) << test.Description;
+            }
+        }
+        std::filesystem::remove_all(tree.path("cache"));
+    }
 }
 
 TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
