@@ -188,11 +188,13 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     std::string originalSource;
     std::string denseSource;
     std::string mediumSource;
+    std::optional<PhotoInfoView> cellInfo;
     const auto cellOf = [&](const ShownPhoto& photo) {
         const std::size_t i = photo.Found;
         relativePath.clear();
         search.appendRelativePath(i, relativePath);
-        PageCell cell { relativePath, search.foundInfo(i).Size, {}, details.find(i) };
+        cellInfo = details.find(i);
+        PageCell cell { relativePath, search.foundInfo(i).Size, {}, cellInfo ? &*cellInfo : nullptr };
         if (!made.Sizes.empty() && made.Sizes[i]) {
             thumbSource = thumbnailSource(options, relativePath, *photo.Format);
             cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };

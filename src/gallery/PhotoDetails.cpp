@@ -96,6 +96,8 @@ PhotoReading readPhoto(
 // Throws the first failure met.
 std::vector<PhotoReading> readPhotos(const FileSearch& search, const std::vector<PhotoWork>& work, bool keep)
 {
+    if (work.empty())
+        return {}; // not even the count of processors is asked for
     // Only a run that meets a new or changed photo loads the metadata module.
     std::once_flag loaded;
     const MetadataModule* shared = nullptr;
@@ -132,6 +134,25 @@ std::vector<PhotoReading> readPhotos(const FileSearch& search, const std::vector
 
 } // namespace
 
+std::optional<PhotoInfoView> PhotoDetails::find(std::size_t found) const
+{
+    if (found >= m_sources.size())
+        return std::nullopt;
+    const std::uint32_t source = m_sources[found];
+    PhotoInfoView info = source & ViewSource ? m_views[source & ~ViewSource] : m_cache.info(source);
+    if (!m_captions)
+        info.Title = info.Description = {};
+    return info;
+}
+
+std::optional<std::int64_t> PhotoDetails::taken(std::size_t found) const
+{
+    if (found >= m_sources.size())
+        return std::nullopt;
+    const std::uint32_t source = m_sources[found];
+    return source & ViewSource ? m_views[source & ~ViewSource].Taken : m_cache.taken(source);
+}
+
 bool PhotoDetails::wanted(const GalleryOptions& options)
 {
     return wantsMetadata(options);
@@ -153,9 +174,9 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     // that finds every photo unchanged ends here, having read no photo and started no thread.
     constexpr std::uint32_t NotCached = UINT32_MAX;
     const std::size_t count = search.foundCount();
-    std::vector<std::uint32_t> entries(count, NotCached);
+    details.m_sources.assign(count, NotCached);
+    details.m_captions = captions;
     std::vector<PhotoWork> work;
-    details.m_infos.resize(count);
     std::string folder;
     bool folderCaptions = false;
     std::uint64_t lastFolder = 0;
@@ -175,9 +196,7 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         const std::optional<FileStamp> stamp = fileStamp(search, i);
         const std::uint32_t entry = stamp ? cache.find(search.foundName(i), *stamp).value_or(NotCached) : NotCached;
         const bool sidecar = folderCaptions && captionFiles->mayExist(sidecarPath(search.foundFile(i)));
-        entries[i] = entry;
-        if (entry != NotCached)
-            details.m_infos[i] = cache.info(entry);
+        details.m_sources[i] = entry;
         if (entry == NotCached || sidecar)
             work.push_back(PhotoWork { i, entry == NotCached, sidecar });
     }
@@ -193,34 +212,41 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
     }
     // Then, in the order found again, what was read: kept in the cache, its warnings in order.
     details.m_read.reserve(readings.size()); // never moved once there: the views point into it
+    details.m_views.reserve(readings.size());
     std::vector<std::string> warnings;
     std::string relativePath;
     std::size_t k = 0;
     for (std::size_t i = 0; i < count; ++i) {
         PhotoReading* reading = k < work.size() && work[k].Found == i ? &readings[k++] : nullptr;
-        PhotoInfoView& info = details.m_infos[i];
-        if (entries[i] != NotCached) {
-            cache.keepFound(entries[i]);
-            for (std::string& warning : cache.warnings(entries[i]))
-                warnings.push_back(std::move(warning));
+        const std::uint32_t entry = details.m_sources[i];
+        if (entry != NotCached) {
+            cache.keepFound(entry);
+            if (cache.hasWarnings(entry))
+                for (std::string& warning : cache.warnings(entry))
+                    warnings.push_back(std::move(warning));
         } else if (reading && reading->Embedded) {
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
             cache.keep(relativePath, *fileStamp(search, i), std::move(*reading->Embedded));
         }
-        if (reading) {
-            const PhotoInfo& read = details.m_read.emplace_back(std::move(reading->Info));
-            if (entries[i] == NotCached)
-                info = PhotoInfoView { read.Caption.Title, read.Caption.Description, read.Taken, read.Details };
-            else if (reading->SidecarCaption) {
-                info.Title = read.Caption.Title;
-                info.Description = read.Caption.Description;
+        if (!reading)
+            continue;
+        const PhotoInfo& read = details.m_read.emplace_back(std::move(reading->Info));
+        PhotoInfoView info { read.Caption.Title, read.Caption.Description, read.Taken, read.Details };
+        if (entry != NotCached) {
+            // Cached, and looked at again for its caption file only.
+            const PhotoInfoView known = cache.info(entry);
+            info.Taken = known.Taken;
+            info.Details = known.Details;
+            if (!reading->SidecarCaption) {
+                info.Title = known.Title;
+                info.Description = known.Description;
             }
-            for (std::string& warning : reading->Warnings)
-                warnings.push_back(std::move(warning));
         }
-        if (!captions)
-            info.Title = info.Description = {};
+        details.m_sources[i] = ViewSource | static_cast<std::uint32_t>(details.m_views.size());
+        details.m_views.push_back(info);
+        for (std::string& warning : reading->Warnings)
+            warnings.push_back(std::move(warning));
     }
     if (cached)
         if (std::string problem = cache.save(); !problem.empty())

@@ -33,15 +33,12 @@ public:
     /// times the search kept (FileSearch::setWantTimes); without them every photo is read.
     static PhotoDetails read(const GalleryOptions& options, const FileSearch& search);
 
-    /// What is known of found file i, or nullptr when nothing was read. Its views stay valid
-    /// as long as this.
-    const PhotoInfoView* find(std::size_t found) const { return found < m_infos.size() ? &m_infos[found] : nullptr; }
+    /// What is known of found file i, or nothing when nothing was read. Its views stay valid as
+    /// long as this.
+    std::optional<PhotoInfoView> find(std::size_t found) const;
 
     /// When found file i was taken, when that is known.
-    std::optional<std::int64_t> taken(std::size_t found) const
-    {
-        return found < m_infos.size() ? m_infos[found].Taken : std::nullopt;
-    }
+    std::optional<std::int64_t> taken(std::size_t found) const;
 
     /// With captions: the description of the image directory's album, from its index.txt.
     const std::optional<PhotoCaption>& albumCaption() const { return m_albumCaption; }
@@ -50,9 +47,16 @@ public:
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
+    /// Marks a source that is a place in m_views rather than an entry of the cache.
+    static constexpr std::uint32_t ViewSource = 0x80000000u;
+
     MetadataCache m_cache; ///< holds the words of the photos unchanged since the run before
     std::vector<PhotoInfo> m_read; ///< what this run read: of new or changed photos, and caption files
-    std::vector<PhotoInfoView> m_infos;
+    /// Per found photo, where what is known of it lies: its cache entry, or ViewSource plus its
+    /// place in m_views. Four bytes a photo, where a view would take sixty-four.
+    std::vector<std::uint32_t> m_sources;
+    std::vector<PhotoInfoView> m_views; ///< of the photos read in this run, into m_read and the cache
+    bool m_captions = false; ///< titles and descriptions are shown, not only dates and details
     std::vector<std::string> m_warnings;
     std::optional<PhotoCaption> m_albumCaption;
 };
