@@ -222,8 +222,11 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     // search's slices, not first copied into a list of every photo (16 bytes each).
     const PhotoOrderRules rules = photoOrderRules(options);
     const bool inAlbums = isSite(options) && options.Web.Albums;
-    const std::vector<PhotoGroup> groups = rules.OneSequence || inAlbums
-        ? photoGroups(search, formats, rules, [&](std::size_t i) { return details.taken(i); })
+    const TakenTime taken = [&](std::size_t i) { return details.taken(i); };
+    // One sequence in the order found, as the walk nearly always gives it: no list is made.
+    const bool sequenceAsFound = rules.OneSequence && !inAlbums && inChosenOrder(search, formats, rules, taken);
+    const std::vector<PhotoGroup> groups = (rules.OneSequence && !sequenceAsFound) || inAlbums
+        ? photoGroups(search, formats, rules, taken)
         : std::vector<PhotoGroup> {};
     std::vector<std::string> warnings = details.warnings();
 
@@ -268,7 +271,16 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             callbacks.ImageWritten(writer.imagesWritten(), total);
     };
     writer.beginPage();
-    if (rules.OneSequence) {
+    if (sequenceAsFound) {
+        const bool any = std::any_of(formats.begin(), formats.end(),
+            [](const FoundFormat& format) { return format.Found.Begin != format.Found.End; });
+        if (any)
+            writer.beginGroup();
+        for (const FoundFormat& format : formats)
+            for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
+                writePhoto(ShownPhoto { i, format.Format });
+        writer.endGroup();
+    } else if (rules.OneSequence) {
         for (const PhotoGroup& group : groups) {
             if (!group.empty())
                 writer.beginGroup();

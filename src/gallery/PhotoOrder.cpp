@@ -76,34 +76,65 @@ std::vector<PhotoSortKey> sortKeys(
     return keys;
 }
 
-// True when photos come in natural order by name already, as the walk lists most folders. One
-// look per photo: the photos of one folder compare by their names alone.
-bool inNaturalOrder(const FileSearch& search, const PhotoGroup& photos)
+// Calls onFound(i) for the found files of each format, one format after another, until it
+// returns false; true when it never did. The order a run shows them in when it need not sort.
+template <typename OnFound> bool everyFound(const std::vector<FoundFormat>& formats, OnFound&& onFound)
 {
-    if (photos.empty())
-        return true;
+    for (const FoundFormat& format : formats)
+        for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
+            if (!onFound(i))
+                return false;
+    return true;
+}
+
+// True when the photos of formats come in natural order by name already, as the walk lists most
+// folders. One look per photo: the photos of one folder compare by their names alone.
+bool inNaturalOrder(const FileSearch& search, const std::vector<FoundFormat>& formats)
+{
+    bool first = true;
+    std::size_t last = 0;
+    std::uint64_t folder = 0;
+    std::string_view name;
     std::string before;
     std::string after;
-    std::uint64_t folder = search.foundFolder(photos.front().Found);
-    std::string_view name = search.foundName(photos.front().Found);
-    for (std::size_t k = 1; k < photos.size(); ++k) {
-        const std::uint64_t nextFolder = search.foundFolder(photos[k].Found);
-        const std::string_view nextName = search.foundName(photos[k].Found);
-        if (nextFolder == folder) {
-            if (naturalNameOrder(name, nextName) > 0)
-                return false;
+    return everyFound(formats, [&](std::size_t i) {
+        const std::uint64_t nextFolder = search.foundFolder(i);
+        const std::string_view nextName = search.foundName(i);
+        bool ordered = true;
+        if (first) {
+            first = false;
+        } else if (nextFolder == folder) {
+            ordered = naturalNameOrder(name, nextName) <= 0;
         } else {
             before.clear();
             after.clear();
-            search.appendRelativePath(photos[k - 1].Found, before);
-            search.appendRelativePath(photos[k].Found, after);
-            if (naturalLess(after, before))
-                return false;
+            search.appendRelativePath(last, before);
+            search.appendRelativePath(i, after);
+            ordered = !naturalLess(after, before);
         }
+        last = i;
         folder = nextFolder;
         name = nextName;
-    }
-    return true;
+        return ordered;
+    });
+}
+
+// True when the photos of formats, which are in natural order by name, are in the order of sort
+// already: by name, or named in the order they were taken. One look per photo.
+bool inTimeOrder(
+    const FileSearch& search, const std::vector<FoundFormat>& formats, std::int32_t sort, const TakenTime& taken)
+{
+    if (sort == SortByName)
+        return true;
+    bool first = true;
+    std::int64_t last = 0;
+    return everyFound(formats, [&](std::size_t i) {
+        const std::int64_t time = photoTime(search, i, taken);
+        const bool ordered = first || (sort == SortNewestFirst ? time <= last : time >= last);
+        first = false;
+        last = time;
+        return ordered;
+    });
 }
 
 // The positions of photos, which are in natural order by name, in the order of sort: by time, if
@@ -118,12 +149,9 @@ std::vector<std::size_t> sortedByTime(
     std::vector<std::int64_t> times(photos.size());
     for (std::size_t k = 0; k < photos.size(); ++k)
         times[k] = photoTime(search, photos[k].Found, taken);
-    const auto before = [&](std::size_t x, std::size_t y) {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
         return sort == SortNewestFirst ? times[x] > times[y] : times[x] < times[y];
-    };
-    // Photos named in the order they were taken need no sort.
-    if (!std::is_sorted(order.begin(), order.end(), before))
-        std::stable_sort(order.begin(), order.end(), before);
+    });
     return order;
 }
 
@@ -240,6 +268,12 @@ std::vector<std::size_t> sortedPhotos(std::span<const PhotoSortKey> keys, std::i
     return order;
 }
 
+bool inChosenOrder(const FileSearch& search, const std::vector<FoundFormat>& formats, const PhotoOrderRules& rules,
+    const TakenTime& taken)
+{
+    return inNaturalOrder(search, formats) && inTimeOrder(search, formats, rules.Sort, taken);
+}
+
 PhotoOrderRules photoOrderRules(const GalleryOptions& options)
 {
     return PhotoOrderRules { options.Web.Sort, options.Web.Sort != SortByName };
@@ -260,12 +294,21 @@ std::vector<PhotoGroup> photoGroups(const FileSearch& search, const std::vector<
     }
 
     PhotoGroup all;
+    std::size_t total = 0;
+    for (const FoundFormat& format : formats)
+        total += format.Found.End - format.Found.Begin;
+    all.reserve(total);
     for (const FoundFormat& format : formats)
         for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
             all.push_back(ShownPhoto { i, format.Format });
-    const std::vector<std::size_t> order = inNaturalOrder(search, all)
-        ? sortedByTime(search, all, rules.Sort, taken)
-        : sortedPhotos(sortKeys(search, all, rules.Sort, taken), rules.Sort);
+    // Photos the walk listed in the order asked for, as it nearly always does, stay as they are.
+    const bool natural = inNaturalOrder(search, formats);
+    if (natural && inTimeOrder(search, formats, rules.Sort, taken)) {
+        groups.push_back(std::move(all));
+        return groups;
+    }
+    const std::vector<std::size_t> order = natural ? sortedByTime(search, all, rules.Sort, taken)
+                                                   : sortedPhotos(sortKeys(search, all, rules.Sort, taken), rules.Sort);
     PhotoGroup& group = groups.emplace_back();
     group.reserve(all.size());
     for (const std::size_t i : order)

@@ -69,6 +69,12 @@ PhotoOrderRules photoOrderRules(const GalleryOptions& options);
 /// When found file i was taken, when that is known; called only for a date sort.
 using TakenTime = std::function<std::optional<std::int64_t>(std::size_t found)>;
 
+/// With one sequence: true when the photos of formats, one format after another as the search
+/// found them, already stand in the order of rules (taken as for photoGroups), so that a run can
+/// show them as they are, without a list of them. One look per photo.
+bool inChosenOrder(const FileSearch& search, const std::vector<FoundFormat>& formats, const PhotoOrderRules& rules,
+    const TakenTime& taken = {});
+
 /// The groups a run shows, in order. Without one sequence: one group per format, in the order
 /// of formats, each in the search's listing order (empty groups included). Otherwise one group
 /// of every photo in the order of rules.Sort; a date sort takes each file's time from the search,
