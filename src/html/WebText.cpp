@@ -104,6 +104,25 @@ std::size_t plainAsciiRun(const char* at, const char* end)
     return std::min(plainAsciiRun16(padded), left);
 }
 
+// The size of the well-formed character of two or three bytes at at, when it needs no escape
+// and stays as it is (é, ·, €, 漢), worked out in place; 0 for anything else: a C1 control, an
+// overlong form, a surrogate, a byte that is not UTF-8, a longer character.
+std::size_t plainUtf8Size(const char* at, const char* end)
+{
+    const auto byte = [at](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+    const auto follows = [&byte](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(0);
+    const auto left = end - at;
+    if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && follows(1))
+        return lead == 0xC2 && byte(1) < 0xA0 ? 0 : 2; // U+0080 to U+009F are controls
+    if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && follows(1) && follows(2)) {
+        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0))
+            return 0;
+        return 3;
+    }
+    return 0;
+}
+
 } // namespace
 
 bool isPlainUrl(std::string_view path)
@@ -124,6 +143,10 @@ void appendText(std::string& out, std::string_view utf8)
             continue;
         if (!ByteEscapes.Text[static_cast<unsigned char>(*at)]) {
             ++at;
+            continue;
+        }
+        if (const std::size_t size = plainUtf8Size(at, end)) {
+            at += size;
             continue;
         }
         const Utf8Piece piece = frontUtf8Piece(std::string_view(at, static_cast<std::size_t>(end - at)));
