@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The least a gallery run has to do with the file system, as a yardstick for bench/run.sh:
 // two threads share a queue of folders, list each with getdents64, look up the size of each
-// image with fstatat (unless -n) and write "size path" lines (or "path" lines with -n) to a
-// file. No order, no pages: whatever the gallery does beyond this is its own cost.
+// image with fstatat (unless -n) and make "size path" lines (or "path" lines with -n). The
+// lines are then written out: as they are, to OUTPUT; or, with -b BYTES, repeated until there
+// are as many bytes as a gallery's pages hold, and with -f FILES spread over as many files as
+// it has pages (OUTPUT, OUTPUT.1, ...). No order, no markup: whatever the gallery does beyond
+// walking the tree and writing its bytes is its own cost.
 //
-//   reference_walker [-n] START OUTPUT
+//   reference_walker [-n] [-b BYTES] [-f FILES] START OUTPUT
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -122,25 +126,59 @@ void walk(FolderQueue& queue, bool sizes, std::string& out)
     }
 }
 
+// Writes count bytes of text, repeated from its start as often as needed, to a new file at path.
+bool writeRepeated(const std::string& path, const std::string& text, std::size_t from, std::size_t count)
+{
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    while (count > 0 && !text.empty()) {
+        const std::size_t piece = std::min(count, text.size() - from);
+        std::fwrite(text.data() + from, 1, piece, file);
+        count -= piece;
+        from = (from + piece) % text.size();
+    }
+    return std::fclose(file) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool sizes = !(argc == 4 && std::strcmp(argv[1], "-n") == 0);
-    if (argc != (sizes ? 3 : 4)) {
-        std::fprintf(stderr, "usage: %s [-n] START OUTPUT\n", argv[0]);
+    bool sizes = true;
+    std::size_t bytes = 0; // 0: the lines as they are
+    std::size_t files = 1;
+    int arg = 1;
+    for (; arg + 2 < argc; ++arg) {
+        if (std::strcmp(argv[arg], "-n") == 0)
+            sizes = false;
+        else if (std::strcmp(argv[arg], "-b") == 0 && arg + 3 < argc)
+            bytes = std::strtoull(argv[++arg], nullptr, 10);
+        else if (std::strcmp(argv[arg], "-f") == 0 && arg + 3 < argc)
+            files = std::max<std::size_t>(1, std::strtoull(argv[++arg], nullptr, 10));
+        else
+            break;
+    }
+    if (arg + 2 != argc) {
+        std::fprintf(stderr, "usage: %s [-n] [-b BYTES] [-f FILES] START OUTPUT\n", argv[0]);
         return 2;
     }
     FolderQueue queue;
-    queue.push(argv[argc - 2]);
+    queue.push(argv[arg]);
     std::string outputs[2];
     std::thread helper(walk, std::ref(queue), sizes, std::ref(outputs[1]));
     walk(queue, sizes, outputs[0]);
     helper.join();
-    FILE* file = std::fopen(argv[argc - 1], "w");
-    if (file == nullptr)
-        return 1;
-    for (const std::string& out : outputs)
-        std::fwrite(out.data(), 1, out.size(), file);
-    return std::fclose(file) == 0 ? 0 : 1;
+    const std::string lines = outputs[0] + outputs[1];
+    if (bytes == 0)
+        bytes = lines.size();
+    const std::string output = argv[arg + 1];
+    std::size_t from = 0;
+    for (std::size_t f = 0; f < files; ++f) {
+        const std::size_t share = bytes / files + (f < bytes % files ? 1 : 0);
+        if (!writeRepeated(f == 0 ? output : output + "." + std::to_string(f), lines, from, share))
+            return 1;
+        from = lines.empty() ? 0 : (from + share) % lines.size();
+    }
+    return 0;
 }

@@ -11,7 +11,8 @@
 #   lumigal-cli  the same in the modern style (Web.Style=1), as a new gallery
 #   find         listing the same images with their sizes
 #   bench/reference_walker.cpp, built here: the least a run must do (two threads, getdents64
-#                and fstatat, the listing written to a file), with and without sizes
+#                and fstatat, then as many bytes as that kind of gallery's pages written to
+#                as many files), with and without sizes, and for the modern pages
 # and prints, side by side, the ratios of the medians to find (goals: at most 0.5 for the
 # gallery in either style, 0.2 with sizes hidden) and to the reference walker (goal: at most
 # 1.2), and lumigal-cli's peak memory (goal: 20 MiB at 100,000 images, 48 MiB at 1,000,000,
@@ -98,6 +99,21 @@ run_hidden=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Misc.HideImageSize=1 "$tree
 run_modern=("${run_cli[@]:0:${#run_cli[@]}-1}" --set Web.Style=1 "$tree")
 runs=10
 [ "$images" -gt 200000 ] && runs=3
+
+# The bytes and files of each kind of gallery, for the reference walker to write as many: the
+# yardstick is the walk plus a writer of the same bytes.
+pages_of() {
+    rm -f $pages
+    "$@" >/dev/null
+    local written=($pages)
+    echo "$(cat "${written[@]}" | wc -c) ${#written[@]}"
+}
+read -r classic_bytes classic_files < <(pages_of "${run_cli[@]}")
+read -r hidden_bytes hidden_files < <(pages_of "${run_hidden[@]}")
+read -r modern_bytes modern_files < <(pages_of "${run_modern[@]}")
+echo "pages: $classic_bytes bytes in $classic_files files; sizes hidden $hidden_bytes in $hidden_files;" \
+    "modern $modern_bytes in $modern_files"
+reference_for() { quote "$reference" "$@" "$tree" "$work/listing"; }
 echo "load before: $(uptime)"
 hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $pages" -n "lumigal-cli, new gallery" "$(quote "${run_cli[@]}")" \
@@ -105,8 +121,10 @@ hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $pages" -n "lumigal-cli, sizes hidden" "$(quote "${run_hidden[@]}")" \
     --prepare "rm -f $pages" -n "lumigal-cli, modern style" "$(quote "${run_modern[@]}")" \
     --prepare "true" -n find "$(quote "${run_find[@]}")" \
-    --prepare "true" -n "reference walker" "$(quote "$reference" "$tree" "$work/listing")" \
-    --prepare "true" -n "reference walker, sizes hidden" "$(quote "$reference" -n "$tree" "$work/listing")"
+    --prepare "rm -f $work/listing*" -n "reference walker" "$(reference_for -b "$classic_bytes" -f "$classic_files")" \
+    --prepare "rm -f $work/listing*" -n "reference walker, sizes hidden" \
+    "$(reference_for -n -b "$hidden_bytes" -f "$hidden_files")" \
+    --prepare "rm -f $work/listing*" -n "reference walker, modern pages" "$(reference_for -b "$modern_bytes" -f "$modern_files")"
 echo "load after: $(uptime)"
 
 medians=($(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json"))
@@ -119,14 +137,14 @@ peak_hidden_kib=$(peak "${run_hidden[@]}")
 peak_modern_kib=$(peak "${run_modern[@]}")
 
 awk -v fresh="${medians[0]}" -v replacing="${medians[1]}" -v hidden="${medians[2]}" -v modern="${medians[3]}" \
-    -v find="${medians[4]}" -v ref="${medians[5]}" -v refhidden="${medians[6]}" -v kib="$peak_kib" \
+    -v find="${medians[4]}" -v ref="${medians[5]}" -v refhidden="${medians[6]}" -v refmodern="${medians[7]}" -v kib="$peak_kib" \
     -v hkib="$peak_hidden_kib" -v mkib="$peak_modern_kib" -v images="$images" 'BEGIN {
     printf "\nmedians: lumigal-cli %.3f s (new gallery), %.3f s (replacing it), %.3f s (sizes hidden), %.3f s (modern style); find %.3f s\n", fresh, replacing, hidden, modern, find
-    printf "         reference walker %.3f s, %.3f s with sizes hidden\n", ref, refhidden
+    printf "         reference walker %.3f s, %.3f s with sizes hidden, %.3f s with the bytes of the modern pages\n", ref, refhidden, refmodern
     printf "%-28s %-14s %-14s %-14s %-14s\n", "", "new gallery", "replacing it", "sizes hidden", "modern style"
     printf "%-28s %-14.2f %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / find", fresh / find, replacing / find, hidden / find, modern / find
     printf "%-28s %-14s %-14s %-14s %-14s\n", "goal", "<= 0.50", "<= 0.50", "<= 0.20", "<= 0.50"
-    printf "%-28s %-14.2f %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / walker", fresh / ref, replacing / ref, hidden / refhidden, modern / ref
+    printf "%-28s %-14.2f %-14.2f %-14.2f %-14.2f\n", "ratio lumigal-cli / walker", fresh / ref, replacing / ref, hidden / refhidden, modern / refmodern
     printf "%-28s %-14s %-14s %-14s %-14s\n", "goal", "<= 1.20", "<= 1.20", "<= 1.20", "<= 1.20"
     goal = 20 + (images - 100000) * 28 / 900000
     if (goal < 8) goal = 8
