@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -131,7 +132,7 @@ void listSitePages(
 // folder, the thumbnails are made (or kept) once the page names have passed their checks.
 GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, const GalleryCallbacks& callbacks,
     const FileSearch& search, const std::vector<FoundFormat>& formats, const std::string& thumbFolder,
-    const FolderHandle& imageFolder)
+    const FolderHandle& imageFolder, std::future<MetadataCache> metadataCache)
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search, imageFolder);
@@ -178,7 +179,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     SiteOriginals originals;
     if (isSite(options) && options.Web.Originals)
         originals = publishOriginals(options, search);
-    const PhotoDetails details = PhotoDetails::read(options, search);
+    const PhotoDetails details = PhotoDetails::read(options, search, std::move(metadataCache));
     stopIfCancelled(callbacks);
 
     // The pictures of each cell, relative to the site folder or the pages' folder.
@@ -337,6 +338,8 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     search.setSkippedDirectories(std::move(skipped));
     search.setSkipMarker(thumbnails ? thumbnailFolderMarker() : std::string());
 
+    // The cache of the photos' details is read while the folders are walked.
+    std::future<MetadataCache> metadataCache = PhotoDetails::loadCacheEarly(options);
     // The image directory is one directory, also when its name holds ";".
     search.setSingleStartDir(options.LastDir);
     search.search();
@@ -363,7 +366,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     const RunLock lock(imageFolder, pageDir, pageFolder(options));
     // Destroying the writer on a failure removes the unfinished page's temporary file.
     const std::unique_ptr<PageWriter> writer = makePageWriter(options, total);
-    return writePages(*writer, options, callbacks, search, formats, thumbFolder, imageFolder);
+    return writePages(*writer, options, callbacks, search, formats, thumbFolder, imageFolder, std::move(metadataCache));
 }
 
 GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks)

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace lumigal {
@@ -158,7 +159,19 @@ bool PhotoDetails::wanted(const GalleryOptions& options)
     return wantsMetadata(options);
 }
 
-PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch& search)
+std::future<MetadataCache> PhotoDetails::loadCacheEarly(const GalleryOptions& options)
+{
+    if (!wanted(options) || !paths::isAbsolute(options.LastDir))
+        return {};
+    try {
+        return std::async(std::launch::async, [dir = options.LastDir] { return MetadataCache::load(dir); });
+    } catch (const std::system_error&) {
+        return {}; // no thread to be had: read() loads it itself
+    }
+}
+
+PhotoDetails PhotoDetails::read(
+    const GalleryOptions& options, const FileSearch& search, std::future<MetadataCache> early)
 {
     PhotoDetails details;
     if (!wanted(options))
@@ -168,10 +181,10 @@ PhotoDetails PhotoDetails::read(const GalleryOptions& options, const FileSearch&
         = wantsCaptions(options) ? std::optional(CaptionFiles::list(search)) : std::nullopt;
     const bool captions = captionFiles.has_value();
     const bool cached = paths::isAbsolute(options.LastDir);
-    MetadataCache cache = MetadataCache::load(cached ? options.LastDir : std::string());
+    MetadataCache cache = early.valid() ? early.get() : MetadataCache::load(cached ? options.LastDir : std::string());
 
     // First what the cache knows, photo after photo in the order found, on this thread: a run
-    // that finds every photo unchanged ends here, having read no photo and started no thread.
+    // that finds every photo unchanged ends here, having read no photo and started no reader.
     constexpr std::uint32_t NotCached = UINT32_MAX;
     const std::size_t count = search.foundCount();
     details.m_sources.assign(count, NotCached);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +28,18 @@ public:
     /// sort by the date taken.
     static bool wanted(const GalleryOptions& options);
 
+    /// Starts loading the cache of what earlier runs read of options' photos on a thread of its
+    /// own, to be handed to read(): it is then read while the folders are walked. Nothing (no
+    /// thread) when options need no details or have no cache. Never throws.
+    static std::future<MetadataCache> loadCacheEarly(const GalleryOptions& options);
+
     /// Reads what options need of every photo search found, on a few threads. Never throws for
     /// what a photo or its caption file holds: a problem becomes a warning naming the photo.
     /// Throws Error when the metadata module cannot be loaded. What is read is cached by the
-    /// times the search kept (FileSearch::setWantTimes); without them every photo is read.
-    static PhotoDetails read(const GalleryOptions& options, const FileSearch& search);
+    /// times the search kept (FileSearch::setWantTimes); without them every photo is read. The
+    /// cache is the one loadCacheEarly gave, when it gave one; else it is loaded here.
+    static PhotoDetails read(
+        const GalleryOptions& options, const FileSearch& search, std::future<MetadataCache> early = {});
 
     /// What is known of found file i, or nothing when nothing was read. Its views stay valid as
     /// long as this.
