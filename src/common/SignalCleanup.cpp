@@ -10,11 +10,21 @@ namespace lumigal {
 
 namespace {
 
-// Only async-signal-safe calls: unlink, then the default action of the same signal, which
-// SA_RESETHAND has restored and which takes effect once the handler returns.
+constexpr int CleanedSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+// Only async-signal-safe calls: unlink, then the default action of the same signal. The handler
+// stays in place until the files are gone: were it reset on entry (SA_RESETHAND), a second copy
+// of the signal sent at once (timeout and service managers send to the process, then to its
+// group) could end the process in the moment before the handler blocks it, leaving the files.
+// While the handler runs, all three signals are blocked; the one raised here is delivered with
+// the default action as soon as the handler returns.
 void removeTemporaryFilesAndEnd(int signal)
 {
     tempfiles::unlinkAll();
+    struct sigaction byDefault { };
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    ::sigaction(signal, &byDefault, nullptr);
     ::raise(signal);
 }
 
@@ -25,8 +35,9 @@ void installSignalCleanup()
     struct sigaction action { };
     action.sa_handler = removeTemporaryFilesAndEnd;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+    for (const int signal : CleanedSignals)
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : CleanedSignals) {
         // A signal the caller's parent chose to ignore (nohup, a background job) stays ignored.
         struct sigaction previous { };
         if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
