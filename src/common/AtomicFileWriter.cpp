@@ -196,6 +196,11 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.
         m_cleanupSlot = tempfiles::add(m_byPath ? fromAnywhere(path) : paths::joinPath(m_shownDir, hidden));
+        // A signal's cleanup has begun on another thread: whatever is created now would stay.
+        if (m_cleanupSlot == tempfiles::Refused) {
+            m_cleanupSlot = -1;
+            fail("create", ECANCELED);
+        }
         bool created = false;
         if (m_linkSource >= 0) {
             // The open file itself, whatever became of the name it was opened by.
@@ -206,6 +211,7 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
             created = static_cast<bool>(m_file);
         }
         if (created) {
+            tempfiles::created(m_cleanupSlot);
             m_tempPath = std::move(path);
             return;
         }

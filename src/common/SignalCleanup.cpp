@@ -4,6 +4,7 @@
 #include "common/TempFileRegistry.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <signal.h>
 
 namespace lumigal {
@@ -44,6 +45,21 @@ void installSignalCleanup()
             continue;
         ::sigaction(signal, &action, nullptr);
     }
+}
+
+CleanupSignalsBlocked::CleanupSignalsBlocked()
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : CleanedSignals)
+        sigaddset(&blocked, signal);
+    pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
+}
+
+CleanupSignalsBlocked::~CleanupSignalsBlocked()
+{
+    // A signal that came meanwhile is taken now, by this thread.
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
 }
 
 } // namespace lumigal

@@ -6,16 +6,27 @@
 /// A process-wide record of the temporary files being written, so that a signal handler can
 /// remove them. Registering copies the path into a fixed slot (no allocation in the handler);
 /// a path that does not fit, or a registry that is full, is simply not recorded.
+///
+/// A file is recorded before it is created and marked created after, so that a handler on one
+/// thread can wait for a creation under way on another and then remove its file; once the
+/// handler has begun, nothing more is recorded and nothing more may be created.
 namespace lumigal::tempfiles {
 
-/// Records path (as the current directory resolves it); returns the slot, or -1 when not
-/// recorded.
+/// What add returns once the handler has begun: the process is ending, create nothing.
+inline constexpr int Refused = -2;
+
+/// Records path (as the current directory resolves it), which the caller is about to create;
+/// returns the slot, -1 when not recorded (the file may still be created), or Refused.
 int add(std::string_view path) noexcept;
 
-/// Forgets the slot returned by add (nothing for -1).
+/// Says that the file of the slot returned by add now exists (nothing for a negative slot).
+void created(int slot) noexcept;
+
+/// Forgets the slot returned by add (nothing for a negative slot).
 void remove(int slot) noexcept;
 
-/// Unlinks every recorded file. Async-signal-safe.
+/// Refuses every later add, waits briefly for the creations under way on other threads, then
+/// unlinks every recorded file. Async-signal-safe; for a handler that ends the process.
 void unlinkAll() noexcept;
 
 } // namespace lumigal::tempfiles
