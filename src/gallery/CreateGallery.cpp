@@ -8,7 +8,9 @@
 #include "common/RunLock.h"
 #include "gallery/FoundFormats.h"
 #include "gallery/GalleryThumbnails.h"
+#include "gallery/PageCells.h"
 #include "gallery/PageNames.h"
+#include "gallery/PageSpans.h"
 #include "gallery/PageWriter.h"
 #include "gallery/PhotoDetails.h"
 #include "gallery/PhotoOrder.h"
@@ -26,6 +28,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -183,42 +186,9 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     stopIfCancelled(callbacks);
 
     // The pictures of each cell, relative to the site folder or the pages' folder.
-    std::string relativePath; // reused from cell to cell
-    std::string thumbSource;
-    std::string largeSource;
-    std::string originalSource;
-    std::string denseSource;
-    std::string mediumSource;
-    std::optional<PhotoInfoView> cellInfo;
-    const auto cellOf = [&](const ShownPhoto& photo) {
-        const std::size_t i = photo.Found;
-        relativePath.clear();
-        search.appendRelativePath(i, relativePath);
-        cellInfo = details.find(i);
-        PageCell cell { relativePath, search.foundInfo(i).Size, {}, cellInfo ? &*cellInfo : nullptr };
-        if (!made.Sizes.empty() && made.Sizes[i]) {
-            thumbSource = thumbnailSource(options, relativePath, *photo.Format);
-            cell.Thumbnail = CellThumbnail { thumbSource, *made.Sizes[i] };
-        }
-        if (!large.Sizes.empty() && large.Sizes[i]) {
-            largeSource = pictureSource(SiteLargeFolder, relativePath, *photo.Format);
-            cell.Large = largeSource;
-            cell.LargeSize = *large.Sizes[i];
-        }
-        if (!dense.Sizes.empty() && dense.Sizes[i]) {
-            denseSource = pictureSource(SiteDenseThumbnailFolder, relativePath, *photo.Format);
-            cell.DenseThumbnail = CellThumbnail { denseSource, *dense.Sizes[i] };
-        }
-        if (!medium.Sizes.empty() && medium.Sizes[i]) {
-            mediumSource = pictureSource(SiteMediumFolder, relativePath, *photo.Format);
-            cell.Medium = CellThumbnail { mediumSource, *medium.Sizes[i] };
-        }
-        if (!originals.Published.empty() && originals.Published[i]) {
-            originalSource = paths::joinPath(SiteOriginalsFolder, relativePath);
-            cell.Original = originalSource;
-        }
-        return cell;
-    };
+    const RunPictures pictures { made, dense, large, medium, originals };
+    PageCells cells(options, search, details, pictures);
+    const auto cellOf = [&cells](const ShownPhoto& photo) { return cells.cellOf(photo); };
     // Without an order to make, the pages show each format's photos as found: written from the
     // search's slices, not first copied into a list of every photo (16 bytes each).
     const PhotoOrderRules rules = photoOrderRules(options);
@@ -253,57 +223,35 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
     }
 
-    if (details.albumCaption())
-        writer.setAlbumCaption(*details.albumCaption());
-    const auto endPage = [&] {
-        const std::string& page = writer.endPage();
-        if (callbacks.PageWritten)
-            callbacks.PageWritten(page);
-    };
-    const auto writePhoto = [&](const ShownPhoto& photo) {
-        if (options.UseAmount && writer.pageIsFull()) {
-            endPage();
-            writer.beginPage();
-        }
-        // A full page is put in place before a cancel is heeded.
-        stopIfCancelled(callbacks);
-        writer.writeCell(cellOf(photo));
-        if (callbacks.ImageWritten)
-            callbacks.ImageWritten(writer.imagesWritten(), total);
-    };
-    writer.beginPage();
-    if (sequenceAsFound) {
-        const bool any = std::any_of(formats.begin(), formats.end(),
-            [](const FoundFormat& format) { return format.Found.Begin != format.Found.End; });
-        if (any)
-            writer.beginGroup();
-        for (const FoundFormat& format : formats)
-            for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
-                writePhoto(ShownPhoto { i, format.Format });
-        writer.endGroup();
-    } else if (rules.OneSequence) {
-        for (const PhotoGroup& group : groups) {
-            if (!group.empty())
-                writer.beginGroup();
-            for (const ShownPhoto& photo : group)
-                writePhoto(photo);
-            writer.endGroup();
-        }
-    } else {
-        for (const FoundFormat& format : formats) {
-            if (format.Found.Begin != format.Found.End)
-                writer.beginGroup();
-            for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i)
-                writePhoto(ShownPhoto { i, format.Format });
-            writer.endGroup();
-        }
+    // A large gallery's later pages are written on the second core. A run that can be cancelled
+    // writes its pages in order, so that a cancel leaves the first pages and no others; a site's
+    // pages of single photos follow the order of every cell.
+    const std::uint64_t pageCount = galleryPageCount(total, options);
+    std::unique_ptr<PageWriter> second;
+    std::optional<PageCells> secondCells;
+    if (pageCount >= 2 && !callbacks.Cancelled && !isSite(options) && std::thread::hardware_concurrency() > 1) {
+        second = makePageWriter(options, total);
+        secondCells.emplace(options, search, details, pictures);
     }
-    endPage();
+    if (details.albumCaption()) {
+        writer.setAlbumCaption(*details.albumCaption());
+        if (second)
+            second->setAlbumCaption(*details.albumCaption());
+    }
+    PageRunHooks hooks;
+    hooks.BeforeCell = [&] { stopIfCancelled(callbacks); };
+    if (callbacks.ImageWritten)
+        hooks.CellWritten = [&](std::int64_t written) { callbacks.ImageWritten(written, total); };
+    hooks.PageEnded = callbacks.PageWritten;
+    const std::vector<ShownGroup> sequence
+        = sequenceAsFound || !rules.OneSequence ? groupsOfFormats(formats, sequenceAsFound) : groupsOfPhotos(groups);
+    std::vector<std::string> pages = writeGalleryPages(
+        writer, sequence, options, pageCount, cells, hooks, second.get(), secondCells ? &*secondCells : nullptr);
     writer.finish();
     if (isSite(options))
-        listSitePages(options, writer.pages(), writer.finishedPages());
+        listSitePages(options, pages, writer.finishedPages());
     // made, large and originals hold their folders' locks until here, when the last page is in place.
-    return GalleryResult { GalleryOutcome::PagesWritten, writer.pages(), std::move(made.Unreadable),
+    return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(made.Unreadable),
         std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
 }
 

@@ -11,6 +11,12 @@ PageChain::PageChain(const GalleryOptions& options)
 {
 }
 
+void PageChain::startAtPage(std::uint64_t page)
+{
+    m_firstPage = page;
+    m_imagesWritten = static_cast<std::int64_t>(page) * m_options.Amount;
+}
+
 bool PageChain::pageIsFull() const
 {
     return static_cast<std::uint64_t>(m_imagesWritten)
@@ -19,7 +25,7 @@ bool PageChain::pageIsFull() const
 
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
-    m_pageIndex = m_pages.size();
+    m_pageIndex = m_firstPage + m_pages.size();
     std::string name = m_names.file(m_pageIndex);
     if (m_folder) {
         m_page = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(name)), lineEnd);

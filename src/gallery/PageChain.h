@@ -19,6 +19,7 @@ namespace lumigal {
 /// page is removed with it unless committed, which keeps the promise of PageWriter.
 class PageChain : public PageWriter {
 public:
+    void startAtPage(std::uint64_t page) override;
     bool pageIsFull() const override;
     std::int64_t imagesWritten() const override { return m_imagesWritten; }
     const PageNames& pageNames() const override { return m_names; }
@@ -41,6 +42,7 @@ protected:
     /// such page.
     FolderHandle m_imageFolder;
     std::unique_ptr<PageOutput> m_page;
+    std::uint64_t m_firstPage = 0; ///< the page the first beginPage opens
     std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
     std::int64_t m_imagesWritten = 0;
 

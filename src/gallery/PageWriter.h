@@ -65,6 +65,10 @@ public:
     /// others; called before the first page. The pages then go into the album's folder below the
     /// site folder. A writer without albums ignores it.
     virtual void setAlbumPlace(AlbumPlace /*place*/) { }
+    /// Makes the first beginPage open page instead of page 0, as if the pages before it had been
+    /// written with their full share of images (Amount each) by another writer of the same
+    /// options; called before the first page. pages() then lists the pages from there.
+    virtual void startAtPage(std::uint64_t page) = 0;
     /// Opens the next page (page 0 on the first call) and writes everything before the cells.
     virtual void beginPage() = 0;
     /// Starts a group of cells (the images of one extension).

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: MIT
+#include "gallery/PageSpans.h"
+
+#include "common/SignalCleanup.h"
+
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+
+namespace lumigal {
+
+namespace {
+
+// Thrown on the second thread to stop it when the first one failed.
+struct StopWriting { };
+
+// Where a span of pages starts: group, run within it and photo within that.
+struct SequencePlace {
+    std::size_t Group = 0;
+    std::size_t Run = 0;
+    std::size_t Photo = 0;
+};
+
+// The place of photo n of the sequence, counted over every group; photo n must exist.
+SequencePlace placeOf(const std::vector<ShownGroup>& groups, std::uint64_t n)
+{
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        for (std::size_t r = 0; r < groups[g].size(); ++r) {
+            if (n < groups[g][r].size())
+                return SequencePlace { g, r, static_cast<std::size_t>(n) };
+            n -= groups[g][r].size();
+        }
+    return SequencePlace { groups.size(), 0, 0 };
+}
+
+// What a span's thread does around the cells; each may be empty.
+struct SpanSteps {
+    std::function<void()> BeforeCell;
+    std::function<void()> AfterCell;
+    std::function<void(const std::string& page)> PageEnded;
+};
+
+// Writes pages firstPage up to endPage (exclusive) with the steps one writer of every page
+// would take for them: from the beginPage of firstPage to the endPage of the last. A later span
+// joins the group its first photo lies in, whose beginGroup the earlier span wrote.
+void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const GalleryOptions& options,
+    std::uint64_t firstPage, std::uint64_t endPage, PageCells& cells, const SpanSteps& steps)
+{
+    const auto pageDone = [&] {
+        const std::string& page = writer.endPage();
+        if (steps.PageEnded)
+            steps.PageEnded(page);
+    };
+    const SequencePlace start
+        = firstPage == 0 ? SequencePlace {} : placeOf(groups, firstPage * static_cast<std::uint64_t>(options.Amount));
+    if (firstPage > 0)
+        writer.startAtPage(firstPage);
+    writer.beginPage();
+    std::uint64_t page = firstPage;
+    for (std::size_t g = start.Group; g < groups.size(); ++g) {
+        const ShownGroup& group = groups[g];
+        const bool joined = firstPage > 0 && g == start.Group;
+        bool any = false;
+        for (const ShownRun& run : group)
+            any = any || run.size() > 0;
+        if (any && !joined)
+            writer.beginGroup();
+        for (std::size_t r = joined ? start.Run : 0; r < group.size(); ++r) {
+            const ShownRun& run = group[r];
+            for (std::size_t k = joined && r == start.Run ? start.Photo : 0; k < run.size(); ++k) {
+                if (options.UseAmount && writer.pageIsFull()) {
+                    pageDone();
+                    if (++page == endPage)
+                        return;
+                    writer.beginPage();
+                }
+                // A full page is put in place before a cancel is heeded.
+                if (steps.BeforeCell)
+                    steps.BeforeCell();
+                writer.writeCell(cells.cellOf(run[k]));
+                if (steps.AfterCell)
+                    steps.AfterCell();
+            }
+        }
+        writer.endGroup();
+    }
+    pageDone();
+}
+
+} // namespace
+
+std::vector<ShownGroup> groupsOfFormats(const std::vector<FoundFormat>& formats, bool oneGroup)
+{
+    std::vector<ShownGroup> groups;
+    groups.reserve(oneGroup ? 1 : formats.size());
+    for (const FoundFormat& format : formats) {
+        if (!oneGroup || groups.empty())
+            groups.emplace_back();
+        groups.back().push_back(ShownRun { format.Format, format.Found.Begin, format.Found.End });
+    }
+    if (groups.empty() && oneGroup)
+        groups.emplace_back();
+    return groups;
+}
+
+std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups)
+{
+    std::vector<ShownGroup> shown;
+    shown.reserve(groups.size());
+    for (const PhotoGroup& group : groups)
+        shown.push_back(ShownGroup { ShownRun { nullptr, 0, group.size(), group.data() } });
+    return shown;
+}
+
+std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
+    const GalleryOptions& options, std::uint64_t pageCount, PageCells& cells, const PageRunHooks& hooks,
+    PageWriter* second, PageCells* secondCells)
+{
+    const SpanSteps alone { hooks.BeforeCell,
+        [&] {
+            if (hooks.CellWritten)
+                hooks.CellWritten(writer.imagesWritten());
+        },
+        hooks.PageEnded };
+    const bool split = second && secondCells && options.UseAmount && options.Amount > 0 && pageCount >= 2;
+    if (!split) {
+        writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
+        return writer.pages();
+    }
+
+    // The later half of the pages is written on a thread of its own. The first half ends where
+    // the later one begins, each with the steps one writer of every page would take.
+    const std::uint64_t half = (pageCount + 1) / 2;
+    const std::int64_t secondStart = static_cast<std::int64_t>(half) * options.Amount;
+    std::atomic<bool> stop { false };
+    std::atomic<bool> secondFailed { false };
+    // The later half's cells for the progress, published every few cells: a count shared by
+    // both threads at every cell would cost more than the cell.
+    std::atomic<std::int64_t> secondProgress { 0 };
+    std::exception_ptr secondError;
+    const SpanSteps later { [&] {
+                               if (stop.load(std::memory_order_relaxed))
+                                   throw StopWriting {};
+                           },
+        [&] {
+            const std::int64_t written = second->imagesWritten() - secondStart;
+            if (written % 64 == 0)
+                secondProgress.store(written, std::memory_order_relaxed);
+        },
+        {} };
+    std::thread helper;
+    try {
+        // A signal's cleanup then runs on this thread, never beside it.
+        const CleanupSignalsBlocked blocked;
+        helper = std::thread([&] {
+            try {
+                writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
+            } catch (const StopWriting&) {
+            } catch (...) {
+                secondError = std::current_exception();
+                secondFailed.store(true);
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: one writer writes every page.
+        writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
+        return writer.pages();
+    }
+    // After the first half, or when it failed: the later half's pages are reported in order.
+    const auto joinLater = [&] {
+        helper.join();
+        if (hooks.PageEnded)
+            for (const std::string& page : second->pages())
+                hooks.PageEnded(page);
+    };
+    const SpanSteps first { [&] {
+                               if (secondFailed.load(std::memory_order_relaxed))
+                                   throw StopWriting {};
+                               if (hooks.BeforeCell)
+                                   hooks.BeforeCell();
+                           },
+        [&] {
+            if (hooks.CellWritten)
+                hooks.CellWritten(writer.imagesWritten() + secondProgress.load(std::memory_order_relaxed));
+        },
+        hooks.PageEnded };
+    try {
+        writeSpan(writer, groups, options, 0, half, cells, first);
+    } catch (const StopWriting&) {
+        joinLater();
+        std::rethrow_exception(secondError);
+    } catch (...) {
+        stop.store(true);
+        joinLater();
+        throw;
+    }
+    joinLater();
+    if (secondError)
+        std::rethrow_exception(secondError);
+    if (hooks.CellWritten)
+        hooks.CellWritten(writer.imagesWritten() + second->imagesWritten() - secondStart);
+    std::vector<std::string> pages = writer.pages();
+    pages.insert(pages.end(), second->pages().begin(), second->pages().end());
+    return pages;
+}
+
+} // namespace lumigal

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gallery/FoundFormats.h"
+#include "gallery/PageCells.h"
+#include "gallery/PageWriter.h"
+#include "gallery/PhotoOrder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lumigal {
+
+/// Photos that follow one another in a group: found files Begin to End of Format, or, with
+/// Listed, the photos Listed[0] to Listed[End - 1] of an order (Begin is then 0).
+struct ShownRun {
+    const ImageFormat* Format = nullptr;
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+    const ShownPhoto* Listed = nullptr;
+
+    std::size_t size() const { return End - Begin; }
+    ShownPhoto operator[](std::size_t k) const { return Listed ? Listed[k] : ShownPhoto { Begin + k, Format }; }
+};
+
+/// The photos the writers show together, between beginGroup and endGroup.
+using ShownGroup = std::vector<ShownRun>;
+
+/// Each format's photos as found: a group per format, or all of them in one group.
+std::vector<ShownGroup> groupsOfFormats(const std::vector<FoundFormat>& formats, bool oneGroup);
+
+/// The groups an order made; they must outlive the result.
+std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups);
+
+/// What the run does around the cells. Every hook may be empty and is called on the thread
+/// that calls writeGalleryPages.
+struct PageRunHooks {
+    /// Before each cell, after any page break: may throw to end the run (a cancel).
+    std::function<void()> BeforeCell;
+    /// After each cell, with the cells written so far over all pages.
+    std::function<void(std::int64_t written)> CellWritten;
+    /// After a page is complete and in place, with its name.
+    std::function<void(const std::string& page)> PageEnded;
+};
+
+/// Writes every page of groups with writer, pageCount pages of options.Amount images each when
+/// options.UseAmount, else one. With second, a writer of the same options and kind, and at least
+/// two pages, the later half of the pages is written by second on a thread of its own with
+/// secondCells, as the one writer would have written them: the pages are byte for byte the same.
+/// A failure on either thread stops both after their current page (which is then not put in
+/// place) and is thrown here, the first page's first; the hooks hear of the pages the other
+/// thread completed once it stopped, in order. Returns the pages in order.
+std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
+    const GalleryOptions& options, std::uint64_t pageCount, PageCells& cells, const PageRunHooks& hooks,
+    PageWriter* second = nullptr, PageCells* secondCells = nullptr);
+
+} // namespace lumigal
