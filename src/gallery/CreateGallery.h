@@ -47,10 +47,13 @@ struct GalleryCallbacks {
     /// With thumbnails, after each thumbnail made or found up to date (before any page); in a
     /// site with web-sized copies, done and total count the copies too.
     std::function<void(std::int64_t done, std::int64_t total)> ThumbnailMade;
-    /// After each image cell.
+    /// After each image cell, with the cells written so far. A run without Cancelled writes the
+    /// later half of a chain of pages on a second thread: it is then called for the cells of
+    /// the first half, counting the second's as they come, and once more at the end.
     std::function<void(std::int64_t written, std::int64_t total)> ImageWritten;
-    /// After a page file is complete and in place, with its name as the run named it; also
-    /// for the pages a failed run completed before its failure.
+    /// After a page file is complete and in place, with its name as the run named it, in the
+    /// order of the pages (the second thread's once the first half is done); also for the
+    /// pages a failed run completed before its failure.
     std::function<void(const std::string& pageName)> PageWritten;
     /// Asked on the run's thread between steps (after the search, after each thumbnail, before
     /// each image cell): true ends the run with CancelledError, as a failure would end it. The

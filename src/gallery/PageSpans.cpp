@@ -123,15 +123,16 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
                 hooks.CellWritten(writer.imagesWritten());
         },
         hooks.PageEnded };
-    const bool split = second && secondCells && options.UseAmount && options.Amount > 0 && pageCount >= 2;
+    // The later half of the pages is written on a thread of its own. The first half ends where
+    // the later one begins, each with the steps one writer of every page would take.
+    const std::uint64_t half = (pageCount + 1) / 2;
+    const bool split = second && secondCells && options.UseAmount && options.Amount > 0 && pageCount >= 2
+        && placeOf(groups, half * static_cast<std::uint64_t>(options.Amount)).Group < groups.size();
     if (!split) {
         writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
         return writer.pages();
     }
 
-    // The later half of the pages is written on a thread of its own. The first half ends where
-    // the later one begins, each with the steps one writer of every page would take.
-    const std::uint64_t half = (pageCount + 1) / 2;
     const std::int64_t secondStart = static_cast<std::int64_t>(half) * options.Amount;
     std::atomic<bool> stop { false };
     std::atomic<bool> secondFailed { false };

@@ -50,9 +50,9 @@ struct PageRunHooks {
 /// options.UseAmount, else one. With second, a writer of the same options and kind, and at least
 /// two pages, the later half of the pages is written by second on a thread of its own with
 /// secondCells, as the one writer would have written them: the pages are byte for byte the same.
-/// A failure on either thread stops both after their current page (which is then not put in
-/// place) and is thrown here, the first page's first; the hooks hear of the pages the other
-/// thread completed once it stopped, in order. Returns the pages in order.
+/// A failure on either thread stops the other before its next cell, its open page not put in
+/// place, and is thrown here (the first half's when both failed); the hooks hear of the pages
+/// the second thread completed once it stopped, in order. Returns the pages in order.
 std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
     const GalleryOptions& options, std::uint64_t pageCount, PageCells& cells, const PageRunHooks& hooks,
     PageWriter* second = nullptr, PageCells* secondCells = nullptr);
