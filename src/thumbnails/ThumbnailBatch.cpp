@@ -4,6 +4,7 @@
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/SignalCleanup.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
@@ -179,8 +180,13 @@ private:
         const std::size_t threads = std::min(wanted, m_jobs.size());
         std::vector<std::thread> workers;
         workers.reserve(threads);
-        for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back([&] { worker(work, create); });
+        {
+            // A signal's cleanup runs on this thread, which only waits, never on a worker while
+            // this thread goes on.
+            const CleanupSignalsBlocked blocked;
+            for (std::size_t t = 0; t < threads; ++t)
+                workers.emplace_back([&] { worker(work, create); });
+        }
 
         std::size_t reported = done;
         while (true) {
