@@ -135,10 +135,7 @@ FileStamp MetadataCacheFile::stamp(std::uint32_t entry) const
 PhotoInfoView MetadataCacheFile::info(std::uint32_t entry) const
 {
     const std::size_t at = static_cast<std::size_t>(m_entries - m_folders) + std::size_t { entry } * EntrySize;
-    PhotoInfoView view { textAt(at + TitleAt), textAt(at + DescriptionAt), std::nullopt, textAt(at + DetailsAt) };
-    if (get<std::uint32_t>(m_folders + at + 36) & TakenKnown)
-        view.Taken = get<std::int64_t>(m_folders + at + 24);
-    return view;
+    return PhotoInfoView { textAt(at + TitleAt), textAt(at + DescriptionAt), taken(entry), textAt(at + DetailsAt) };
 }
 
 std::optional<std::int64_t> MetadataCacheFile::taken(std::uint32_t entry) const

@@ -128,11 +128,6 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
     const std::uint64_t half = (pageCount + 1) / 2;
     const bool split = second && secondCells && options.UseAmount && options.Amount > 0 && pageCount >= 2
         && placeOf(groups, half * static_cast<std::uint64_t>(options.Amount)).Group < groups.size();
-    if (!split) {
-        writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
-        return writer.pages();
-    }
-
     const std::int64_t secondStart = static_cast<std::int64_t>(half) * options.Amount;
     std::atomic<bool> stop { false };
     std::atomic<bool> secondFailed { false };
@@ -151,20 +146,24 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         },
         {} };
     std::thread helper;
-    try {
-        // A signal's cleanup then runs on this thread, never beside it.
-        const CleanupSignalsBlocked blocked;
-        helper = std::thread([&] {
-            try {
-                writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
-            } catch (const StopWriting&) {
-            } catch (...) {
-                secondError = std::current_exception();
-                secondFailed.store(true);
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: one writer writes every page.
+    if (split) {
+        try {
+            // A signal's cleanup then runs on this thread, never beside it.
+            const CleanupSignalsBlocked blocked;
+            helper = std::thread([&] {
+                try {
+                    writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
+                } catch (const StopWriting&) {
+                } catch (...) {
+                    secondError = std::current_exception();
+                    secondFailed.store(true);
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: one writer writes every page.
+        }
+    }
+    if (!helper.joinable()) {
         writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
         return writer.pages();
     }
