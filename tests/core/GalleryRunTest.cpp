@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryRunOverwriteTest,
 TEST_F(GalleryRunTest, FailedPageKeepsTheCompletedOnesAndTheNextRunStartsClean)
 {
     tree.makeFile("pics/d.jpg", 30);
-    // A folder appears where the second page should go once the first one is written.
+    // A folder appears where the second page should go once the first one is written. A run that
+    // can be cancelled writes its pages in order, so the second page comes after the first.
+    callbacks.Cancelled = [] { return false; };
     callbacks.PageWritten = [this](const std::string& name) {
         pages.push_back(name);
         tree.makeDir("pics/images_1.html");
