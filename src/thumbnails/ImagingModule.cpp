@@ -2,8 +2,8 @@
 #include "thumbnails/ImagingModule.h"
 
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "thumbnails/ModuleFile.h"
-#include "thumbnails/RegularFile.h"
 
 #include <atomic>
 #include <dlfcn.h>
@@ -104,10 +104,15 @@ EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const T
 std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
     const std::string& source, const std::vector<PictureRequest>& pictures) const
 {
+    // The image may have been swapped for a FIFO or a device since the search found it.
+    return makeThumbnails(source, RegularFile(source), pictures);
+}
+
+std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
+    const std::string& source, const RegularFile& file, const std::vector<PictureRequest>& pictures) const
+{
     if (pictures.empty())
         throw Error("No picture of the image \"" + source + "\" was asked for.");
-    // The image may have been swapped for a FIFO or a device since the search found it.
-    const RegularFile file(source);
     if (!file.isOpen())
         throw ThumbnailError("Cannot read the image \"" + source + "\": " + file.problem());
     std::int64_t maxPixels = 0;

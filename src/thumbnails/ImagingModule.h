@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/RegularFile.h"
 #include "thumbnails/ThumbnailMaker.h"
 #include "thumbnails/imaging/ImagingModuleAbi.h"
 
@@ -57,6 +58,12 @@ public:
     /// strictest MaxPixels of them applies.
     std::vector<EncodedThumbnail> makeThumbnails(
         const std::string& source, const std::vector<PictureRequest>& pictures) const;
+
+    /// The same from image, the file of source opened already: only its descriptor is read,
+    /// source only names it in messages. An image that is not open is unreadable for the reason
+    /// it gives.
+    std::vector<EncodedThumbnail> makeThumbnails(
+        const std::string& source, const RegularFile& image, const std::vector<PictureRequest>& pictures) const;
 
     /// How many images this process has decoded (or tried to) for thumbnails, from any thread.
     static std::uint64_t decodeCount();

@@ -2,9 +2,9 @@
 #include "thumbnails/MetadataModule.h"
 
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "thumbnails/ImagingModule.h"
 #include "thumbnails/ModuleFile.h"
-#include "thumbnails/RegularFile.h"
 
 #include <atomic>
 #include <cstring>
@@ -81,7 +81,11 @@ MetadataModule MetadataModule::load(const std::string& path)
 
 MetadataFields MetadataModule::read(const std::string& photo) const
 {
-    const RegularFile file(photo);
+    return read(photo, RegularFile(photo));
+}
+
+MetadataFields MetadataModule::read(const std::string& photo, const RegularFile& file) const
+{
     if (!file.isOpen())
         throw MetadataError("Cannot read the metadata of \"" + photo + "\": " + file.problem());
     const LumigalMetadataRequest request { photo.c_str(), file.descriptor() };

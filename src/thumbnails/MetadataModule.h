@@ -10,6 +10,8 @@
 
 namespace lumigal {
 
+class RegularFile;
+
 /// A photo's metadata could not be read: damaged, truncated or of a kind the library does not know.
 class MetadataError : public Error {
 public:
@@ -43,6 +45,10 @@ public:
     /// file. Throws MetadataError ("Cannot read the metadata of "<path>": <reason>") when it
     /// cannot be read, and Error when the library fails. Thread-safe.
     MetadataFields read(const std::string& photo) const;
+
+    /// The same from file, photo's file opened already: only its descriptor is read, photo only
+    /// names it in messages. A file that is not open cannot be read for the reason it gives.
+    MetadataFields read(const std::string& photo, const RegularFile& file) const;
 
 private:
     MetadataModule() = default;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/ModuleFile.h"
 
-#include "thumbnails/RegularFile.h"
+#include "common/RegularFile.h"
 
 #include <cstring>
 #include <dlfcn.h>
