@@ -87,6 +87,8 @@ std::vector<std::uint32_t> DirectoryLister::appendTo(WalkResult& out, std::uint3
         if (file.Device != m_device)
             out.DeviceExceptions.push_back(
                 WalkDeviceException { static_cast<std::uint32_t>(out.Files.size()), out.deviceIndex(file.Device) });
+        if (file.Link)
+            out.Links.push_back(static_cast<std::uint32_t>(out.Files.size()));
         out.addFile(
             out.Names.add(name(file.Name)), static_cast<std::uint16_t>(file.PatternMask), file.Size, file.Inode);
         if (m_wantTimes)
@@ -142,7 +144,7 @@ void DirectoryLister::classify(int dirFd, const char* itemName, unsigned char ty
         return;
     if (type == DT_REG && !known && !m_wantSizes && !m_wantTimes) {
         // The listing already says what is needed: no lookup.
-        m_files.push_back(File { keep(itemName), mask, -1, m_device, inode, 0 });
+        m_files.push_back(File { keep(itemName), mask, -1, m_device, inode, 0, false });
         return;
     }
     if (type == DT_LNK || !known) {
@@ -155,7 +157,7 @@ void DirectoryLister::classify(int dirFd, const char* itemName, unsigned char ty
         return;
     m_files.push_back(File { keep(itemName), mask, static_cast<std::int64_t>(info.st_size),
         static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec });
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, type == DT_LNK });
 }
 
 } // namespace lumigal

@@ -63,6 +63,7 @@ private:
         std::uint64_t Device;
         std::uint64_t Inode;
         std::int64_t ModifiedNs;
+        bool Link;
     };
 
     void classify(int dirFd, const char* itemName, unsigned char type, std::uint64_t inode);

@@ -223,6 +223,8 @@ void appendPart(WalkResult& out, WalkResult& part, std::uint32_t parent)
     for (const WalkDeviceException& exception : part.DeviceExceptions)
         out.DeviceExceptions.push_back(
             WalkDeviceException { exception.File + fileOffset, out.deviceIndex(part.Devices[exception.Device]) });
+    for (const std::uint32_t link : part.Links)
+        out.Links.push_back(link + fileOffset);
     while (!part.Times.empty()) {
         out.Times.push_back(part.Times.front());
         part.Times.pop_front();

@@ -123,7 +123,8 @@ FoundFileInfo FileSearch::foundInfo(std::size_t i) const
     const StartWalk& walk = m_walks[walkOf(i)];
     const WalkFile& file = walk.Result.Files[record];
     return FoundFileInfo { walk.Result.sizeOf(record), walk.Result.deviceOf(record), file.inode(),
-        static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[record] };
+        static_cast<std::uint32_t>(walk.Prefix.size()), walk.Result.Times.empty() ? 0 : walk.Result.Times[record],
+        walk.Result.isLink(record) };
 }
 
 void FileSearch::appendRelativePath(std::size_t i, std::string& out) const

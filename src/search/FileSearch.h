@@ -44,6 +44,8 @@ struct FoundFileInfo {
     /// Modification time in nanoseconds since the epoch (a linked file's own); 0 when not
     /// looked up (see WantTimes).
     std::int64_t ModifiedNs = 0;
+    /// Found through a symbolic link at its name: what it is depends on where the link leads.
+    bool Link = false;
 };
 
 /// Collects the full paths of the files that match wildcard patterns in a start directory and,

@@ -133,6 +133,11 @@ std::int64_t WalkResult::sizeOf(std::uint32_t file) const
     return large != LargeSizes.end() && large->File == file ? large->Size : -1;
 }
 
+bool WalkResult::isLink(std::uint32_t file) const
+{
+    return std::binary_search(Links.begin(), Links.end(), file);
+}
+
 void WalkResult::addFile(std::uint32_t name, std::uint16_t patternMask, std::int64_t size, std::uint64_t inode)
 {
     WalkFile file;

@@ -99,6 +99,8 @@ struct WalkResult {
     std::vector<std::uint64_t> Devices;
     std::vector<WalkDeviceException> DeviceExceptions; ///< by file, ascending
     std::vector<WalkLargeSize> LargeSizes; ///< by file, ascending
+    /// The files found through a symbolic link at their name, by file, ascending: few or none.
+    std::vector<std::uint32_t> Links;
     /// Tells this result from every other, also one made at the same address later: what a
     /// thread keeps of one result's paths is never taken for another's.
     std::uint64_t Serial = newWalkSerial();
@@ -119,6 +121,8 @@ struct WalkResult {
     std::uint64_t deviceOf(std::uint32_t file) const;
     /// The size of file number file; -1 when it was not looked up.
     std::int64_t sizeOf(std::uint32_t file) const;
+    /// True when file number file was found through a symbolic link at its name.
+    bool isLink(std::uint32_t file) const;
     /// Appends a file of directory dir's listing (the last directory listed).
     void addFile(std::uint32_t name, std::uint16_t patternMask, std::int64_t size, std::uint64_t inode);
 };

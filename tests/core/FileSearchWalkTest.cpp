@@ -256,6 +256,9 @@ TEST(FileSearchSizes, WithoutSizesAFileKeepsItsIdentityAndALinkItsSize)
     }
     EXPECT_EQ(find.foundInfo(0).Size, -1); // listed as a regular file: not looked up
     EXPECT_EQ(find.foundInfo(1).Size, 300); // a link is always followed to its file
+    // What a link leads to may change: its readers are told it is one.
+    EXPECT_FALSE(find.foundInfo(0).Link);
+    EXPECT_TRUE(find.foundInfo(1).Link);
 }
 
 TEST(FileSearchSizes, ALinkToAnotherFileSystemHasItsDeviceAndItsNeighboursKeepTheirs)
@@ -352,7 +355,10 @@ TEST_P(FileSearchThreadsTest, SharedWalkGivesTheOrderOfASingleOne)
         find.search();
         std::vector<std::string> found;
         for (std::size_t i = 0; i < find.foundCount(); ++i)
-            found.push_back(std::string(find.foundFile(i)).append(" ").append(std::to_string(find.foundInfo(i).Size)));
+            found.push_back(std::string(find.foundFile(i))
+                                .append(" ")
+                                .append(std::to_string(find.foundInfo(i).Size))
+                                .append(find.foundInfo(i).Link ? " link" : ""));
         return found;
     };
     const std::vector<std::string> single = walk(1);
