@@ -137,9 +137,10 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
         }
         for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
             std::string source = found.foundFile(i);
-            std::string thumbnail = thumbnailRelativePath(
-                std::string_view(source).substr(found.foundInfo(i).RelOffset), format.Format->Thumbnail);
-            jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail) });
+            const std::size_t below = found.foundInfo(i).RelOffset;
+            std::string thumbnail
+                = thumbnailRelativePath(std::string_view(source).substr(below), format.Format->Thumbnail);
+            jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail), below });
             imageOfJob.push_back(i);
         }
     }
@@ -152,7 +153,9 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     hooks.IsProtected = [&](std::uint64_t device, std::uint64_t inode) {
         return std::ranges::binary_search(images, std::pair { device, inode });
     };
-    hooks.ImageFolder = paths::resolvedPath(options.LastDir);
+    // Every image is read below the image folder, never through a link that leads out of it.
+    const FolderHandle imageFolder = FolderHandle::open(options.LastDir, false);
+    hooks.Images = &imageFolder;
     hooks.Cancelled = cancelled;
     ThumbnailSetResult batch = makeThumbnailSets(batchTargets, jobs, hooks);
     for (std::size_t t = 0; t < targets.size(); ++t) {

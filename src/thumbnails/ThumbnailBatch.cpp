@@ -4,13 +4,13 @@
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "common/SignalCleanup.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -246,11 +246,19 @@ private:
         m_changed.notify_one();
     }
 
-    // True when the file behind the link source lies outside the image folder.
-    bool linksOutside(const std::string& source) const
+    // The image of job i below the image folder.
+    std::string_view imagePath(const ThumbnailJob& job) const
     {
-        char resolved[PATH_MAX];
-        return !::realpath(source.c_str(), resolved) || !paths::isInsideDir(resolved, m_hooks.ImageFolder);
+        return std::string_view(job.Source).substr(std::min(job.BelowImages, job.Source.size()));
+    }
+
+    // Job i's image is never read: none of its pictures is made or shown.
+    void leaveLinkedOutside(std::size_t i)
+    {
+        for (TargetState& target : m_targets) {
+            target.Plans[i] = Plan::LinkedOutside;
+            target.Sizes[i].reset();
+        }
     }
 
     // Decides whether job i is kept or made in each target, and refuses what it may not replace.
@@ -258,13 +266,16 @@ private:
     {
         const ThumbnailJob& job = m_jobs[i];
         struct stat source { };
-        bool sourceKnown = ::lstat(job.Source.c_str(), &source) == 0;
-        if (sourceKnown && S_ISLNK(source.st_mode)) {
-            if (!m_hooks.ImageFolder.empty() && linksOutside(job.Source)) {
-                for (TargetState& target : m_targets)
-                    target.Plans[i] = Plan::LinkedOutside;
+        bool sourceKnown = false;
+        if (m_hooks.Images) {
+            const FoundStatus found = lookUpFound(*m_hooks.Images, imagePath(job));
+            if (found.Linked) {
+                leaveLinkedOutside(i);
                 return;
             }
+            sourceKnown = found.Known && S_ISREG(found.Status.st_mode);
+            source = found.Status;
+        } else {
             sourceKnown = ::stat(job.Source.c_str(), &source) == 0;
         }
         const std::string_view subfolder = folderPart(job.RelativePath);
@@ -306,6 +317,16 @@ private:
     void make(Folders& folders, std::size_t i)
     {
         const ThumbnailJob& job = m_jobs[i];
+        // Opened once, before any folder is made for its pictures, and decoded through that
+        // descriptor alone: a name that has come to lead outside since the check is refused here.
+        std::optional<RegularFile> image;
+        if (m_hooks.Images) {
+            image.emplace(*m_hooks.Images, imagePath(job), LinkRule::Inside);
+            if (image->linked()) {
+                leaveLinkedOutside(i);
+                return;
+            }
+        }
         const std::string_view subfolder = folderPart(job.RelativePath);
         const std::string name = namePart(job.RelativePath);
         std::vector<ThumbnailOutput> outputs;
@@ -317,12 +338,16 @@ private:
             targetOf.push_back(t);
         }
         ++m_decoded;
+        const auto written = [&](std::size_t k, const ThumbnailSize& size) {
+            TargetState& target = m_targets[targetOf[k]];
+            target.Sizes[i] = size;
+            target.Made[i] = true;
+        };
         try {
-            makeThumbnails(job.Source, outputs, [&](std::size_t k, const ThumbnailSize& size) {
-                TargetState& target = m_targets[targetOf[k]];
-                target.Sizes[i] = size;
-                target.Made[i] = true;
-            });
+            if (image)
+                makeThumbnails(job.Source, *image, outputs, written);
+            else
+                makeThumbnails(job.Source, outputs, written);
         } catch (const ThumbnailError&) {
             // Its cell shows the image itself; the caller names it at the end.
         }

@@ -18,6 +18,8 @@ class FolderHandle;
 struct ThumbnailJob {
     std::string Source; ///< the image
     std::string RelativePath; ///< the thumbnail's path below the thumbnail folder (each target's)
+    /// With ThumbnailBatchHooks::Images: where in Source the image's path below that folder begins.
+    std::size_t BelowImages = 0;
 };
 
 /// A folder in which a batch makes one size of picture of every image.
@@ -32,10 +34,12 @@ struct ThumbnailBatchHooks {
     std::function<void(std::size_t done, std::size_t total)> Progress;
     /// True for a file (by device and inode) that a thumbnail must never replace.
     std::function<bool(std::uint64_t device, std::uint64_t inode)> IsProtected;
-    /// When not empty, the image folder as an absolute path with its links resolved: an image
-    /// reached through a symbolic link whose file lies outside it is not decoded, so that a
-    /// link cannot publish a file its owner could not read.
-    std::string ImageFolder;
+    /// When set, the image folder, open, below which every image is reached one name at a time
+    /// (RegularFile's folder form): an image reached through a symbolic link that leads outside
+    /// it is never read, so that a link cannot publish a file its owner could not read, and
+    /// what is decoded is the file looked at, whatever its name leads to meanwhile. Else each
+    /// image is opened by its path.
+    const FolderHandle* Images = nullptr;
     /// Asked on the thread that called the batch, after each thumbnail: true stops it. No new
     /// thumbnail is begun, those finished stay and go into the index, and CancelledError is
     /// thrown once every thread has ended.

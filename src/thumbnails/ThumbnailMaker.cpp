@@ -4,6 +4,7 @@
 #include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/FolderHandle.h"
+#include "common/RegularFile.h"
 #include "thumbnails/ImagingModule.h"
 
 #include <cstdint>
@@ -76,20 +77,40 @@ ThumbnailSize makeThumbnail(
     return thumbnail.Size;
 }
 
-void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+namespace {
+
+std::vector<PictureRequest> pictureRequests(const std::vector<ThumbnailOutput>& outputs)
 {
     std::vector<PictureRequest> pictures;
     pictures.reserve(outputs.size());
     for (const ThumbnailOutput& output : outputs)
         pictures.push_back(PictureRequest { output.Spec, isJpegThumbnail(output.Name) });
-    const std::vector<EncodedThumbnail> made = ImagingModule::shared().makeThumbnails(source, pictures);
+    return pictures;
+}
+
+void writePictures(const std::vector<EncodedThumbnail>& made, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+{
     for (std::size_t k = 0; k < outputs.size(); ++k) {
         AtomicFileWriter::writeFile(
             *outputs[k].Folder, outputs[k].Name, made[k].Bytes, AtomicFileRules { .Exchange = true });
         if (written)
             written(k, made[k].Size);
     }
+}
+
+} // namespace
+
+void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+{
+    writePictures(ImagingModule::shared().makeThumbnails(source, pictureRequests(outputs)), outputs, written);
+}
+
+void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+{
+    writePictures(ImagingModule::shared().makeThumbnails(source, image, pictureRequests(outputs)), outputs, written);
 }
 
 bool imagingLibraryReads(const std::string& suffix)

@@ -14,6 +14,7 @@
 namespace lumigal {
 
 class FolderHandle;
+class RegularFile;
 
 /// An image could not be decoded: truncated, damaged or not an image at all.
 class ThumbnailError : public Error {
@@ -85,6 +86,11 @@ struct ThumbnailOutput {
 /// outputs[k] is in place. Throws as makeThumbnail does; a file that cannot be written stops
 /// the rest, those written before stay.
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written);
+
+/// The same from image, the file of source opened already, which alone is read (source only
+/// names it in messages).
+void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
     const std::function<void(std::size_t k, const ThumbnailSize& size)>& written);
 
 /// True when the imaging library has a decoder for the files whose names end in suffix
