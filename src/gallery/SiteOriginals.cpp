@@ -3,16 +3,15 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
-#include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "gallery/PageNames.h"
 #include "gallery/SiteFolder.h"
 #include "thumbnails/ThumbnailIndex.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
@@ -44,21 +43,6 @@ std::string_view folderPart(const std::string& relativePath)
 bool sameTime(const struct timespec& a, const struct timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// The image's file when it may be published: a regular file, reached by a link only when the
-// file lies inside the image folder.
-bool publishable(const std::string& source, const std::string& imageFolder, struct stat& image)
-{
-    struct stat own { };
-    if (::lstat(source.c_str(), &own) != 0)
-        return false;
-    if (S_ISLNK(own.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!::realpath(source.c_str(), resolved) || !paths::isInsideDir(resolved, imageFolder))
-            return false;
-    }
-    return ::stat(source.c_str(), &image) == 0 && S_ISREG(image.st_mode);
 }
 
 // Copies the open file source to name in folder, with its modification time.
@@ -93,7 +77,8 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
     const FolderHandle folder = FolderHandle::open(pageFolder(options), true).subfolder(SiteOriginalsFolder, true);
     published.Lock = std::make_unique<RunLock>(folder, folder.path());
     ThumbnailIndex index = ThumbnailIndex::load(folder);
-    const std::string imageFolder = paths::resolvedPath(options.LastDir);
+    // Every image is read below the image folder, never through a link that leads out of it.
+    const FolderHandle images = FolderHandle::open(options.LastDir, false);
 
     // Every target is checked before the first one is written.
     std::vector<Original> originals;
@@ -101,8 +86,11 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
     for (std::size_t i = 0; i < found.foundCount(); ++i) {
         Original original { i, found.foundFile(i), {} };
         original.RelativePath = original.Source.substr(found.foundInfo(i).RelOffset);
-        struct stat image { };
-        if (!publishable(original.Source, imageFolder, image))
+        // A regular file, reached by a link only when the link stays inside the image folder.
+        const FoundStatus image = lookUpFound(images, original.RelativePath);
+        if (image.Linked)
+            published.LinkedOutside.push_back(i);
+        if (!image.Known || !S_ISREG(image.Status.st_mode))
             continue;
         const FolderHandle below = folder.findSubfolder(folderPart(original.RelativePath));
         const std::string name(paths::fileName(original.RelativePath));
@@ -113,7 +101,8 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
                     + "\" is in the way of an original: it is not one that the folder's index lists as published "
                       "there. Nothing was written; move it away or choose another site folder.");
             // A hard link is the image itself, so it is always up to date.
-            original.Kept = existing.st_size == image.st_size && sameTime(existing.st_mtim, image.st_mtim);
+            original.Kept
+                = existing.st_size == image.Status.st_size && sameTime(existing.st_mtim, image.Status.st_mtim);
         }
         originals.push_back(std::move(original));
     }
@@ -133,17 +122,19 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
                 published.Published[original.Image] = 1;
                 continue;
             }
-            // The file checked is the file published: it is opened once and linked or read
-            // through that one descriptor. A FIFO put in its place never blocks the open.
-            const FileDescriptor source(::open(original.Source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-            struct stat image { };
-            if (!source || ::fstat(source.get(), &image) != 0 || !S_ISREG(image.st_mode))
+            // The file published is opened once, below the image folder and never through a link
+            // that leads out of it, and linked or read through that one descriptor. A FIFO put
+            // in its place never blocks the open.
+            const RegularFile source(images, original.RelativePath, LinkRule::Inside);
+            if (source.linked())
+                published.LinkedOutside.push_back(original.Image);
+            if (!source.isOpen())
                 continue;
             const FolderHandle below = folder.subfolder(folderPart(original.RelativePath), true);
             const std::string name(paths::fileName(original.RelativePath));
             if (transfer == OriginalTransfer::Copy
-                || !AtomicFileWriter::linkFile(below, name, source.get(), PageFileRules, "publish the original"))
-                copyOriginal(below, name, source.get(), original.Source, image);
+                || !AtomicFileWriter::linkFile(below, name, source.descriptor(), PageFileRules, "publish the original"))
+                copyOriginal(below, name, source.descriptor(), original.Source, source.status());
             index.set(original.RelativePath, PublishedEntry);
             published.Published[original.Image] = 1;
             ++published.Written;
@@ -157,6 +148,7 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
         throw;
     }
     saveIndex();
+    std::sort(published.LinkedOutside.begin(), published.LinkedOutside.end());
     return published;
 }
 

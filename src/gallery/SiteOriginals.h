@@ -17,6 +17,9 @@ struct SiteOriginals {
     std::vector<char> Published;
     /// How many originals this run linked or copied; the others were there already.
     std::size_t Written = 0;
+    /// The images (found files) left out since they link outside the image folder, in the order
+    /// found.
+    std::vector<std::size_t> LinkedOutside;
     /// The run's lock on the originals' folder, to be held until the pages that link them are
     /// written.
     std::unique_ptr<RunLock> Lock;
@@ -32,11 +35,12 @@ enum class OriginalTransfer {
 /// pages' folder), at the image's path below the image directory: by transfer, a copy keeping
 /// the image's modification time. One whose file is there with the image's size and time
 /// already is kept as it is. An image that links to a file outside the image folder, or that is
-/// no regular file or cannot be opened, is left out. Every target is checked before the first
-/// write: a file that the folder's index does not list as published there, anything that is
-/// not a regular file, and a link or non-folder on the way fail the run with nothing written.
-/// Files are written under a temporary name and renamed into place, never through a link.
-/// Throws Error or IoError.
+/// no regular file or cannot be opened, is left out: each is opened below the image folder as
+/// RegularFile's folder form opens it, so a link is never read however its name changes during
+/// the run. Every target is checked before the first write: a file that the folder's index does
+/// not list as published there, anything that is not a regular file, and a link or non-folder on
+/// the way fail the run with nothing written. Files are written under a temporary name and
+/// renamed into place, never through a link. Throws Error or IoError.
 SiteOriginals publishOriginals(
     const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer = OriginalTransfer::LinkOrCopy);
 
