@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
@@ -118,6 +119,24 @@ void stopIfCancelled(const GalleryCallbacks& callbacks)
 {
     if (callbacks.Cancelled && callbacks.Cancelled())
         throw CancelledError();
+}
+
+// Every image left unread since it links outside the image folder, as the pictures, the
+// originals and the details each found it when they read the images: each named once, those the
+// pictures found first, then the others in the order found.
+std::vector<std::string> linkedOutside(std::vector<std::string> pictures, const FileSearch& search,
+    const std::vector<std::size_t>& originals, const std::vector<std::size_t>& details)
+{
+    if (originals.empty() && details.empty())
+        return pictures;
+    std::vector<std::size_t> found;
+    std::ranges::merge(originals, details, std::back_inserter(found));
+    const auto [end, last] = std::ranges::unique(found);
+    found.erase(end, last);
+    for (const std::size_t i : found)
+        if (std::string image = search.foundFile(i); std::ranges::find(pictures, image) == pictures.end())
+            pictures.push_back(std::move(image));
+    return pictures;
 }
 
 // Once every page of a site is in place: removes the pages the previous run wrote and this one
@@ -220,7 +239,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         listSitePages(options, albums.Pages, std::move(albums.PhotoPages));
         // made, large and originals hold their folders' locks until here, when the last page is in place.
         return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
-            std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
+            linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
+            std::move(made.UnreadableFormats), std::move(warnings) };
     }
 
     // A large gallery's later pages are written on the second core. A run that can be cancelled
@@ -252,7 +272,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         listSitePages(options, pages, writer.finishedPages());
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(made.Unreadable),
-        std::move(made.LinkedOutside), std::move(made.UnreadableFormats), std::move(warnings) };
+        linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
+        std::move(made.UnreadableFormats), std::move(warnings) };
 }
 
 } // namespace

@@ -29,8 +29,8 @@ struct GalleryResult {
     std::vector<std::string> Pages;
     /// With thumbnails: the images that cannot be read, so got none and show as themselves.
     std::vector<std::string> Unreadable;
-    /// With thumbnails: the images that are links to files outside the image directory, so got
-    /// none (they are never decoded) and show as themselves.
+    /// The images that are links to files outside the image directory, never read: no
+    /// thumbnail, no metadata, no original; they show as themselves.
     std::vector<std::string> LinkedOutside;
     /// With thumbnails: the formats the imaging library cannot read, each with the number of
     /// its images, which got none and show as themselves (unreadableFormatText says so).

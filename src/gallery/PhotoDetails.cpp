@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PhotoDetails.h"
 
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "gallery/CaptionFiles.h"
 #include "gallery/MetadataCache.h"
 #include "gallery/PhotoMetadata.h"
@@ -49,39 +51,50 @@ struct PhotoReading {
     /// What its metadata said, before a caption file had its say: what the cache keeps.
     std::optional<CachedMetadata> Embedded;
     bool SidecarCaption = false; ///< Info.Caption came from a caption file
+    bool LinkedOutside = false; ///< its metadata was not read: it links outside the image folder
 };
 
 // What the walk learnt of the photo. A search that kept no times gives no stamp: the photo is
 // then read, and its reading not cached.
-std::optional<FileStamp> fileStamp(const FileSearch& search, std::size_t found)
+std::optional<FileStamp> fileStamp(const FileSearch& search, const FoundFileInfo& known)
 {
     if (!search.wantTimes())
         return std::nullopt;
-    const FoundFileInfo known = search.foundInfo(found);
     return FileStamp { known.Size, known.ModifiedNs, known.Inode };
 }
 
-// Reads what work asks of the photo at path; module gives the metadata module, loaded the
-// first time a photo must be read.
-PhotoReading readPhoto(
-    const std::string& photo, const PhotoWork& work, bool keep, const std::function<const MetadataModule&()>& module)
+std::optional<FileStamp> fileStamp(const FileSearch& search, std::size_t found)
+{
+    return search.wantTimes() ? fileStamp(search, search.foundInfo(found)) : std::nullopt;
+}
+
+// Reads what work asks of the photo at photo, relativePath below images; module gives the
+// metadata module, loaded the first time a photo must be read.
+PhotoReading readPhoto(const FolderHandle& images, const std::string& photo, std::string_view relativePath,
+    const PhotoWork& work, bool keep, const std::function<const MetadataModule&()>& module)
 {
     PhotoReading reading;
     if (work.Metadata) {
+        // Read through one descriptor opened below the image folder: a link that leads out of it,
+        // then or by the time it is read, is never followed.
+        const RegularFile file(images, relativePath, LinkRule::Inside);
+        reading.LinkedOutside = file.linked();
         try {
             std::vector<std::string> problems;
-            reading.Info = photoInfoFromFields(module().read(photo), problems);
+            if (!reading.LinkedOutside)
+                reading.Info = photoInfoFromFields(module().read(photo, file), problems);
             for (const std::string& problem : problems)
                 reading.Warnings.push_back(
                     "the metadata of the image \"" + photo + "\": " + problem + "; it was left out");
         } catch (const MetadataError& error) {
             reading.Warnings.push_back(error.what());
         }
-        if (keep)
+        // What was not read is looked at again next time.
+        if (keep && !reading.LinkedOutside)
             reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
     }
     if (work.Sidecar) {
-        SidecarCaption sidecar = readSidecarCaption(photo);
+        SidecarCaption sidecar = readSidecarCaption(images, relativePath, photo);
         if (sidecar.Warning)
             reading.Warnings.push_back(std::move(*sidecar.Warning));
         // The caption file is the photographer's last word: it replaces what is embedded.
@@ -95,7 +108,8 @@ PhotoReading readPhoto(
 
 // Reads what each of work asks, on a few threads; keep: what the metadata said is to be cached.
 // Throws the first failure met.
-std::vector<PhotoReading> readPhotos(const FileSearch& search, const std::vector<PhotoWork>& work, bool keep)
+std::vector<PhotoReading> readPhotos(
+    const FolderHandle& images, const FileSearch& search, const std::vector<PhotoWork>& work, bool keep)
 {
     if (work.empty())
         return {}; // not even the count of processors is asked for
@@ -112,8 +126,11 @@ std::vector<PhotoReading> readPhotos(const FileSearch& search, const std::vector
     std::atomic<bool> failed = false;
     const auto run = [&] {
         try {
-            for (std::size_t k = next++; k < work.size() && !failed; k = next++)
-                readings[k] = readPhoto(search.foundFile(work[k].Found), work[k], keep, module);
+            for (std::size_t k = next++; k < work.size() && !failed; k = next++) {
+                const std::string photo = search.foundFile(work[k].Found);
+                const std::size_t below = search.foundInfo(work[k].Found).RelOffset;
+                readings[k] = readPhoto(images, photo, std::string_view(photo).substr(below), work[k], keep, module);
+            }
         } catch (...) {
             // Only the first failure is kept; the others stop at their next photo.
             if (!failed.exchange(true))
@@ -206,8 +223,12 @@ PhotoDetails PhotoDetails::read(
                 folderCaptions = captionFiles->mayHoldAny(std::string_view(photo).substr(0, photo.rfind('/')));
             }
         }
-        const std::optional<FileStamp> stamp = fileStamp(search, i);
-        const std::uint32_t entry = stamp ? cache.find(search.foundName(i), *stamp).value_or(NotCached) : NotCached;
+        const FoundFileInfo known = search.foundInfo(i);
+        const std::optional<FileStamp> stamp = fileStamp(search, known);
+        // An entry cannot tell where a link led when it was made, perhaps out of the image
+        // folder: a photo found through a link is read anew, below the image folder.
+        const std::uint32_t entry
+            = stamp && !known.Link ? cache.find(search.foundName(i), *stamp).value_or(NotCached) : NotCached;
         const bool sidecar = folderCaptions && captionFiles->mayExist(sidecarPath(search.foundFile(i)));
         details.m_sources[i] = entry;
         if (entry == NotCached || sidecar)
@@ -215,10 +236,12 @@ PhotoDetails PhotoDetails::read(
     }
     // Only a photo the walk gave a stamp to can be found again in the cache.
     const bool keep = cached && search.wantTimes();
-    std::vector<PhotoReading> readings = readPhotos(search, work, keep);
+    // Every photo and caption file is read below the image folder.
+    const FolderHandle images = work.empty() && !captions ? FolderHandle() : FolderHandle::open(options.LastDir, false);
+    std::vector<PhotoReading> readings = readPhotos(images, search, work, keep);
 
     if (captions) {
-        SidecarCaption album = readFolderCaption(options.LastDir);
+        SidecarCaption album = readFolderCaption(images, "");
         details.m_albumCaption = std::move(album.Caption);
         if (album.Warning)
             details.m_warnings.push_back(std::move(*album.Warning));
@@ -256,6 +279,8 @@ PhotoDetails PhotoDetails::read(
                 info.Description = known.Description;
             }
         }
+        if (reading->LinkedOutside)
+            details.m_linkedOutside.push_back(i);
         details.m_sources[i] = ViewSource | static_cast<std::uint32_t>(details.m_views.size());
         details.m_views.push_back(info);
         for (std::string& warning : reading->Warnings)

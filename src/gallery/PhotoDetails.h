@@ -54,6 +54,11 @@ public:
     /// The problems met, each naming its photo, in the order of the search.
     const std::vector<std::string>& warnings() const { return m_warnings; }
 
+    /// The photos (found files) whose metadata was never read since they link outside the image
+    /// folder, in the order of the search. Every photo is read below the image folder, as
+    /// RegularFile's folder form reads it, through a link only while it stays inside.
+    const std::vector<std::size_t>& linkedOutside() const { return m_linkedOutside; }
+
 private:
     /// Marks a source that is a place in m_views rather than an entry of the cache.
     static constexpr std::uint32_t ViewSource = 0x80000000u;
@@ -66,6 +71,7 @@ private:
     std::vector<PhotoInfoView> m_views; ///< of the photos read in this run, into m_read and the cache
     bool m_captions = false; ///< titles and descriptions are shown, not only dates and details
     std::vector<std::string> m_warnings;
+    std::vector<std::size_t> m_linkedOutside;
     std::optional<PhotoCaption> m_albumCaption;
 };
 

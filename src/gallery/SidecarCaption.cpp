@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/SidecarCaption.h"
 
+#include "common/Error.h"
+#include "common/FolderHandle.h"
+#include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "text/Windows1252.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumigal {
@@ -36,45 +38,37 @@ std::string_view withoutSplitCharacter(std::string_view text)
     return text;
 }
 
-// Reads the caption file at path; subject starts each warning ("the caption file of the image
-// \"...\"").
-SidecarCaption readCaptionFile(const std::string& path, const std::string& subject)
+// Reads the caption file relativePath below folder; subject starts each warning ("the caption
+// file of the image \"...\"").
+SidecarCaption readCaptionFile(const FolderHandle& folder, std::string_view relativePath, const std::string& subject)
 {
     const auto warn = [&subject](const std::string& what) { return subject + " " + what; };
-    // Neither a link nor a FIFO: the first could show any file of the machine, the second would wait.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ELOOP || error == ENOTDIR)
+    // Neither a link, on the way or at its name, nor a FIFO: the first could show any file of
+    // the machine, the second would wait.
+    const RegularFile file(folder, relativePath, LinkRule::Never);
+    if (!file.isOpen()) {
+        const int error = file.error();
+        if (error == 0 || error == ENOENT || error == ENOTDIR)
             return {};
-        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + file.problem()) };
     }
-    struct stat info { };
-    std::string bytes;
+    // One byte more than is kept tells a long file from one of exactly the limit.
+    std::string bytes(MaxSidecarBytes + 1, '\0');
+    std::size_t got = 0;
     int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (S_ISREG(info.st_mode)) {
-        // One byte more than is kept tells a long file from one of exactly the limit.
-        bytes.resize(MaxSidecarBytes + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                error = errno;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        bytes.resize(got);
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(file.descriptor(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
+    bytes.resize(got);
     if (error != 0)
         return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
-    if (!S_ISREG(info.st_mode))
-        return {};
 
     std::optional<std::string> warning;
     std::string_view text = bytes;
@@ -121,16 +115,28 @@ PhotoCaption parseCaptionText(std::string_view text)
     return caption;
 }
 
-SidecarCaption readSidecarCaption(const std::string& photoPath)
+SidecarCaption readSidecarCaption(const FolderHandle& images, std::string_view photoPath, const std::string& shownAs)
 {
-    return readCaptionFile(sidecarPath(photoPath), "the caption file of the image \"" + photoPath + "\"");
+    return readCaptionFile(images, sidecarPath(photoPath), "the caption file of the image \"" + shownAs + "\"");
 }
 
-SidecarCaption readFolderCaption(const std::string& folder)
+SidecarCaption readSidecarCaption(const std::string& photoPath)
+{
+    const std::string_view folder = paths::parentDir(photoPath);
+    FolderHandle images;
+    try {
+        images = FolderHandle::open(folder.empty() ? std::string(".") : std::string(folder), false);
+    } catch (const IoError&) {
+        return {}; // no folder, so no caption file either
+    }
+    return readSidecarCaption(images, paths::fileName(photoPath), photoPath);
+}
+
+SidecarCaption readFolderCaption(const FolderHandle& images, std::string_view folder)
 {
     for (const char* name : { "index.txt", "README.txt" }) {
-        const std::string path = folder + (folder.ends_with('/') ? "" : "/") + name;
-        SidecarCaption caption = readCaptionFile(path, "the description file \"" + path + "\"");
+        const std::string path = folder.empty() ? std::string(name) : paths::joinPath(folder, name);
+        SidecarCaption caption = readCaptionFile(images, path, "the description file \"" + images.pathOf(path) + "\"");
         if (caption.Caption || caption.Warning)
             return caption;
     }

@@ -2,6 +2,7 @@
 #include "gallery/SiteAlbumPages.h"
 
 #include "common/CancelledError.h"
+#include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "gallery/SidecarCaption.h"
 #include "gallery/SiteFolder.h"
@@ -48,6 +49,9 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
     AlbumPagesWritten written;
     const std::string site(paths::parentDir(options.OutputFile));
     const std::string topName(paths::fileName(options.LastDir));
+    // The albums' caption files are read below the image folder, never through a link.
+    const FolderHandle images
+        = options.Web.Captions && albums.size() > 1 ? FolderHandle::open(options.LastDir, false) : FolderHandle();
     std::int64_t total = 0;
     for (const SiteAlbum& album : albums)
         total += static_cast<std::int64_t>(album.Photos.size());
@@ -65,7 +69,7 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         if (a == 0 && photos.TopCaption) {
             writer->setAlbumCaption(*photos.TopCaption);
         } else if (a != 0 && options.Web.Captions) {
-            SidecarCaption caption = readFolderCaption(paths::joinPath(options.LastDir, album.Folder));
+            SidecarCaption caption = readFolderCaption(images, album.Folder);
             if (caption.Caption)
                 writer->setAlbumCaption(*caption.Caption);
             if (caption.Warning)
