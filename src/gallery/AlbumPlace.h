@@ -3,6 +3,7 @@
 
 #include "thumbnails/ThumbnailMaker.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +39,11 @@ struct AlbumPlace {
     std::string Name; ///< the album's own name, which its pages' heading and title show
     /// The folder of its pages relative to the site folder, ending in "/"; empty for the top album.
     std::string PageFolder;
-    std::vector<AlbumLink> Trail; ///< the albums above it, the top album first
+    /// The albums above it that its trail shows, the top album first: all of them, or, deeper
+    /// down, the top album and the nearest ones.
+    std::vector<AlbumLink> Trail;
+    /// The albums between the first of Trail and the second that the trail leaves out.
+    std::size_t TrailLeftOut = 0;
     std::vector<AlbumCard> Cards; ///< its albums, shown before its photos on its first page
 };
 

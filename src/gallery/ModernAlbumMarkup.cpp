@@ -2,15 +2,38 @@
 #include "gallery/ModernPageWriter.h"
 #include "html/WebText.h"
 
+#include <algorithm>
+
 namespace lumigal {
+
+// Down to an album below, up to one above: a page deep in a chain of folders does not spell
+// out the chain in each of its links, as a link through the site folder would.
+std::string ModernPageWriter::albumHref(std::string_view page) const
+{
+    const std::string_view here = m_place->PageFolder; // ends in "/", or empty for the top album
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(here.begin(), here.end(), page.begin(), page.end()).first - here.begin());
+    // The folders both lie in, up to the last "/" they share.
+    const std::size_t common = same == 0 ? 0 : here.rfind('/', same - 1) + 1;
+    std::string href;
+    for (std::size_t at = here.find('/', common); at != std::string_view::npos; at = here.find('/', at + 1))
+        href += "../";
+    web::appendUrl(href, page.substr(common));
+    return href;
+}
 
 void ModernPageWriter::writeTrail()
 {
     PageOutput& page = *m_page;
     page.line("<nav aria-label=\"Albums\">");
-    for (const AlbumLink& album : m_place->Trail) {
-        page.line("<a href=\"" + m_toSite + web::url(album.Page) + "\">" + web::text(album.Name) + "</a>");
+    for (std::size_t i = 0; i < m_place->Trail.size(); ++i) {
+        const AlbumLink& album = m_place->Trail[i];
+        page.line("<a href=\"" + albumHref(album.Page) + "\">" + web::text(album.Name) + "</a>");
         page.line("<span aria-hidden=\"true\">&rsaquo;</span>");
+        if (i == 0 && m_place->TrailLeftOut > 0) {
+            page.line("<span>&hellip;</span>");
+            page.line("<span aria-hidden=\"true\">&rsaquo;</span>");
+        }
     }
     page.line("<span aria-current=\"page\">" + web::text(m_place->Name) + "</span>");
     page.line("</nav>");
@@ -22,7 +45,7 @@ void ModernPageWriter::writeAlbumCards()
     for (const AlbumCard& card : m_place->Cards) {
         page.line("<figure class=\"album\">");
         // The name says where the link leads; the cover adds nothing a listener needs.
-        std::string link = "<a href=\"" + m_toSite + web::url(card.Link.Page) + "\">";
+        std::string link = "<a href=\"" + albumHref(card.Link.Page) + "\">";
         if (card.Cover) {
             const ThumbnailSize& size = card.Cover->Size;
             link += "<img src=\"" + m_toSite + web::url(card.Cover->Source) + "\" alt=\"\"";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumigal {
 
@@ -42,6 +43,8 @@ private:
     void writeHead();
     void writeTrail();
     void writeAlbumCards();
+    /// The link from the album's pages to the page of an album (relative to the site folder).
+    std::string albumHref(std::string_view page) const;
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
     /// In a site for screens of high density: the photo page's choice of pictures.

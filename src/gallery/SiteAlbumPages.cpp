@@ -24,17 +24,28 @@ AlbumLink albumLink(const std::vector<SiteAlbum>& albums, std::size_t album, con
     return AlbumLink { albumName(albums, album, topName), albumPageFolder(albums[album]) + SiteIndexName };
 }
 
-AlbumPlace albumPlace(
-    const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName, const AlbumPhotos& photos)
+// The albums nearest above an album that its trail shows besides the top album. A trail of
+// every level would make each page of a deep chain of folders as long as the chain, and the
+// pages of the chain together grow with its depth cubed.
+constexpr std::size_t TrailNearest = 3;
+
+AlbumPlace albumPlace(const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName,
+    const AlbumPhotos& photos, const std::vector<std::optional<ShownPhoto>>& covers)
 {
-    AlbumPlace place { albumName(albums, album, topName), albumPageFolder(albums[album]), {}, {} };
-    for (std::size_t above = album; above != 0;) {
-        above = albums[above].Parent;
-        place.Trail.insert(place.Trail.begin(), albumLink(albums, above, topName));
+    AlbumPlace place { albumName(albums, album, topName), albumPageFolder(albums[album]), {}, 0, {} };
+    std::vector<std::size_t> nearest; // the nearest first
+    for (std::size_t above = albums[album].Parent; album != 0 && above != 0; above = albums[above].Parent) {
+        if (nearest.size() < TrailNearest)
+            nearest.push_back(above);
+        else
+            ++place.TrailLeftOut;
     }
-    const auto hasCover = [&photos](const ShownPhoto& photo) { return photos.Cover(photo).has_value(); };
+    if (album != 0)
+        place.Trail.push_back(albumLink(albums, 0, topName));
+    for (auto down = nearest.rbegin(); down != nearest.rend(); ++down)
+        place.Trail.push_back(albumLink(albums, *down, topName));
     for (const std::size_t below : albums[album].Albums) {
-        const std::optional<ShownPhoto> cover = albumCover(albums, below, hasCover);
+        const std::optional<ShownPhoto>& cover = covers[below];
         place.Cards.push_back(AlbumCard {
             albumLink(albums, below, topName), cover ? photos.Cover(*cover) : std::nullopt, albums[below].PhotoCount });
     }
@@ -56,6 +67,8 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
     for (const SiteAlbum& album : albums)
         total += static_cast<std::int64_t>(album.Photos.size());
     std::int64_t cells = 0;
+    const std::vector<std::optional<ShownPhoto>> covers
+        = albumCovers(albums, [&photos](const ShownPhoto& photo) { return photos.Cover(photo).has_value(); });
 
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const SiteAlbum& album = albums[a];
@@ -65,7 +78,7 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         // Destroying the writer on a failure removes the unfinished page's temporary file.
         const std::unique_ptr<PageWriter> writer
             = makePageWriter(albumOptions, static_cast<std::int64_t>(album.Photos.size()));
-        writer->setAlbumPlace(albumPlace(albums, a, topName, photos));
+        writer->setAlbumPlace(albumPlace(albums, a, topName, photos, covers));
         if (a == 0 && photos.TopCaption) {
             writer->setAlbumCaption(*photos.TopCaption);
         } else if (a != 0 && options.Web.Captions) {

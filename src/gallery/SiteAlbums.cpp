@@ -41,15 +41,20 @@ public:
                     paths::fileName(m_albums[a].Album.Folder), paths::fileName(m_albums[b].Album.Folder));
             });
         }
+        // Each album, then those below it in their order: over a stack of its own rather than
+        // the call stack, which a chain of thousands of folders would overflow.
         std::vector<std::size_t> order; // old places in the new order
+        order.reserve(m_albums.size());
         std::vector<std::size_t> placeOf(m_albums.size());
-        const auto visit = [&](auto& self, std::size_t at) -> void {
+        std::vector<std::size_t> next { 0 };
+        while (!next.empty()) {
+            const std::size_t at = next.back();
+            next.pop_back();
             placeOf[at] = order.size();
             order.push_back(at);
-            for (const std::size_t below : m_albums[at].Album.Albums)
-                self(self, below);
-        };
-        visit(visit, 0);
+            const std::vector<std::size_t>& below = m_albums[at].Album.Albums;
+            next.insert(next.end(), below.rbegin(), below.rend());
+        }
         std::vector<SiteAlbum> albums;
         albums.reserve(order.size());
         for (const std::size_t at : order) {
@@ -70,18 +75,26 @@ private:
         std::size_t First; ///< the place of its first photo, in it or below
     };
 
+    // The album of folder, made with every missing album above it: up to the nearest known
+    // one, then down from there.
     std::size_t find(std::string_view folder)
     {
-        if (folder.empty())
-            return 0;
-        const auto known = m_places.find(std::string(folder));
-        if (known != m_places.end())
-            return known->second;
-        const std::size_t parent = find(paths::parentDir(folder));
-        const std::size_t at = m_albums.size();
-        m_albums.push_back(Found { SiteAlbum { std::string(folder), parent, {}, {}, 0 }, Unplaced });
-        m_albums[parent].Album.Albums.push_back(at);
-        m_places.emplace(std::string(folder), at);
+        std::vector<std::string_view> missing; // the nearest first
+        std::size_t at = 0;
+        for (std::string_view up = folder; !up.empty(); up = paths::parentDir(up)) {
+            if (const auto known = m_places.find(std::string(up)); known != m_places.end()) {
+                at = known->second;
+                break;
+            }
+            missing.push_back(up);
+        }
+        for (auto down = missing.rbegin(); down != missing.rend(); ++down) {
+            const std::size_t parent = at;
+            at = m_albums.size();
+            m_albums.push_back(Found { SiteAlbum { std::string(*down), parent, {}, {}, 0 }, Unplaced });
+            m_albums[parent].Album.Albums.push_back(at);
+            m_places.emplace(std::string(*down), at);
+        }
         return at;
     }
 
@@ -113,18 +126,24 @@ std::string albumPageFolder(const SiteAlbum& album)
     return std::string(SiteAlbumsFolder) + "/" + album.Folder + "/";
 }
 
-std::optional<ShownPhoto> albumCover(const std::vector<SiteAlbum>& albums, std::size_t album,
-    const std::function<bool(const ShownPhoto& photo)>& hasThumbnail)
+std::vector<std::optional<ShownPhoto>> albumCovers(
+    const std::vector<SiteAlbum>& albums, const std::function<bool(const ShownPhoto& photo)>& hasThumbnail)
 {
-    for (const ShownPhoto& photo : albums[album].Photos) {
-        if (hasThumbnail(photo))
-            return photo;
+    std::vector<std::optional<ShownPhoto>> covers(albums.size());
+    // Every album comes before those below it: from the last to the first, the albums below
+    // each one have their covers by its turn, so each photo and album is looked at once.
+    for (std::size_t album = albums.size(); album-- > 0;) {
+        std::optional<ShownPhoto>& cover = covers[album];
+        for (const ShownPhoto& photo : albums[album].Photos) {
+            if (hasThumbnail(photo)) {
+                cover = photo;
+                break;
+            }
+        }
+        for (std::size_t b = 0; !cover && b < albums[album].Albums.size(); ++b)
+            cover = covers[albums[album].Albums[b]];
     }
-    for (const std::size_t below : albums[album].Albums) {
-        if (const std::optional<ShownPhoto> cover = albumCover(albums, below, hasThumbnail))
-            return cover;
-    }
-    return std::nullopt;
+    return covers;
 }
 
 } // namespace lumigal

@@ -37,9 +37,9 @@ std::vector<SiteAlbum> siteAlbums(const FileSearch& search, const std::vector<Ph
 /// folder, or nothing for the top album.
 std::string albumPageFolder(const SiteAlbum& album);
 
-/// An album's cover: the first photo in it, else in the albums below it in their order, that has
-/// a thumbnail; nothing when none has.
-std::optional<ShownPhoto> albumCover(const std::vector<SiteAlbum>& albums, std::size_t album,
-    const std::function<bool(const ShownPhoto& photo)>& hasThumbnail);
+/// The cover of each album of albums (as siteAlbums gives them): the first photo in it, else in
+/// the albums below it in their order, that has a thumbnail; nothing when none has.
+std::vector<std::optional<ShownPhoto>> albumCovers(
+    const std::vector<SiteAlbum>& albums, const std::function<bool(const ShownPhoto& photo)>& hasThumbnail);
 
 } // namespace lumigal

@@ -3,6 +3,7 @@
 // uploaded folder: every page passes html-validate, every link and picture stays inside the
 // site, album and photo pages break no axe-core rule (in the light and the dark scheme), a
 // thumbnail opens its photo's page, an album's card opens its album, whose trail leads back,
+// the trail of an album deep in a chain of folders leads to the top and to the nearest albums,
 // and the photo pages move on with the arrow keys, Escape, Home and End, with a swipe on a
 // touch screen, and through their links with script off. Writes site-desktop.png, site-phone.png, viewer-desktop.png and viewer-phone.png to
 // LUMIGAL_SCREENSHOT_DIR (default ./screenshots). The photos are drawn with libvips.
@@ -166,6 +167,45 @@ test('an album card opens the album, whose trail and photos lead back', async ()
   assert.equal(server.fileOf(page.url().split('#')[0]), album);
   await Promise.all([page.waitForEvent('load'), page.locator('header nav a').first().click()]);
   assert.equal(server.fileOf(page.url()), path.join(site, 'index.html'));
+  await context.close();
+});
+
+test('the trail of a deep album leads to the top and to each album it shows', async () => {
+  // A chain of albums with one photo at its end, in a site of its own beside the other.
+  const chain = ['Reise & Co', 'Europa', 'Alpen #1', 'Schweiz', 'Wallis 50%', 'Zermatt', 'Gipfel ü'];
+  const imageDir = path.join(root, 'Tiefe Ordner');
+  fs.mkdirSync(path.join(imageDir, ...chain), { recursive: true });
+  execFileSync('vips', ['black', path.join(imageDir, ...chain, 'Spitze.jpg'), '40', '30']);
+  const deep = path.join(root, 'www', 'deep');
+  execFileSync(CLI, ['--settings', path.join(root, 'none.ini'), '-q', '-r', '--site', deep, imageDir], { cwd: root });
+  const albumPage = (depth) =>
+    path.join(deep, ...(depth === 0 ? [] : ['albums', ...chain.slice(0, depth)]), 'index.html');
+  for (const depth of [4, 5, chain.length]) {
+    const report = await validator.validateFile(albumPage(depth));
+    assert.deepEqual(report.results.flatMap((r) => r.messages.map((m) => m.message)), [], `html-validate: ${depth}`);
+  }
+
+  const context = await browser.newContext({ viewport: PHONE, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  // At each depth: what the trail reads, and the depth of the album each of its links opens.
+  for (const [depth, reads, leadsTo] of [
+    [4, ['Tiefe Ordner', 'Reise & Co', 'Europa', 'Alpen #1'], [0, 1, 2, 3]],
+    [5, ['Tiefe Ordner', '…', 'Europa', 'Alpen #1', 'Schweiz'], [0, 2, 3, 4]],
+    [7, ['Tiefe Ordner', '…', 'Schweiz', 'Wallis 50%', 'Zermatt'], [0, 4, 5, 6]],
+  ]) {
+    await page.goto(server.fileUrl(albumPage(depth)));
+    const trail = page.locator('header nav[aria-label="Albums"]');
+    assert.deepEqual(await trail.locator(':scope > :not([aria-hidden])').allTextContents(),
+      [...reads, chain[depth - 1]], `the trail at depth ${depth}`);
+    assert.equal(await trail.locator('[aria-current="page"]').textContent(), chain[depth - 1]);
+    if (depth === chain.length) assert.deepEqual(await axeViolations(page), [], 'axe-core on a deep album');
+    assert.equal(await trail.locator('a').count(), leadsTo.length);
+    for (let i = 0; i < leadsTo.length; ++i) {
+      await page.goto(server.fileUrl(albumPage(depth)));
+      await Promise.all([page.waitForEvent('load'), trail.locator('a').nth(i).click()]);
+      assert.equal(server.fileOf(page.url()), albumPage(leadsTo[i]), `link ${i + 1} of the trail at depth ${depth}`);
+    }
+  }
   await context.close();
 });
 

@@ -111,7 +111,7 @@ TEST_F(SiteAlbumsTest, AnAlbumBelowLeadsBackToTheTopAndItsPhotosBackToIt)
                 "<span aria-hidden=\"true\">&rsaquo;</span>", "<span aria-current=\"page\">Sea &amp; Sky</span>",
                 "</nav>", "<h1>Images:</h1>", "<h2>Sea &amp; Sky</h2>", "<hr>", "</header>", "<main>",
                 "<figure class=\"album\">",
-                "<a href=\"../../albums/Sea%20%26%20Sky/deeper/index.html\"><img "
+                "<a href=\"deeper/index.html\"><img "
                 "src=\"../../thumbs/Sea%20%26%20Sky/deeper/d.jpg\" alt=\"\" width=\"100\" height=\"100\"><span "
                 "class=\"name\">deeper</span></a>",
                 "<figcaption>1 photo</figcaption>", "</figure>", "<figure id=\"p1\">",
@@ -127,7 +127,7 @@ TEST_F(SiteAlbumsTest, AnAlbumBelowLeadsBackToTheTopAndItsPhotosBackToIt)
     // The deepest album has no cards, so its trail alone asks for the albums' rules.
     EXPECT_NE(readPage("site/albums/Sea & Sky/deeper/index.html")
                   .find("<a href=\"../../../index.html\">pics</a>\n<span aria-hidden=\"true\">&rsaquo;</span>\n"
-                        "<a href=\"../../../albums/Sea%20%26%20Sky/index.html\">Sea &amp; Sky</a>"),
+                        "<a href=\"../index.html\">Sea &amp; Sky</a>"),
         std::string::npos);
 }
 
@@ -173,6 +173,32 @@ TEST_F(SiteAlbumsTest, AnAlbumBelowTheTopShowsItsFolderDescription)
                         "Wellen</p>\n<hr>\n"),
         std::string::npos)
         << tree.read("site/albums/Sea & Sky/index.html");
+}
+
+// Each page of a chain of folders one inside the other leads back to the top and to the
+// nearest albums above; its trail leaves out the levels between, so a page grows with its
+// depth as its links do, and the pages of the whole chain stay small.
+TEST_F(SiteAlbumsTest, ThePagesOfADeepChainGrowLinearlyWithItsDepth)
+{
+    constexpr int Depth = 600;
+    std::string album = "chain";
+    std::vector<std::string> albumAt { "", album }; // below pics and site/albums, by depth
+    for (int level = 2; level <= Depth; ++level)
+        albumAt.push_back(album += "/a");
+    tree.makeDir("pics/" + album);
+    test::writeTestImage(tree.path("pics/" + album + "/p.jpg"), 40, 30);
+    createGallery(options);
+
+    const auto pageBytes
+        = [&](int depth) { return fs::file_size(tree.path("site/albums/" + albumAt[depth] + "/index.html")); };
+    // Pages without a photo of their own: the one of the chain lies at its end.
+    EXPECT_LE(pageBytes(500), 2 * pageBytes(250));
+    EXPECT_LE(pageBytes(250), 2 * pageBytes(125));
+    std::uintmax_t total = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree.path("site/albums")))
+        if (entry.is_regular_file())
+            total += entry.file_size();
+    EXPECT_LT(total, 4u << 20);
 }
 
 struct AlbumOrderCase {
