@@ -136,8 +136,6 @@ private:
     std::vector<OptionBinding> optionTable() const;
     /// Shows options in the controls and the font holders, without the directory (LastDir).
     void showOptions(const GalleryOptions& options);
-    /// Names the images a run could not make thumbnails of, and the formats it cannot read.
-    void showUnreadable(const std::vector<std::string>& images, const std::vector<UnreadableFormat>& formats);
     void createControls();
     void createTopLevel();
     void createFormatBoxes();

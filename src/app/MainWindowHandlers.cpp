@@ -10,6 +10,7 @@
 #include "app/InputBlock.h"
 #include "app/RunProgress.h"
 #include "app/RunSummary.h"
+#include "app/RunWarnings.h"
 #include "app/SpinEdit.h"
 #include "common/CancelledError.h"
 #include "common/PathRules.h"
@@ -165,13 +166,8 @@ void MainWindow::runGallery()
     if (result.Outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
-    std::vector<std::string> unreadable = std::move(result.Unreadable);
-    // Never read on purpose: a link out of the image folder could publish a file that its
-    // owner may not read.
-    for (const std::string& image : result.LinkedOutside)
-        unreadable.push_back(image + " (links outside the image folder)");
-    if (!unreadable.empty() || !result.UnreadableFormats.empty())
-        showUnreadable(unreadable, result.UnreadableFormats);
+    if (const std::optional<RunWarnings> warnings = runWarnings(result))
+        dialogs::currentDesktop().showInfo(this, warnings->Title, warnings->Text);
 }
 
 void MainWindow::startAndWait(GalleryRun& run, RunProgress& progress)
@@ -203,26 +199,6 @@ void MainWindow::showRunSummary(const RunSummary& summary)
     m_statusLabel->setToolTip(text);
     m_statusLabel->setText(m_statusLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, m_statusLabel->width()));
     m_countLabel->setToolTip(text);
-}
-
-void MainWindow::showUnreadable(const std::vector<std::string>& images, const std::vector<UnreadableFormat>& formats)
-{
-    // Not a failure: the pages are complete and show these images without a thumbnail. A
-    // format the imaging library cannot read is named once, not image by image.
-    QStringList parts;
-    for (const UnreadableFormat& format : formats)
-        parts << QString::fromUtf8(unreadableFormatText(format));
-    if (!images.empty()) {
-        constexpr std::size_t Listed = 15;
-        QString text
-            = QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n");
-        for (std::size_t i = 0; i < images.size() && i < Listed; ++i)
-            text += QLatin1Char('\n') + dialogs::fromNative(images[i]);
-        if (images.size() > Listed)
-            text += QStringLiteral("\n... and %1 more").arg(images.size() - Listed);
-        parts << text;
-    }
-    dialogs::currentDesktop().showInfo(this, QStringLiteral("Thumbnails"), parts.join(QStringLiteral("\n\n")));
 }
 
 void MainWindow::showCount(qint64 count)

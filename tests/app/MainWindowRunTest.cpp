@@ -5,6 +5,7 @@
 #include "app/DirectoryListBox.h"
 #include "app/MainWindow.h"
 #include "app/SpinEdit.h"
+#include "gallery/CreateGallery.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -163,6 +164,88 @@ private slots:
         QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("0"));
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
         QCOMPARE(form.history().entries()[0], dir.toStdString());
+    }
+
+    void theProblemsARunWentOnPastShowInOneBox_data()
+    {
+        QTest::addColumn<QStringList>("unreadable");
+        QTest::addColumn<QStringList>("captionWarnings");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        const QString images
+            = QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n");
+        const QString captions = QStringLiteral(
+            "Some captions and photo details could not be used, so their pages show what could be read:\n");
+        const QString notText
+            = QStringLiteral("the caption file of the image \"/p/a.jpg\" is not UTF-8 text; it was not used");
+        const QString noCache = QStringLiteral("The metadata cache was not kept: it would be too large");
+        QStringList many;
+        for (int i = 1; i <= 17; ++i)
+            many << QStringLiteral(
+                "the metadata of the image \"/p/%1.jpg\": its XMP title is not UTF-8 text; it was left out")
+                        .arg(i);
+
+        QTest::newRow("caption, metadata and cache warnings")
+            << QStringList {} << QStringList { notText, noCache } << QStringLiteral("Warnings")
+            << captions + "\n" + notText + "\n" + noCache;
+        QTest::newRow("unreadable images alone, in the box of thumbnails")
+            << QStringList { "/p/b.jpg" } << QStringList {} << QStringLiteral("Thumbnails") << images + "\n/p/b.jpg";
+        QTest::newRow("unreadable images and caption warnings together")
+            << QStringList { "/p/b.jpg" } << QStringList { notText } << QStringLiteral("Warnings")
+            << images + "\n/p/b.jpg\n\n" + captions + "\n" + notText;
+        QTest::newRow("more than fifteen warnings, the rest counted")
+            << QStringList {} << many << QStringLiteral("Warnings")
+            << captions + "\n" + QStringList(many.mid(0, 15)).join('\n') + "\n... and 2 more";
+    }
+
+    void theProblemsARunWentOnPastShowInOneBox()
+    {
+        QFETCH(QStringList, unreadable);
+        QFETCH(QStringList, captionWarnings);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg" });
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        // The run itself, with the problems a run with thumbnails and captions may meet.
+        form.setGalleryMaker([&](const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search) {
+            GalleryResult result = createGallery(options, callbacks, search);
+            for (const QString& image : unreadable)
+                result.Unreadable.push_back(image.toStdString());
+            for (const QString& warning : captionWarnings)
+                result.CaptionWarnings.push_back(warning.toStdString());
+            return result;
+        });
+
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Kind, QStringLiteral("info"));
+        QCOMPARE(desktop.boxes()[0].Title, title);
+        QCOMPARE(desktop.boxes()[0].Text, text);
+    }
+
+    void aCaptionFileThatIsNoTextIsNamedAfterTheRun()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        test::writeFile(scratch.settings(), "[Web]\r\nStyle=1\r\nCaptions=1\r\n");
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.gif" });
+        test::writeFile(QDir(dir).filePath(QStringLiteral("a.txt")), "Titel \xff\r\n");
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Title, QStringLiteral("Warnings"));
+        QVERIFY2(desktop.boxes()[0].Text.endsWith(
+                     QStringLiteral("\nthe caption file of the image \"%1/a.gif\" is not UTF-8 text; it was not used")
+                         .arg(dir)),
+            qPrintable(desktop.boxes()[0].Text));
+        QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images.html"))));
     }
 
     void errorInAHandlerReachesTheErrorBox()
