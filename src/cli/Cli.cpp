@@ -72,7 +72,7 @@ int writeGallery(
                 << "\"; its cell shows the image without a thumbnail\n";
     if (!quiet)
         for (const std::string& image : result.LinkedOutside)
-            err << ProgramName << ": warning: the image \"" << image
+            err << ProgramName << ": warning: the image \"" << shownText(image)
                 << "\" links outside the image directory, so it was not read; its cell shows the image without a "
                    "thumbnail\n";
     if (!quiet)

@@ -97,6 +97,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliShownNamesTest,
             { "--thumbnails", "$D/bad" }, 0, "Count: 1\nimages.html\n",
             "lumigal-cli: warning: cannot read the image \"$D/bad/t\\x1b]0;owned\\x07.jpg\"; its cell shows the image "
             "without a thumbnail\n" },
+        PrintedCase { "AnImageThatLinksOutside",
+            [](const lumigal::test::ScratchDir& dir) {
+                dir.writeFile("secret/s.jpg", "no image");
+                dir.makeDir("pub");
+                dir.makeSymlink(dir.path("secret/s.jpg"), "pub/l\x1b]0;owned\x07\r\xC2\x9B.jpg");
+            },
+            { "--thumbnails", "$D/pub" }, 0, "Count: 1\nimages.html\n",
+            "lumigal-cli: warning: the image \"$D/pub/l\\x1b]0;owned\\x07\\x0d\\xc2\\x9b.jpg\" links outside the image "
+            "directory, so it was not read; its cell shows the image without a thumbnail\n" },
         PrintedCase { "ADirectoryThatCannotBeEntered", {}, { "$D/gone\x07\x9B" }, 2, "",
             "lumigal-cli: Cannot enter the directory \"$D/gone\\x07\\x9b\": No such file or directory\n" },
         PrintedCase { "AnImageInTheWayOfAPage",
