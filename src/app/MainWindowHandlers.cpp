@@ -19,6 +19,7 @@
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebOptionsDialog.h"
 #include "gallery/CreateGallery.h"
+#include "gallery/SiteFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,7 +167,7 @@ void MainWindow::runGallery()
     if (result.Outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
-    if (const std::optional<RunWarnings> warnings = runWarnings(result))
+    if (const std::optional<RunWarnings> warnings = runWarnings(result, isSite(options)))
         dialogs::currentDesktop().showInfo(this, warnings->Title, warnings->Text);
 }
 

@@ -22,21 +22,23 @@ QString listed(QString heading, const std::vector<std::string>& items)
 
 } // namespace
 
-std::optional<RunWarnings> runWarnings(const GalleryResult& result)
+std::optional<RunWarnings> runWarnings(const GalleryResult& result, bool site)
 {
-    // Not failures: the pages are complete and show these images without a thumbnail. A format
-    // the imaging library cannot read is named once, not image by image.
+    // Not failures: the pages are complete and show these images without a thumbnail, or in a
+    // site, which links nothing outside its folder, no picture of them. A format the imaging
+    // library cannot read is named once, not image by image.
     QStringList parts;
     for (const UnreadableFormat& format : result.UnreadableFormats)
-        parts << QString::fromUtf8(unreadableFormatText(format));
+        parts << QString::fromUtf8(unreadableFormatText(format, site));
     std::vector<std::string> unreadable = result.Unreadable;
     // Never read on purpose: a link out of the image folder could publish a file that its
     // owner may not read.
     for (const std::string& image : result.LinkedOutside)
         unreadable.push_back(image + " (links outside the image folder)");
     if (!unreadable.empty())
-        parts << listed(
-            QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n"),
+        parts << listed(site
+                ? QStringLiteral("These images could not be read, so the site shows no picture of them:\n")
+                : QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n"),
             unreadable);
     const bool thumbnails = !parts.isEmpty();
     if (!result.CaptionWarnings.empty())

@@ -10,6 +10,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
+#include "gallery/SiteFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -65,19 +66,22 @@ int writeGallery(
     const GalleryResult result = createGallery(options, callbacks);
     const GalleryOutcome outcome = result.Outcome;
     progress.clear();
-    // Not a failure: their cells show the images themselves.
+    // Not a failure: their cells show the images themselves, or in a site, which links nothing
+    // outside its folder, no picture.
+    const bool site = isSite(options);
+    const char* const shownInstead
+        = site ? "the site shows no picture of it" : "its cell shows the image without a thumbnail";
     if (!quiet)
         for (const std::string& image : result.Unreadable)
-            err << ProgramName << ": warning: cannot read the image \"" << shownText(image)
-                << "\"; its cell shows the image without a thumbnail\n";
+            err << ProgramName << ": warning: cannot read the image \"" << shownText(image) << "\"; " << shownInstead
+                << '\n';
     if (!quiet)
         for (const std::string& image : result.LinkedOutside)
             err << ProgramName << ": warning: the image \"" << shownText(image)
-                << "\" links outside the image directory, so it was not read; its cell shows the image without a "
-                   "thumbnail\n";
+                << "\" links outside the image directory, so it was not read; " << shownInstead << '\n';
     if (!quiet)
         for (const UnreadableFormat& format : result.UnreadableFormats)
-            err << ProgramName << ": warning: " << unreadableFormatText(format) << '\n';
+            err << ProgramName << ": warning: " << unreadableFormatText(format, site) << '\n';
     // The cells of these images show the next caption there is.
     if (!quiet)
         for (const std::string& warning : result.CaptionWarnings)

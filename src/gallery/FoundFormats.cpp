@@ -34,10 +34,11 @@ std::vector<FoundFormat> foundFormats(const FileSearch& search, const std::vecto
     return found;
 }
 
-std::string unreadableFormatText(const UnreadableFormat& format)
+std::string unreadableFormatText(const UnreadableFormat& format, bool site)
 {
+    const std::string images = std::to_string(format.Images) + " images";
     return std::string(format.Format->Key) + " images cannot be read by the installed imaging library; "
-        + std::to_string(format.Images) + " images were shown as files";
+        + (site ? "the site shows no picture of its " + images : images + " were shown as files");
 }
 
 } // namespace lumigal

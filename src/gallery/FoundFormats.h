@@ -36,7 +36,8 @@ struct UnreadableFormat {
 };
 
 /// What the run says once about such a format: "HEIC images cannot be read by the installed
-/// imaging library; 3 images were shown as files".
-std::string unreadableFormatText(const UnreadableFormat& format);
+/// imaging library; 3 images were shown as files", or in a site, which shows no picture of them,
+/// "...; the site shows no picture of its 3 images".
+std::string unreadableFormatText(const UnreadableFormat& format, bool site = false);
 
 } // namespace lumigal

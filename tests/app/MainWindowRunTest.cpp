@@ -168,6 +168,7 @@ private slots:
 
     void theProblemsARunWentOnPastShowInOneBox_data()
     {
+        QTest::addColumn<bool>("site");
         QTest::addColumn<QStringList>("unreadable");
         QTest::addColumn<QStringList>("captionWarnings");
         QTest::addColumn<QString>("title");
@@ -186,32 +187,41 @@ private slots:
                         .arg(i);
 
         QTest::newRow("caption, metadata and cache warnings")
-            << QStringList {} << QStringList { notText, noCache } << QStringLiteral("Warnings")
+            << false << QStringList {} << QStringList { notText, noCache } << QStringLiteral("Warnings")
             << captions + "\n" + notText + "\n" + noCache;
         QTest::newRow("unreadable images alone, in the box of thumbnails")
-            << QStringList { "/p/b.jpg" } << QStringList {} << QStringLiteral("Thumbnails") << images + "\n/p/b.jpg";
+            << false << QStringList { "/p/b.jpg" } << QStringList {} << QStringLiteral("Thumbnails")
+            << images + "\n/p/b.jpg";
         QTest::newRow("unreadable images and caption warnings together")
-            << QStringList { "/p/b.jpg" } << QStringList { notText } << QStringLiteral("Warnings")
+            << false << QStringList { "/p/b.jpg" } << QStringList { notText } << QStringLiteral("Warnings")
             << images + "\n/p/b.jpg\n\n" + captions + "\n" + notText;
         QTest::newRow("more than fifteen warnings, the rest counted")
-            << QStringList {} << many << QStringLiteral("Warnings")
+            << false << QStringList {} << many << QStringLiteral("Warnings")
             << captions + "\n" + QStringList(many.mid(0, 15)).join('\n') + "\n... and 2 more";
+        QTest::newRow("an unreadable image in a site, which shows no picture of it")
+            << true << QStringList { "/p/b.jpg" } << QStringList {} << QStringLiteral("Thumbnails")
+            << QStringLiteral("These images could not be read, so the site shows no picture of them:\n\n/p/b.jpg");
     }
 
     void theProblemsARunWentOnPastShowInOneBox()
     {
+        QFETCH(bool, site);
         QFETCH(QStringList, unreadable);
         QFETCH(QStringList, captionWarnings);
         QFETCH(QString, title);
         QFETCH(QString, text);
         test::FakeDesktop desktop;
         test::WindowScratch scratch;
+        if (site)
+            test::writeFile(
+                scratch.settings(), "[Web]\r\nSiteFolder=" + scratch.path(QStringLiteral("site")).toUtf8() + "\r\n");
         const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg" });
         MainWindow form(scratch.settings());
         control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
         // The run itself, with the problems a run with thumbnails and captions may meet.
         form.setGalleryMaker([&](const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search) {
             GalleryResult result = createGallery(options, callbacks, search);
+            result.Unreadable.clear();
             for (const QString& image : unreadable)
                 result.Unreadable.push_back(image.toStdString());
             for (const QString& warning : captionWarnings)

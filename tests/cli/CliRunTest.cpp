@@ -241,5 +241,40 @@ TEST_F(CliRunTest, OutputThatCannotBeWrittenIsAnError)
     EXPECT_EQ(err.str(), "lumigal-cli: cannot write the output\n");
 }
 
+struct InsteadCase {
+    const char* Name;
+    std::vector<std::string> Args; ///< before the image folder
+    std::string Instead; ///< what each warning says the pages show instead of a thumbnail
+};
+
+void PrintTo(const InsteadCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class CliWarningTest : public CliFixture, public ::testing::TestWithParam<InsteadCase> { };
+
+// A site links nothing outside its folder, so an image without a thumbnail has no picture there.
+TEST_P(CliWarningTest, SaysWhatThePagesShowOfAnImageWithoutAThumbnail)
+{
+    const std::string pics = m_dir.makeDir("pics");
+    m_dir.writeFile("pics/bad.jpg", "no image");
+    m_dir.writeFile("secret/s.jpg", "no image");
+    m_dir.makeSymlink(m_dir.path("secret/s.jpg"), "pics/linked.jpg");
+    std::vector<std::string> args = GetParam().Args;
+    args.push_back(pics);
+    const CliResult result = run(args);
+    EXPECT_EQ(result.Code, 0) << result.Err;
+    EXPECT_EQ(result.Err,
+        "lumigal-cli: warning: cannot read the image \"" + pics + "/bad.jpg\"; " + GetParam().Instead
+            + "\nlumigal-cli: warning: the image \"" + pics
+            + "/linked.jpg\" links outside the image directory, so it was not read; " + GetParam().Instead + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CliWarningTest,
+    ::testing::Values(InsteadCase { "Thumbnails", { "--thumbnails" }, "its cell shows the image without a thumbnail" },
+        InsteadCase { "Site", { "--site", "out" }, "the site shows no picture of it" }),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.Name); });
+
 } // namespace
 } // namespace lumigal::cli

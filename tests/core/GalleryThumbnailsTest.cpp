@@ -133,6 +133,8 @@ TEST_F(GalleryThumbnailsTest, AFormatTheLibraryCannotReadIsNamedOnceAndItsImages
     EXPECT_EQ(made.UnreadableFormats[0], (UnreadableFormat { &imageFormat(&GalleryOptions::HEIC), 3 }));
     EXPECT_EQ(unreadableFormatText(made.UnreadableFormats[0]),
         "HEIC images cannot be read by the installed imaging library; 3 images were shown as files");
+    EXPECT_EQ(unreadableFormatText(made.UnreadableFormats[0], true),
+        "HEIC images cannot be read by the installed imaging library; the site shows no picture of its 3 images");
     // Not one message per image: only the damaged JPEG is unreadable on its own.
     EXPECT_EQ(made.Unreadable, std::vector<std::string> { tree.path("pics/bad.jpg") });
 
