@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A site of albums: a folder's photos on pages of their own, its subfolders as cards before them,
 // a trail back to the top, and every link still inside the site.
+#include "gallery/SiteAlbums.h"
 #include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
@@ -8,6 +9,8 @@
 #include "gallery/CreateGallery.h"
 #include "gallery/ModernStyleSheet.h"
 #include "gallery/SiteFolder.h"
+#include "search/FileSearch.h"
+#include "settings/ImageFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumigal {
@@ -199,6 +204,92 @@ TEST_F(SiteAlbumsTest, ThePagesOfADeepChainGrowLinearlyWithItsDepth)
         if (entry.is_regular_file())
             total += entry.file_size();
     EXPECT_LT(total, 4u << 20);
+}
+
+// A chain of folders "d/d/d/..." in dir with p.jpg at its end, made and removed a level at a
+// time: its path is longer than the system takes in one name.
+class FolderChain {
+public:
+    FolderChain(const std::string& dir, int levels)
+        : m_dir(dir)
+    {
+        int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < levels && fd >= 0; ++level) {
+            ::mkdirat(fd, "d", 0755);
+            const int below = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = below;
+        }
+        const int photo = fd >= 0 ? ::openat(fd, "p.jpg", O_WRONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+        m_built = photo >= 0;
+        if (photo >= 0)
+            ::close(photo);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~FolderChain()
+    {
+        int fd = ::open(m_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        int depth = 0;
+        for (int below; fd >= 0 && (below = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) >= 0; ++depth) {
+            ::close(fd);
+            fd = below;
+        }
+        if (fd >= 0)
+            ::unlinkat(fd, "p.jpg", 0);
+        for (; fd >= 0 && depth > 0; --depth) {
+            const int above = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = above;
+            if (fd >= 0)
+                ::unlinkat(fd, "d", AT_REMOVEDIR);
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FolderChain(const FolderChain&) = delete;
+    FolderChain& operator=(const FolderChain&) = delete;
+    bool built() const { return m_built; }
+
+private:
+    std::string m_dir;
+    bool m_built = false;
+};
+
+// The albums of the photo at the end of a chain of levels folders in root, with their covers,
+// on at most stackBytes of stack; 0 when every level is an album with that photo as its cover.
+int albumsOfAChain(const std::string& root, int levels, rlim_t stackBytes)
+{
+    FileSearch search;
+    search.setFilePattern("*.jpg");
+    search.setSingleStartDir(root);
+    search.search();
+    if (search.foundCount() != 1)
+        return 2;
+    const rlimit limit { stackBytes, stackBytes };
+    if (::setrlimit(RLIMIT_STACK, &limit) != 0)
+        return 3;
+    const ShownPhoto photo { 0, &imageFormat(&GalleryOptions::JPG) };
+    const std::vector<SiteAlbum> albums = siteAlbums(search, { PhotoGroup { photo } }, SortByName);
+    const std::vector<std::optional<ShownPhoto>> covers = albumCovers(albums, [](const ShownPhoto&) { return true; });
+    if (albums.size() != static_cast<std::size_t>(levels) + 1 || albums.back().Photos.size() != 1)
+        return 4;
+    for (const std::optional<ShownPhoto>& cover : covers)
+        if (cover != photo)
+            return 5;
+    return 0;
+}
+
+// The albums of a chain of folders are found and ordered without a call per level, which a chain
+// deep enough would overflow the stack with.
+TEST(SiteAlbumTreeTest, AChainOfFoldersNeedsNoStackPerLevel)
+{
+    constexpr int Levels = 5000;
+    ScratchDir tree;
+    const FolderChain chain(tree.root(), Levels);
+    ASSERT_TRUE(chain.built());
+    // In a child process, so that the limit and a crash stay there.
+    EXPECT_EXIT(std::_Exit(albumsOfAChain(tree.root(), Levels, 256 * 1024)), testing::ExitedWithCode(0), "");
 }
 
 struct AlbumOrderCase {
