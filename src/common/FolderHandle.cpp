@@ -17,6 +17,41 @@ namespace {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// Opens the folder name inside the open folder parent, whose path messages name as path, never
+// through a link; with create, makes it first. On success path grows by the name.
+FileDescriptor openStep(int parent, std::string& path, std::string_view name, bool create, bool missingIsError)
+{
+    const std::string component(name);
+    const auto shown = [&] { return paths::joinPath(path, component); };
+    if (component == "..")
+        throw IoError("Cannot open the folder \"" + shown() + "\": \"..\" would lead out of \"" + path + "\"");
+    if (create && ::mkdirat(parent, component.c_str(), 0777) != 0 && errno != EEXIST) {
+        const int error = errno;
+        throw IoError::fromErrno("create the folder", shown(), error);
+    }
+    // O_NOFOLLOW: a link in the last place of the name is refused instead of followed, and
+    // each call opens one name only, so no link anywhere below this folder is ever followed.
+    FileDescriptor fd(::openat(parent, component.c_str(), FolderFlags | O_NOFOLLOW));
+    if (fd) {
+        if (path.empty() || path.back() != paths::Separator)
+            path += paths::Separator;
+        path += component;
+        return fd;
+    }
+    const int error = errno;
+    if (error == ENOENT && !missingIsError)
+        return {};
+    struct stat info { };
+    if ((error == ELOOP || error == ENOTDIR) && ::fstatat(parent, component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(info.st_mode))
+            throw IoError(
+                "Cannot open the folder \"" + shown() + "\": it is a symbolic link, which is never followed here");
+        if (!S_ISDIR(info.st_mode))
+            throw IoError("Cannot open the folder \"" + shown() + "\": it is not a folder");
+    }
+    throw IoError::fromErrno("open the folder", shown(), error);
+}
+
 } // namespace
 
 FolderHandle::FolderHandle(FileDescriptor fd, std::string path)
@@ -50,52 +85,25 @@ std::string FolderHandle::pathOf(std::string_view relative) const
     return paths::joinPath(m_path, relative);
 }
 
-FolderHandle FolderHandle::step(std::string_view name, bool create, bool missingIsError) const
-{
-    const std::string component(name);
-    const std::string shown = pathOf(component);
-    if (component == "..")
-        throw IoError("Cannot open the folder \"" + shown + "\": \"..\" would lead out of \"" + m_path + "\"");
-    if (create && ::mkdirat(m_fd.get(), component.c_str(), 0777) != 0 && errno != EEXIST)
-        throw IoError::fromErrno("create the folder", shown, errno);
-    // O_NOFOLLOW: a link in the last place of the name is refused instead of followed, and
-    // each call opens one name only, so no link anywhere below this folder is ever followed.
-    FileDescriptor fd(::openat(m_fd.get(), component.c_str(), FolderFlags | O_NOFOLLOW));
-    if (fd)
-        return FolderHandle(std::move(fd), shown);
-    const int error = errno;
-    if (error == ENOENT && !missingIsError)
-        return {};
-    struct stat info { };
-    if ((error == ELOOP || error == ENOTDIR)
-        && ::fstatat(m_fd.get(), component.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(info.st_mode))
-            throw IoError(
-                "Cannot open the folder \"" + shown + "\": it is a symbolic link, which is never followed here");
-        if (!S_ISDIR(info.st_mode))
-            throw IoError("Cannot open the folder \"" + shown + "\": it is not a folder");
-    }
-    throw IoError::fromErrno("open the folder", shown, error);
-}
-
 FolderHandle FolderHandle::descend(std::string_view relativePath, bool create, bool missingIsError) const
 {
-    FolderHandle current;
-    const FolderHandle* at = this;
+    // One path grows a name at a time, and each folder's descriptor replaces its parent's: a
+    // chain of thousands of folders costs its length, not a copy of its path at every level.
+    FileDescriptor current;
+    std::string path = m_path;
     while (!relativePath.empty()) {
         const std::size_t end = relativePath.find(paths::Separator);
         const std::string_view name = relativePath.substr(0, end);
         relativePath = end == std::string_view::npos ? std::string_view() : relativePath.substr(end + 1);
         if (name.empty() || name == ".")
             continue;
-        FolderHandle next = at->step(name, create, missingIsError);
+        FileDescriptor next = openStep(current ? current.get() : m_fd.get(), path, name, create, missingIsError);
         if (!next)
             return {};
         current = std::move(next);
-        at = &current;
     }
-    if (at != this)
-        return current;
+    if (current)
+        return FolderHandle(std::move(current), std::move(path));
     FileDescriptor fd(::fcntl(m_fd.get(), F_DUPFD_CLOEXEC, 0));
     if (!fd)
         throw IoError::fromErrno("open the folder", m_path, errno);

@@ -47,7 +47,6 @@ public:
 
 private:
     FolderHandle(FileDescriptor fd, std::string path);
-    FolderHandle step(std::string_view name, bool create, bool missingIsError) const;
     FolderHandle descend(std::string_view relativePath, bool create, bool missingIsError) const;
 
     FileDescriptor m_fd;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "common/FolderHandle.h"
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <cstddef>
@@ -45,6 +46,8 @@ struct AlbumPlace {
     /// The albums between the first of Trail and the second that the trail leaves out.
     std::size_t TrailLeftOut = 0;
     std::vector<AlbumCard> Cards; ///< its albums, shown before its photos on its first page
+    /// When open, the folder of its pages, made already; else its pages make it.
+    FolderHandle Folder = {};
 };
 
 } // namespace lumigal

@@ -70,7 +70,8 @@ void ModernPageWriter::setAlbumPlace(AlbumPlace place)
     if (!place.PageFolder.empty()) {
         // The pages lie in the album's folder below the site folder, reached a folder at a time.
         const std::string top = site.substr(0, site.size() - place.PageFolder.size());
-        m_folder = FolderHandle::open(top, true).subfolder(place.PageFolder, true);
+        m_folder
+            = place.Folder ? std::move(place.Folder) : FolderHandle::open(top, true).subfolder(place.PageFolder, true);
         if (m_viewer)
             m_viewer.emplace(m_options, top);
         for (const char c : place.PageFolder) {

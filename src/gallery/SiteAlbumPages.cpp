@@ -69,6 +69,10 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
     std::int64_t cells = 0;
     const std::vector<std::optional<ShownPhoto>> covers
         = albumCovers(albums, [&photos](const ShownPhoto& photo) { return photos.Cover(photo).has_value(); });
+    // The folder of the last album's pages. The next album is often one below it, whose folder is
+    // then made and opened from there: a chain of folders is not walked from the top for each.
+    FolderHandle lastFolder;
+    std::size_t lastAlbum = 0;
 
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const SiteAlbum& album = albums[a];
@@ -78,7 +82,15 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         // Destroying the writer on a failure removes the unfinished page's temporary file.
         const std::unique_ptr<PageWriter> writer
             = makePageWriter(albumOptions, static_cast<std::int64_t>(album.Photos.size()));
-        writer->setAlbumPlace(albumPlace(albums, a, topName, photos, covers));
+        AlbumPlace place = albumPlace(albums, a, topName, photos, covers);
+        if (a != 0) {
+            lastFolder = lastFolder && album.Parent == lastAlbum && lastAlbum != 0
+                ? lastFolder.subfolder(paths::fileName(album.Folder), true)
+                : FolderHandle::open(site, true).subfolder(place.PageFolder, true);
+            lastAlbum = a;
+            place.Folder = lastFolder.subfolder("", false); // a descriptor of its own
+        }
+        writer->setAlbumPlace(std::move(place));
         if (a == 0 && photos.TopCaption) {
             writer->setAlbumCaption(*photos.TopCaption);
         } else if (a != 0 && options.Web.Captions) {
