@@ -8,7 +8,7 @@ namespace lumigal {
 namespace {
 
 // The first line names the kind and its version: a file of an earlier kind is simply not used.
-constexpr std::string_view Magic = "lumigal metadata 2\n";
+constexpr std::string_view Magic = "lumigal metadata 3\n";
 // Written as the machine holds it: a file from a machine of the other byte order is not used.
 constexpr std::uint32_t ByteOrderMark = 0x01020304;
 

@@ -15,9 +15,10 @@ namespace {
 
 constexpr std::size_t MaxFieldBytes = 64 * 1024;
 
-// What cameras write into the description when nobody wrote one.
-constexpr std::array CameraDescriptions { "OLYMPUS DIGITAL CAMERA", "SONY DSC", "DIGITAL CAMERA",
-    "KONICA MINOLTA DIGITAL CAMERA", "MINOLTA DIGITAL CAMERA", "SAMSUNG DIGITAL CAMERA", "DCF" };
+// What cameras and tools write into a title or description when nobody wrote one: the camera's
+// name, the folder it files photos in, or the name of a language where its text belongs.
+constexpr std::array Placeholders { "OLYMPUS DIGITAL CAMERA", "SONY DSC", "DIGITAL CAMERA",
+    "KONICA MINOLTA DIGITAL CAMERA", "MINOLTA DIGITAL CAMERA", "SAMSUNG DIGITAL CAMERA", "DCF", "DCIM", "x-default" };
 
 std::string_view trimmed(std::string_view text)
 {
@@ -91,9 +92,13 @@ std::string exposureText(double seconds)
 {
     if (seconds <= 0)
         return {};
-    if (seconds >= 1)
+    // A fraction of a second shows as 1/N when it is one ("1/200 s", "1/2 s"). From 0.3 s on, a
+    // time that is none ("0.6 s", "0.4 s") shows its decimals, as cameras show it: rounded to 1/N
+    // it would read as another stop ("1/2 s").
+    const double inverse = 1 / seconds;
+    if (seconds >= 1 || (seconds >= 0.3 && std::fabs(inverse - std::round(inverse)) > 0.01 * inverse))
         return shortNumber(seconds) + " s";
-    return "1/" + shortNumber(std::round(1 / seconds)) + " s";
+    return "1/" + shortNumber(std::round(inverse)) + " s";
 }
 
 struct Fields {
@@ -117,6 +122,16 @@ struct Fields {
             return std::string(trimmed(value));
         }
         return {};
+    }
+
+    // The value of key as a caption's text: empty also when it is only a placeholder.
+    std::string caption(std::string_view key, std::string_view what) const
+    {
+        std::string value = text(key, what);
+        for (const char* placeholder : Placeholders)
+            if (sameLetters(value, placeholder))
+                return {};
+        return value;
     }
 };
 
@@ -173,9 +188,11 @@ std::optional<std::int64_t> takenTime(std::string_view dateTime, std::string_vie
     const int hour = digits(dateTime, 11, 2, ok);
     const int minute = digits(dateTime, 14, 2, ok);
     const int second = digits(dateTime, 17, 2, ok);
-    static constexpr int MonthDays[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
-    if (!ok || year < 1800 || month < 1 || month > 12 || day < 1 || day > MonthDays[month - 1] || hour > 23
-        || minute > 59 || second > 60)
+    static constexpr int MonthDays[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (!ok || year < 1800 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    const bool leapYear = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    if (day > MonthDays[month - 1] + (month == 2 && leapYear ? 1 : 0))
         return std::nullopt;
     const std::int64_t wallClock
         = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + hour * 3600 + minute * 60 + second;
@@ -206,19 +223,14 @@ PhotoInfo photoInfoFromFields(const MetadataFields& all, std::vector<std::string
 {
     const Fields fields { all, problems };
     PhotoInfo info;
-    info.Caption.Title = fields.text("Xmp.dc.title", "XMP title");
+    info.Caption.Title = fields.caption("Xmp.dc.title", "XMP title");
     if (info.Caption.Title.empty())
-        info.Caption.Title = fields.text("Iptc.Application2.ObjectName", "IPTC object name");
-    info.Caption.Description = fields.text("Xmp.dc.description", "XMP description");
+        info.Caption.Title = fields.caption("Iptc.Application2.ObjectName", "IPTC object name");
+    info.Caption.Description = fields.caption("Xmp.dc.description", "XMP description");
     if (info.Caption.Description.empty())
-        info.Caption.Description = fields.text("Iptc.Application2.Caption", "IPTC caption");
-    if (info.Caption.Description.empty()) {
-        std::string description = fields.text("Exif.Image.ImageDescription", "EXIF description");
-        for (const char* fixed : CameraDescriptions)
-            if (sameLetters(description, fixed))
-                description.clear();
-        info.Caption.Description = std::move(description);
-    }
+        info.Caption.Description = fields.caption("Iptc.Application2.Caption", "IPTC caption");
+    if (info.Caption.Description.empty())
+        info.Caption.Description = fields.caption("Exif.Image.ImageDescription", "EXIF description");
 
     const std::string dateTime = fields.text("Exif.Photo.DateTimeOriginal", "date taken");
     info.Taken = takenTime(dateTime, fields.text("Exif.Photo.OffsetTimeOriginal", "time zone offset"));

@@ -19,9 +19,11 @@ std::optional<std::int64_t> takenTime(std::string_view dateTime, std::string_vie
 
 /// What a photo's metadata fields say, combined: the title from XMP dc:title, else IPTC Object
 /// Name; the description from XMP dc:description, else IPTC Caption-Abstract, else EXIF
-/// ImageDescription (without the fixed texts some cameras write there); the date taken; and the
-/// line of details (date taken, camera, lens, focal length, aperture, exposure time, ISO).
-/// A text that is not UTF-8, or of more than 64 KiB, is left out and adds a problem to
+/// ImageDescription; the date taken; and the line of details (date taken, camera, lens, focal
+/// length, aperture, exposure time, ISO).
+/// A text that is blank, or only a placeholder cameras and tools write where nobody wrote one
+/// ("OLYMPUS DIGITAL CAMERA", "SONY DSC", "DCIM", "x-default"), is no caption: the next source
+/// counts. A text that is not UTF-8, or of more than 64 KiB, is left out and adds a problem to
 /// problems ("its XMP title is not UTF-8 text"); so is a date that cannot be read.
 PhotoInfo photoInfoFromFields(const MetadataFields& fields, std::vector<std::string>& problems);
 

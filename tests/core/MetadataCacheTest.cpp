@@ -122,16 +122,20 @@ TEST_F(MetadataCacheTest, TheCacheIsPrivateAndADamagedOneIsReadAgainFromThePhoto
     ASSERT_EQ(::stat(photo.c_str(), &file), 0);
     const std::string earlierKind = "lumigal metadata 1\t" + tree.path("pics") + "\nharbour.jpg\t"
         + std::to_string(file.st_size) + "\t1000000000000\t" + std::to_string(file.st_ino) + "\t-\tOld\t\t\n";
+    // Nor one of the version before, whose words were read by earlier rules (a placeholder taken
+    // for a caption, a day that is none taken for a date).
+    std::string earlierVersion = kept;
+    earlierVersion[17] = '2';
     const std::vector<std::string> damages { "nonsense", kept.substr(0, kept.size() - 20) + "\\q\n", kept + "x\t1\n",
-        kept.substr(0, kept.size() / 2), changedWord, earlierKind };
-    const std::vector<std::string> titles { "One", "Two", "Six", "Ten", "Man", "Sea" };
+        kept.substr(0, kept.size() / 2), changedWord, earlierKind, earlierVersion };
+    const std::vector<std::string> titles { "One", "Two", "Six", "Ten", "Man", "Sea", "Bay" };
     std::string title = "Old";
     for (std::size_t d = 0; d < damages.size(); ++d) {
         std::ofstream(cache, std::ios::binary | std::ios::trunc) << damages[d];
         retitleInPlace(title, titles[d]);
         title = titles[d];
         EXPECT_EQ(caption(), title) << damages[d];
-        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 2");
+        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 3");
     }
 }
 

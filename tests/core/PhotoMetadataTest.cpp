@@ -28,6 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakenTime,
         TimeCase { "EastOfUtc", "2024:05:01 14:03:22", "+02:00", 1714565002 },
         TimeCase { "WestOfUtcWithHalfHours", "2024:05:01 08:33:22", "-03:30", 1714565002 },
         TimeCase { "LeapDay", "2024:02:29 00:00:00", "+00:00", 1709164800 },
+        TimeCase { "LeapDayOfACenturyYearOfFourHundred", "2000:02:29 00:00:00", "+00:00", 951782400 },
+        TimeCase { "February29OfACommonYear", "2023:02:29 12:00:00", "+00:00", std::nullopt },
+        TimeCase { "February29OfACenturyYear", "1900:02:29 12:00:00", "+00:00", std::nullopt },
+        TimeCase { "February30", "2024:02:30 12:00:00", "+00:00", std::nullopt },
         TimeCase { "BlanksAround", " 2024:05:01 12:03:22 ", " +00:00", 1714565002 },
         TimeCase { "Empty", "", "", std::nullopt }, TimeCase { "AllZero", "0000:00:00 00:00:00", "", std::nullopt },
         TimeCase { "Blanked", "    :  :     :  :  ", "", std::nullopt },
@@ -83,7 +87,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, FieldsToInfo,
             {}, {} },
         FieldsCase { "LongExposureAndFractionalFocalLength",
             { { "Exif.Photo.ExposureTime", "25/10" }, { "Exif.Photo.FocalLength", "185/10" } },
-            { {}, std::nullopt, "18.5 mm \xC2\xB7 2.5 s" }, {} }),
+            { {}, std::nullopt, "18.5 mm \xC2\xB7 2.5 s" }, {} },
+        FieldsCase { "PlaceholdersAreNoCaptionsAndTheNextSourceCounts",
+            { { "Xmp.dc.title", "x-default" }, { "Iptc.Application2.ObjectName", "Quay" },
+                { "Xmp.dc.description", "SONY DSC" }, { "Iptc.Application2.Caption", " DCIM " },
+                { "Exif.Image.ImageDescription", "Gulls" } },
+            { { "Quay", "Gulls" }, std::nullopt, "" }, {} },
+        FieldsCase { "OnlyPlaceholdersAndBlanksGiveNoCaption",
+            { { "Xmp.dc.title", " \t " }, { "Iptc.Application2.ObjectName", "OLYMPUS DIGITAL CAMERA" },
+                { "Xmp.dc.description", "" }, { "Iptc.Application2.Caption", "olympus digital camera" },
+                { "Exif.Image.ImageDescription", "X-Default" } },
+            {}, {} },
+        FieldsCase { "APlaceholderInsideACaptionStays", { { "Xmp.dc.title", "DCIM folder of May" } },
+            { { "DCIM folder of May", "" }, std::nullopt, "" }, {} },
+        FieldsCase { "February29OfACommonYearIsNamed", { { "Exif.Photo.DateTimeOriginal", "2023:02:29 12:00:00" } }, {},
+            { "its date taken \"2023:02:29 12:00:00\" is no date" } }),
     [](const testing::TestParamInfo<FieldsCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+struct ExposureCase {
+    const char* Name;
+    const char* ExposureTime; ///< as the module gives it
+    const char* Shown;
+};
+
+class ExposureText : public testing::TestWithParam<ExposureCase> { };
+
+TEST_P(ExposureText, NamesTheTimeTheCameraTook)
+{
+    std::vector<std::string> problems;
+    EXPECT_EQ(photoInfoFromFields({ { "Exif.Photo.ExposureTime", GetParam().ExposureTime } }, problems).Details,
+        GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExposureText,
+    testing::Values(ExposureCase { "AShortFraction", "1/200", "1/200 s" },
+        ExposureCase { "AFractionGivenInTenths", "5/1000", "1/200 s" }, ExposureCase { "AQuarter", "1/4", "1/4 s" },
+        ExposureCase { "AThird", "1/3", "1/3 s" }, ExposureCase { "AHalf", "1/2", "1/2 s" },
+        ExposureCase { "SixTenths", "6/10", "0.6 s" }, ExposureCase { "EightTenths", "8/10", "0.8 s" },
+        ExposureCase { "FourTenths", "4/10", "0.4 s" }, ExposureCase { "ThreeTenths", "3/10", "0.3 s" },
+        ExposureCase { "OneSecond", "1/1", "1 s" }, ExposureCase { "ThirtySeconds", "30/1", "30 s" }),
+    [](const testing::TestParamInfo<ExposureCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace
