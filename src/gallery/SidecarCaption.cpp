@@ -7,6 +7,7 @@
 #include "common/RegularFile.h"
 #include "text/Windows1252.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -14,6 +15,9 @@
 namespace lumigal {
 
 namespace {
+
+// The files that describe a folder's album, the first found counting.
+constexpr std::array FolderCaptionNames { "index.txt", "README.txt" };
 
 std::string_view trimmed(std::string_view line)
 {
@@ -117,7 +121,13 @@ PhotoCaption parseCaptionText(std::string_view text)
 
 SidecarCaption readSidecarCaption(const FolderHandle& images, std::string_view photoPath, const std::string& shownAs)
 {
-    return readCaptionFile(images, sidecarPath(photoPath), "the caption file of the image \"" + shownAs + "\"");
+    const std::string path = sidecarPath(photoPath);
+    // "index.jpg" would otherwise take its album's description for its own caption.
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    for (const char* folderCaption : FolderCaptionNames)
+        if (name == folderCaption)
+            return {};
+    return readCaptionFile(images, path, "the caption file of the image \"" + shownAs + "\"");
 }
 
 SidecarCaption readSidecarCaption(const std::string& photoPath)
@@ -134,7 +144,7 @@ SidecarCaption readSidecarCaption(const std::string& photoPath)
 
 SidecarCaption readFolderCaption(const FolderHandle& images, std::string_view folder)
 {
-    for (const char* name : { "index.txt", "README.txt" }) {
+    for (const char* name : FolderCaptionNames) {
         const std::string path = folder.empty() ? std::string(name) : paths::joinPath(folder, name);
         SidecarCaption caption = readCaptionFile(images, path, "the description file \"" + images.pathOf(path) + "\"");
         if (caption.Caption || caption.Warning)

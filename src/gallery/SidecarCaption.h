@@ -30,11 +30,13 @@ struct SidecarCaption {
 };
 
 /// Reads the caption file beside the photo at photoPath below images (the image folder), which
-/// warnings name as shownAs. No file, an empty one or a link on the way or at its name (never
-/// followed: a caption is only ever the text of a file in the image folder, RegularFile's folder
-/// form with LinkRule::Never) gives no caption; a file of more than MaxSidecarBytes gives its
-/// start with a warning; text that is not UTF-8 or a file that cannot be read gives a warning
-/// and no caption. Opening never waits on a FIFO. Never throws for what the file holds.
+/// warnings name as shownAs. An album's description file is never a photo's: a photo named
+/// "index.jpg" or "README.png" has none. No file, an empty one or a link on the way or at its
+/// name (never followed: a caption is only ever the text of a file in the image folder,
+/// RegularFile's folder form with LinkRule::Never) gives no caption; a file of more than
+/// MaxSidecarBytes gives its start with a warning; text that is not UTF-8 or a file that cannot
+/// be read gives a warning and no caption. Opening never waits on a FIFO. Never throws for what
+/// the file holds.
 SidecarCaption readSidecarCaption(const FolderHandle& images, std::string_view photoPath, const std::string& shownAs);
 
 /// The same for the photo at photoPath, whose folder is reached as its path says.

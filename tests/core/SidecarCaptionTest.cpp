@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ScratchDir.h"
 
+#include "common/FolderHandle.h"
 #include "gallery/SidecarCaption.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,20 @@ TEST_F(SidecarReading, AFileOfExactlyTheLimitIsReadWhole)
     ASSERT_TRUE(read.Caption);
     EXPECT_EQ(read.Caption->Description.size(), MaxSidecarBytes - 2);
     EXPECT_FALSE(read.Warning);
+}
+
+TEST_F(SidecarReading, TheAlbumsDescriptionIsNoPhotosCaption)
+{
+    tree.writeFile("index.txt", "Holiday\nThe whole album");
+    tree.writeFile("README.txt", "Read me\nAbout the album");
+    tree.writeFile("Index.txt", "Own words");
+    for (const char* name : { "index.jpg", "index.JPEG", "README.png" })
+        EXPECT_FALSE(readSidecarCaption(tree.makeFile(name)).Caption) << name;
+    // Another name that only looks alike is a photo's own.
+    EXPECT_TRUE(readSidecarCaption(tree.makeFile("Index.jpg")).Caption);
+    const SidecarCaption album = readFolderCaption(FolderHandle::open(tree.root(), false), "");
+    ASSERT_TRUE(album.Caption);
+    EXPECT_EQ(album.Caption->Title, "Holiday");
 }
 
 TEST_F(SidecarReading, NeitherALinkNorAFifoNorAFolderIsRead)
