@@ -170,9 +170,9 @@ void AtomicFileWriter::prepare(const std::string& dir)
     const bool hasOld = (m_rules.KeepMode || m_rules.KeepOwner)
         && ::fstatat(m_dirFd, m_destination.c_str(), &old, m_byPath ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
     const bool keepsMode = hasOld && m_rules.KeepMode;
-    // A new file gets 0666 less the umask from the system itself; the mode an old file keeps is
-    // set again below, as the umask may have cleared some of its bits.
-    const mode_t mode = keepsMode ? static_cast<mode_t>(old.st_mode & 07777) : 0666;
+    // A new file gets 0666 (0600 when private) less the umask from the system itself; the mode an
+    // old file keeps is set again below, as the umask may have cleared some of its bits.
+    const mode_t mode = keepsMode ? static_cast<mode_t>(old.st_mode & 07777) : m_rules.Private ? 0600 : 0666;
     createTemporary(dir, mode);
 
     if (hasOld && m_rules.KeepOwner && (old.st_uid != geteuid() || old.st_gid != getegid())) {

@@ -27,7 +27,9 @@ struct AtomicFileRules {
     /// The new file swaps names with the old one (which then goes with the temporary name)
     /// instead of being renamed over it: as atomic, without the flush to disk that some file
     /// systems force when a rename replaces a file. Falls back to rename where unsupported.
-    bool Exchange = false;
+    bool Exchange = false; /// A new file gets 0600 less the umask, for its owner's eyes only, instead of 0666 (an old
+    /// file's mode still counts with KeepMode).
+    bool Private = false;
 };
 
 /// Pages: many files, rewritten often, published as new files are.

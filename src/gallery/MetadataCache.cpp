@@ -7,15 +7,12 @@
 #include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "gallery/MetadataCacheFolder.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -41,10 +38,10 @@ std::string cacheFileName(const std::string& imageDir)
     return name;
 }
 
-// The bytes of the cache file, or nothing when there is none that may be used.
-std::optional<FileBytes> readCacheFile(const std::string& path)
+// The bytes of the cache file name in folder, or nothing when there is none that may be used.
+std::optional<FileBytes> readCacheFile(const FolderHandle& folder, const std::string& name)
 {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    const FileDescriptor file(::openat(folder.fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat info { };
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size > MaxCacheBytes)
@@ -52,37 +49,26 @@ std::optional<FileBytes> readCacheFile(const std::string& path)
     return FileBytes::read(file.get(), static_cast<std::size_t>(info.st_size));
 }
 
-// Makes one folder of the cache's path, private to the user as caches are.
-bool makePrivateFolder(const std::string& path)
-{
-    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 } // namespace
 
 std::string MetadataCache::folder()
 {
-    // Only an absolute XDG_CACHE_HOME counts; a relative one is to be ignored.
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && paths::isAbsolute(cache))
-        return paths::joinPath(paths::joinPath(cache, "lumigal"), "metadata");
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && paths::isAbsolute(env))
-        home = env;
-    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && paths::isAbsolute(user->pw_dir))
-        home = user->pw_dir;
-    if (home.empty())
-        return {};
-    return paths::joinPath(paths::joinPath(paths::joinPath(home, ".cache"), "lumigal"), "metadata");
+    const std::string home = cacheHome();
+    return home.empty() ? home : paths::joinPath(paths::joinPath(home, "lumigal"), "metadata");
 }
 
 MetadataCache MetadataCache::load(const std::string& imageDir)
 {
     MetadataCache cache;
     cache.m_imageDir = imageDir;
-    const std::string dir = folder();
-    if (dir.empty() || imageDir.empty())
+    if (imageDir.empty())
         return cache;
-    auto bytes = readCacheFile(paths::joinPath(dir, cacheFileName(imageDir)));
+    MetadataCacheFolder caches = openMetadataCacheFolder(false);
+    if (!caches.Problem.empty())
+        cache.m_problem = "The metadata cache was not used: " + caches.Problem;
+    if (!caches.Folder)
+        return cache;
+    auto bytes = readCacheFile(caches.Folder, cacheFileName(imageDir));
     if (!bytes)
         return cache;
     std::optional<MetadataCacheFile> file = MetadataCacheFile::parse(std::move(*bytes), imageDir);
@@ -175,8 +161,8 @@ std::string MetadataCache::save() const
     // A photo that is gone, or no longer searched for, is dropped too.
     if (m_inOrder && (m_listed ? m_kept.size() : m_keptInOrder) == m_file.entryCount())
         return {};
-    const std::string dir = folder();
-    if (dir.empty() || m_imageDir.empty())
+    // A folder that may not be used was named when the cache was loaded; nothing is written.
+    if (m_imageDir.empty() || !m_problem.empty() || cacheHome().empty())
         return {};
     MetadataCacheFile::Writer writer(m_imageDir);
     std::vector<std::string_view> warnings;
@@ -204,13 +190,12 @@ std::string MetadataCache::save() const
     const std::string bytes = writer.bytes();
     if (bytes.size() > static_cast<std::size_t>(MaxCacheBytes))
         return "The metadata cache was not kept: it would be too large";
+    const MetadataCacheFolder caches = openMetadataCacheFolder(true);
+    if (!caches.Folder)
+        return "The metadata cache was not kept: " + caches.Problem;
     try {
-        const std::string lumigal(paths::parentDir(dir));
-        makePrivateFolder(std::string(paths::parentDir(lumigal)));
-        makePrivateFolder(lumigal);
-        makePrivateFolder(dir);
-        const FolderHandle caches = FolderHandle::open(dir, false);
-        AtomicFileWriter::writeFile(caches, cacheFileName(m_imageDir), bytes, AtomicFileRules {}, "write the cache");
+        AtomicFileWriter::writeFile(
+            caches.Folder, cacheFileName(m_imageDir), bytes, AtomicFileRules { .Private = true }, "write the cache");
     } catch (const Error& error) {
         return std::string("The metadata cache was not kept: ") + error.what();
     }

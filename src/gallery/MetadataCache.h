@@ -22,8 +22,9 @@ struct CachedMetadata {
 
 /// What earlier runs read from the photos of one image directory, so that a run reads only the
 /// photos that are new or changed. It lives in the user's cache folder
-/// ($XDG_CACHE_HOME/lumigal/metadata, else ~/.cache/lumigal/metadata), private to the user, one
-/// file per image directory; never beside the photos or in what a run publishes.
+/// ($XDG_CACHE_HOME/lumigal/metadata, else ~/.cache/lumigal/metadata), private to the user (the
+/// folders 0700, the files 0600), one file per image directory; never beside the photos or in
+/// what a run publishes.
 ///
 /// A run asks for its photos folder by folder (enterFolder, then find for each photo), and
 /// keeps each photo it found once (keepFound or keep) in the order it found them; the next run
@@ -32,8 +33,12 @@ class MetadataCache {
 public:
     /// The cache of imageDir (an absolute path), empty when there is none yet or its file cannot
     /// be used (damaged, of an earlier kind, too large, of another directory, not the user's
-    /// own). Never throws.
+    /// own). Never throws. A cache folder that may not be used (openMetadataCacheFolder) gives
+    /// an empty cache that is never saved, and problem() says why.
     static MetadataCache load(const std::string& imageDir);
+
+    /// Why the cache folder was not used, as a warning; empty when it was (or is not there yet).
+    const std::string& problem() const { return m_problem; }
 
     /// The folder, below the image directory ("" for itself, no "/" at its end), of the photos
     /// that find is asked for next.
@@ -80,6 +85,7 @@ private:
     void listKept();
 
     std::string m_imageDir;
+    std::string m_problem;
     MetadataCacheFile m_file;
     std::unordered_map<std::string_view, std::uint32_t> m_folders; ///< by path: index in the file
     std::uint32_t m_folder = 0; ///< the folder entered last, when m_inFolder

@@ -199,6 +199,8 @@ PhotoDetails PhotoDetails::read(
     const bool captions = captionFiles.has_value();
     const bool cached = paths::isAbsolute(options.LastDir);
     MetadataCache cache = early.valid() ? early.get() : MetadataCache::load(cached ? options.LastDir : std::string());
+    if (!cache.problem().empty())
+        details.m_warnings.push_back(cache.problem());
 
     // First what the cache knows, photo after photo in the order found, on this thread: a run
     // that finds every photo unchanged ends here, having read no photo and started no reader.
