@@ -6,10 +6,12 @@
 
 namespace lumigal {
 
-/// The whole of a file's bytes, read only. On a local disk they are mapped from the file: the
+/// The whole of a file's bytes, read only. On a local disk they may be mapped from the file: the
 /// pages are the system's cached copy, made present in one call, so reading costs no copy and
 /// no fresh memory. On a network or user-space file system, where a mapped file may vanish under
-/// the reader, they are read into memory instead. It moves and never copies.
+/// the reader, they are read into memory instead. A mapped file that anyone cuts short in place
+/// while it is held ends the process (SIGBUS) at the next look past its new end: map only a
+/// file no one else may write to. It moves and never copies.
 class FileBytes {
 public:
     /// How the bytes are brought in.

@@ -46,7 +46,10 @@ std::optional<FileBytes> readCacheFile(const FolderHandle& folder, const std::st
     if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
         || info.st_size > MaxCacheBytes)
         return std::nullopt;
-    return FileBytes::read(file.get(), static_cast<std::size_t>(info.st_size));
+    // Copied, never mapped: anyone may cut the file short in place while a run holds it, and a
+    // mapped page past the new end would end the run. A file cut while it is read reads short,
+    // and is no cache.
+    return FileBytes::read(file.get(), static_cast<std::size_t>(info.st_size), FileBytes::Way::Copy);
 }
 
 } // namespace

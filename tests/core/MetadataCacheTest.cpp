@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace lumigal;
@@ -253,6 +255,39 @@ TEST_F(MetadataCacheTest, OnlyPhotosKeptInAnotherOrderOrFewerRewriteTheCache)
         }
         std::filesystem::remove_all(tree.path("cache"));
     }
+}
+
+// The cache another run rewrites is replaced by a rename, but anyone may cut the file short in
+// place while a run reads what it holds: the run goes on as if it had read it whole, or without it.
+TEST_F(MetadataCacheTest, ACacheCutShortWhileARunHoldsItEndsNoRun)
+{
+    const std::string dir = tree.path("pics");
+    constexpr std::uint32_t Photos = 5000; // some hundred kilobytes: many pages of the file
+    const auto nameOf = [](std::uint32_t i) { return "photo-" + std::to_string(i) + ".jpg"; };
+    {
+        MetadataCache cache = MetadataCache::load(dir);
+        for (std::uint32_t i = 0; i < Photos; ++i)
+            cache.keep(nameOf(i), FileStamp { 10, 1000, i },
+                CachedMetadata { PhotoInfo { { "Title " + std::to_string(i), "" }, std::nullopt, "" }, {} });
+        ASSERT_EQ(cache.save(), "");
+    }
+    const std::string file = cacheFile();
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        MetadataCache cache = MetadataCache::load(dir);
+        const bool cut = ::truncate(file.c_str(), 0) == 0;
+        cache.enterFolder("");
+        std::uint32_t found = 0;
+        for (std::uint32_t i = 0; i < Photos; ++i)
+            if (const std::optional<std::uint32_t> entry = cache.find(nameOf(i), FileStamp { 10, 1000, i }))
+                found += cache.info(*entry).Title == "Title " + std::to_string(i);
+        ::_exit(cut && found == Photos ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
