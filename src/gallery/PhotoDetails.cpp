@@ -138,8 +138,11 @@ std::vector<PhotoReading> readPhotos(
         }
     };
     // Reading is mostly waiting for the disk, so a few threads help even on one core; a run
-    // with little or nothing to read starts none.
-    const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), 8);
+    // with little or nothing to read starts none. Each read holds at most what the metadata
+    // module lets the library parse of one photo (some ten megabytes), so the readers at once
+    // are bounded too: sixteen photos at the module's bounds take 75 MB on eight.
+    constexpr std::size_t MaxReaders = 8;
+    const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), MaxReaders);
     std::vector<std::jthread> workers;
     for (std::size_t t = 1; t < std::min(threads, work.size()); ++t)
         workers.emplace_back(run);

@@ -43,7 +43,9 @@ public:
 
     /// Reads the metadata of photo, which is read only when it is (or a link leads to) a regular
     /// file. Throws MetadataError ("Cannot read the metadata of "<path>": <reason>") when it
-    /// cannot be read, and Error when the library fails. Thread-safe.
+    /// cannot be read or holds more than the module lets the library parse (the reason names
+    /// the bound), and Error when the library fails. Thread-safe: any number of threads may
+    /// read at once.
     MetadataFields read(const std::string& photo) const;
 
     /// The same from file, photo's file opened already: only its descriptor is read, photo only

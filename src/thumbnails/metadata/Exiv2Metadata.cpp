@@ -2,8 +2,10 @@
 // The metadata module: reads the few fields the pages show or sort by with Exiv2.
 
 #include "MetadataModuleAbi.h"
+#include "MetadataScan.h"
 
 #include <exiv2/exiv2.hpp>
+#include <exiv2/webpimage.hpp>
 
 #include <algorithm>
 #include <array>
@@ -82,6 +84,26 @@ void copyMessage(char* message, std::size_t size, const std::string& text)
         std::snprintf(message, size, "%s", text.c_str());
 }
 
+// The fields of the image at path, of the kind scan found.
+std::string readFields(const std::string& path, const lumigal::metadata::MetadataScan& scan)
+{
+    using lumigal::metadata::ImageKind;
+    auto image = Exiv2::ImageFactory::open(path, false);
+    const int expected = scan.Kind == ImageKind::Jpeg ? Exiv2::ImageType::jpeg
+        : scan.Kind == ImageKind::Png                 ? Exiv2::ImageType::png
+                                                      : Exiv2::ImageType::webp;
+    // Only what the scan measured is parsed: a file the library takes for another kind is none
+    // of those the module reads.
+    if (!image.get() || image->imageType() != expected)
+        return {};
+    image->readMetadata();
+    std::string found;
+    addFields<Exiv2::ExifData, Exiv2::ExifKey>(found, image->exifData(), ExifKeys);
+    addFields<Exiv2::XmpData, Exiv2::XmpKey>(found, image->xmpData(), XmpKeys);
+    addFields<Exiv2::IptcData, Exiv2::IptcKey>(found, image->iptcData(), IptcKeys);
+    return found;
+}
+
 std::once_flag startOnce;
 
 } // namespace
@@ -96,35 +118,25 @@ LUMIGAL_METADATA_EXPORT int32_t lumigalMetadataRead(
 {
     *fields = LumigalMetadataFields {};
     try {
+        // What the library would parse is measured first: a block beyond the bounds is never
+        // handed to it.
+        const lumigal::metadata::MetadataScan scan = lumigal::metadata::scanMetadata(request->Descriptor);
+        // A kind of file the module does not read (GIF and BMP hold none of these fields, other
+        // kinds are not the program's, or no image) simply has nothing to read; whether it is
+        // an image at all is for the thumbnails to say.
+        if (scan.Kind == lumigal::metadata::ImageKind::Other)
+            return LumigalMetadataOk;
+        if (!scan.Problem.empty()) {
+            copyMessage(message, messageSize, scan.Problem);
+            return LumigalMetadataUnreadable;
+        }
         std::call_once(startOnce, [] {
             // The library's own warnings would go to stderr; the caller words its own.
             Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
             Exiv2::XmpParser::initialize();
         });
         // The descriptor's own file, as the caller opened and checked it.
-        const std::string path = "/proc/self/fd/" + std::to_string(request->Descriptor);
-        // A kind of file the library does not know (a HEIC without its support, or no image), or one it knows
-        // holds none of these fields (GIF, BMP), simply has nothing to read; only a damaged file
-        // of a kind that carries metadata is worth a word.
-        int type = Exiv2::ImageType::none;
-        try {
-            type = Exiv2::ImageFactory::getType(path);
-        } catch (const Exiv2::AnyError&) {
-            // Too short for the library to tell its kind: not an image it reads either. Whether
-            // it is an image at all is for the thumbnails to say.
-        }
-        if (type == Exiv2::ImageType::none || type == Exiv2::ImageType::gif || type == Exiv2::ImageType::bmp)
-            return LumigalMetadataOk;
-        auto image = Exiv2::ImageFactory::open(path, false);
-        if (!image.get()) {
-            copyMessage(message, messageSize, "its metadata cannot be read");
-            return LumigalMetadataUnreadable;
-        }
-        image->readMetadata();
-        std::string found;
-        addFields<Exiv2::ExifData, Exiv2::ExifKey>(found, image->exifData(), ExifKeys);
-        addFields<Exiv2::XmpData, Exiv2::XmpKey>(found, image->xmpData(), XmpKeys);
-        addFields<Exiv2::IptcData, Exiv2::IptcKey>(found, image->iptcData(), IptcKeys);
+        const std::string found = readFields("/proc/self/fd/" + std::to_string(request->Descriptor), scan);
         if (found.empty())
             return LumigalMetadataOk;
         fields->Bytes = static_cast<char*>(std::malloc(found.size()));

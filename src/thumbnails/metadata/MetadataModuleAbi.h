@@ -22,6 +22,11 @@ enum LumigalMetadataStatus {
     LumigalMetadataFailed = 2 ///< the library itself failed; message says why
 };
 
+/// The module reads JPEG, PNG and WebP files, the kinds the program lists that carry these
+/// fields; any other kind has none. It measures a file's blocks of metadata before the library
+/// parses any: one beyond its bounds (an XMP packet over 1 MiB or of more than 20000 XML
+/// elements and attributes, EXIF or IPTC over 256 KiB...) makes the file Unreadable, the
+/// message naming the bound.
 struct LumigalMetadataRequest {
     const char* Source; ///< the image's path, for messages
     /// The image, opened for reading by the caller, who checked that it is a regular file and
