@@ -59,6 +59,25 @@ std::string subjects(std::size_t count, const std::string& item)
     return list + "</rdf:Bag></dc:subject></rdf:Description>";
 }
 
+// count photos, each with namespaces of its own, one property in each.
+void ownNamespaces(const ScratchDir& tree, int photos, int namespaces)
+{
+    for (int p = 0; p < photos; ++p) {
+        std::string declared;
+        std::string properties;
+        for (int n = 0; n < namespaces; ++n) {
+            const std::string prefix = "n" + std::to_string(p) + "_" + std::to_string(n);
+            declared
+                += " xmlns:" + prefix + "=\"http://example.org/" + std::to_string(p) + "/" + std::to_string(n) + "/\"";
+            properties += "<" + prefix + ":v>x</" + prefix + ":v>";
+        }
+        const std::string description = "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+            + declared + ">" + lumigal::test::dcTitle("T" + std::to_string(p)) + properties + "</rdf:Description>";
+        tree.writeFile(
+            "pics/p" + std::to_string(p) + ".jpg", lumigal::test::jpegWithXmp(lumigal::test::xmpPacket(description)));
+    }
+}
+
 struct HostileCase {
     const char* Name;
     std::function<void(const ScratchDir&)> Write; ///< the photos below tree/pics
@@ -130,6 +149,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileMetadata,
                 tree.writeFile("pics/iptc.jpg", lumigal::test::jpegWithSegments(segments));
             },
             200, 30, "its IPTC metadata is larger than 256 KiB" },
+        // Each photo's namespaces stay registered with the library, which looks through them
+        // all for each prefix: without the restarts the work grows with the square of the photos.
+        HostileCase { "PhotosThatEachDeclareNamespacesOfTheirOwn",
+            [](const ScratchDir& tree) { ownNamespaces(tree, 2000, 20); }, 200, 20, "" },
         // As many readers as a run starts, each with a packet just within the bounds.
         HostileCase { "SixteenPacketsJustWithinTheBounds",
             [](const ScratchDir& tree) {

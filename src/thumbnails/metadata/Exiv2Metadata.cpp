@@ -3,6 +3,7 @@
 
 #include "MetadataModuleAbi.h"
 #include "MetadataScan.h"
+#include "XmpToolkit.h"
 
 #include <exiv2/exiv2.hpp>
 #include <exiv2/webpimage.hpp>
@@ -12,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #define LUMIGAL_METADATA_EXPORT extern "C" __attribute__((visibility("default")))
@@ -104,8 +104,6 @@ std::string readFields(const std::string& path, const lumigal::metadata::Metadat
     return found;
 }
 
-std::once_flag startOnce;
-
 } // namespace
 
 LUMIGAL_METADATA_EXPORT int32_t lumigalMetadataAbiVersion(void)
@@ -130,13 +128,12 @@ LUMIGAL_METADATA_EXPORT int32_t lumigalMetadataRead(
             copyMessage(message, messageSize, scan.Problem);
             return LumigalMetadataUnreadable;
         }
-        std::call_once(startOnce, [] {
-            // The library's own warnings would go to stderr; the caller words its own.
-            Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-            Exiv2::XmpParser::initialize();
-        });
-        // The descriptor's own file, as the caller opened and checked it.
-        const std::string found = readFields("/proc/self/fd/" + std::to_string(request->Descriptor), scan);
+        std::string found;
+        {
+            const lumigal::metadata::XmpUse toolkit(scan.Namespaces);
+            // The descriptor's own file, as the caller opened and checked it.
+            found = readFields("/proc/self/fd/" + std::to_string(request->Descriptor), scan);
+        }
         if (found.empty())
             return LumigalMetadataOk;
         fields->Bytes = static_cast<char*>(std::malloc(found.size()));
