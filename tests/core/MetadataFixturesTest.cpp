@@ -173,6 +173,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadMetadataFiles,
             "IptcCutShort", withSegment("\xFF\xED", bytes("Photoshop 3.0\0008BIM\x04\x04\0\0\0\0\xFF\xFF\x1C\x02")) }),
     [](const testing::TestParamInfo<BadFileCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
+struct RefusedPacketCase {
+    const char* Name;
+    std::string Descriptions; ///< what the packet's rdf:RDF holds
+    PhotoCaption Caption;
+    std::string Declared = {}; ///< namespaces declared on rdf:RDF
+};
+
+class XmpPacketsTheToolkitRefuses : public testing::TestWithParam<RefusedPacketCase> { };
+
+// The toolkit refuses such a packet whole; every field that can be read on its own still is.
+TEST_P(XmpPacketsTheToolkitRefuses, KeepWhatCanBeRead)
+{
+    ScratchDir tree;
+    const std::string photo
+        = tree.writeFile("photo.jpg", test::jpegWithXmp(test::xmpPacket(GetParam().Descriptions, GetParam().Declared)));
+    std::vector<std::string> problems;
+    EXPECT_EQ(photoInfoFromFields(metadataModule().read(photo), problems).Caption, GetParam().Caption);
+    EXPECT_EQ(problems, std::vector<std::string> {});
+}
+
+const std::string Dc = "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+const std::string Lr = "xmlns:lr=\"http://ns.adobe.com/lightroom/1.0/\"";
+// What photo managers write: one property holding both kinds of list.
+const std::string BagAndSeq
+    = "<lr:hierarchicalSubject><rdf:Bag><rdf:li>a|b</rdf:li></rdf:Bag><rdf:Seq><rdf:li>c</rdf:li></rdf:Seq>"
+      "</lr:hierarchicalSubject>";
+const std::string Boats = "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Boats</rdf:li></rdf:Alt>"
+                          "</dc:description>";
+
+INSTANTIATE_TEST_SUITE_P(Cases, XmpPacketsTheToolkitRefuses,
+    testing::Values(RefusedPacketCase { "ABagAndASeqInOneProperty",
+                        "<rdf:Description rdf:about=\"\" " + Dc + " " + Lr + ">" + test::dcTitle("Harbour") + BagAndSeq
+                            + Boats + "</rdf:Description>",
+                        { "Harbour", "Boats" } },
+        RefusedPacketCase { "TheTitleWrittenAsAnAttribute",
+            "<rdf:Description rdf:about=\"\" " + Dc + " " + Lr + " dc:title=\"Quay\">" + BagAndSeq
+                + "</rdf:Description>",
+            { "Quay", "" } },
+        RefusedPacketCase { "TheBrokenPropertyInAnotherDescription",
+            "<rdf:Description rdf:about=\"\" " + Lr + ">" + BagAndSeq
+                + "</rdf:Description><rdf:Description rdf:about=\"\" " + Dc + ">" + test::dcTitle("Harbour")
+                + "</rdf:Description>",
+            { "Harbour", "" } },
+        RefusedPacketCase { "TheNamespacesDeclaredAbove",
+            "<rdf:Description rdf:about=\"\">" + test::dcTitle("Harbour") + BagAndSeq + "</rdf:Description>",
+            { "Harbour", "" }, Dc + " " + Lr },
+        RefusedPacketCase { "TheTitleItselfBroken",
+            "<rdf:Description rdf:about=\"\" " + Dc
+                + "><dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">A</rdf:li>"
+                  "</rdf:Alt><rdf:Seq><rdf:li>B</rdf:li></rdf:Seq></dc:title>"
+                + Boats + "</rdf:Description>",
+            { "", "Boats" } }),
+    [](const testing::TestParamInfo<RefusedPacketCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
 TEST(MetadataModuleTest, ModulesThatCannotBeUsedAreRefusedByName)
 {
     ScratchDir tree;

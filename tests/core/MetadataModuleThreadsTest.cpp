@@ -37,16 +37,16 @@ struct Photo {
 
 const std::string Dc = " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
 
-// Photos of three kinds, one after another: namespaces the library knows; one prefix that each
+// Photos of four kinds, one after another: namespaces the library knows; one prefix that each
 // photo binds to a URI of its own; twenty namespaces of each photo's own, which soon start the
-// toolkit afresh.
+// toolkit afresh; and a packet the toolkit refuses whole, read again in parts.
 std::vector<Photo> writePhotos(const ScratchDir& tree, int count)
 {
     std::vector<Photo> photos;
     for (int i = 0; i < count; ++i) {
         const std::string title = "Photo " + std::to_string(i);
         std::string description;
-        switch (i % 3) {
+        switch (i % 4) {
         case 0:
             description = "<rdf:Description rdf:about=\"\"" + Dc
                 + " xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"3\">" + test::dcTitle(title)
@@ -56,7 +56,7 @@ std::vector<Photo> writePhotos(const ScratchDir& tree, int count)
             description = "<rdf:Description rdf:about=\"\"" + Dc + " xmlns:my=\"http://example.org/photo/"
                 + std::to_string(i) + "/\">" + test::dcTitle(title) + "<my:v>x</my:v></rdf:Description>";
             break;
-        default: {
+        case 2: {
             std::string declared;
             std::string properties;
             for (int n = 0; n < 20; ++n) {
@@ -66,7 +66,13 @@ std::vector<Photo> writePhotos(const ScratchDir& tree, int count)
             }
             description = "<rdf:Description rdf:about=\"\"" + Dc + declared + ">" + test::dcTitle(title) + properties
                 + "</rdf:Description>";
+            break;
         }
+        default:
+            description = "<rdf:Description rdf:about=\"\"" + Dc + " xmlns:lr=\"http://ns.adobe.com/lightroom/1.0/\">"
+                + test::dcTitle(title)
+                + "<lr:hierarchicalSubject><rdf:Bag><rdf:li>a</rdf:li></rdf:Bag><rdf:Seq><rdf:li>b</rdf:li>"
+                  "</rdf:Seq></lr:hierarchicalSubject></rdf:Description>";
         }
         const std::string name = "photo-" + std::to_string(i) + ".jpg";
         photos.push_back(Photo { tree.writeFile(name, test::jpegWithXmp(test::xmpPacket(description))), title });

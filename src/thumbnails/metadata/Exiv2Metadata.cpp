@@ -3,6 +3,7 @@
 
 #include "MetadataModuleAbi.h"
 #include "MetadataScan.h"
+#include "XmpSalvage.h"
 #include "XmpToolkit.h"
 
 #include <exiv2/exiv2.hpp>
@@ -99,6 +100,9 @@ std::string readFields(const std::string& path, const lumigal::metadata::Metadat
     image->readMetadata();
     std::string found;
     addFields<Exiv2::ExifData, Exiv2::ExifKey>(found, image->exifData(), ExifKeys);
+    // The toolkit refuses a packet whole for one property it cannot take.
+    if (image->xmpData().empty() && !image->xmpPacket().empty())
+        lumigal::metadata::salvageXmp(image->xmpPacket(), image->xmpData());
     addFields<Exiv2::XmpData, Exiv2::XmpKey>(found, image->xmpData(), XmpKeys);
     addFields<Exiv2::IptcData, Exiv2::IptcKey>(found, image->iptcData(), IptcKeys);
     return found;
