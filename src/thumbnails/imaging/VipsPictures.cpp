@@ -64,15 +64,18 @@ Image shrink(VipsImage* from, int width, int height)
     if (!vips_image_hasalpha(from)) {
         const double hscale = 1.0 / (double(vips_image_get_width(from)) / width);
         const double vscale = 1.0 / (double(vips_image_get_height(from)) / height);
-        if (!step(
-                picture, vips_resize(from, &out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_CUBIC, nullptr), out))
+        if (!step(picture, withVectorCode([&] {
+                return vips_resize(from, &out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_CUBIC, nullptr);
+            }),
+                out))
             return nullptr;
         if (vips_image_get_width(out) == width && vips_image_get_height(out) == height)
             return picture;
     }
-    if (!step(picture,
-            vips_thumbnail_image(
-                from, &out, width, "height", height, "size", VIPS_SIZE_FORCE, "no_rotate", TRUE, nullptr),
+    if (!step(picture, withVectorCode([&] {
+            return vips_thumbnail_image(
+                from, &out, width, "height", height, "size", VIPS_SIZE_FORCE, "no_rotate", TRUE, nullptr);
+        }),
             out))
         return nullptr;
     return picture;

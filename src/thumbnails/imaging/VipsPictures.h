@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ImagingModuleAbi.h"
+#include "VectorCode.h"
 
 #include <vips/vips.h>
 
@@ -14,8 +15,14 @@
 
 namespace lumigal::imaging {
 
+/// Releases an object of the library; its last reference may free a resampler's code, so
+/// every release of this module goes through here (see vectorCodeLock).
 struct ObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
+    void operator()(void* object) const
+    {
+        const std::lock_guard lock(vectorCodeLock());
+        g_object_unref(object);
+    }
 };
 using Image = std::unique_ptr<VipsImage, ObjectUnref>;
 using Source = std::unique_ptr<VipsSource, ObjectUnref>;

@@ -191,9 +191,20 @@ Image fittedJpeg(VipsSource* source, const HeaderSize& header, const LumigalThum
         return image;
     if (std::lround(width * scale) < 1 || std::lround(height * scale) < 1)
         return nullptr;
-    if (!step(image, vips_resize(image.get(), &out, scale, nullptr), out))
+    if (!step(image, withVectorCode([&] { return vips_resize(image.get(), &out, scale, nullptr); }), out))
         return nullptr;
     return image;
+}
+
+// Sets up the decode of source fitted to output's box, into out. A truncated file is an error
+// rather than a picture with a grey lower part; reading from a source, libvips hands fail_on to
+// some loaders (JPEG's among them) only through the option string.
+int thumbnailOf(VipsSource* source, const LumigalThumbnailOutput& output, VipsImage*& out)
+{
+    return withVectorCode([&] {
+        return vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
+            VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr);
+    });
 }
 
 // The size of output's picture of the image in source, as its own decode gives it, found from
@@ -207,11 +218,7 @@ std::optional<std::pair<int, int>> pictureSize(
     Image picture;
     if (header.Jpeg)
         picture = fittedJpeg(source, header, output);
-    if (!picture
-        && !step(picture,
-            vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
-                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
-            out))
+    if (!picture && !step(picture, thumbnailOf(source, output, out), out))
         return std::nullopt;
     const int width = vips_image_get_width(picture.get());
     const int height = vips_image_get_height(picture.get());
@@ -221,9 +228,7 @@ std::optional<std::pair<int, int>> pictureSize(
 }
 
 // Decodes the image of source fitted to output's box, upright and in sRGB; nothing when it
-// cannot be decoded. Shrink-on-load and EXIF rotation happen here; a truncated file is an
-// error rather than a picture with a grey lower part. Reading from a source, libvips hands
-// fail_on to some loaders (JPEG's among them) only through the option string.
+// cannot be decoded. Shrink-on-load and EXIF rotation happen here.
 Image decode(VipsSource* source, const HeaderSize& header, const LumigalThumbnailOutput& output)
 {
     VipsImage* out = nullptr;
@@ -236,11 +241,7 @@ Image decode(VipsSource* source, const HeaderSize& header, const LumigalThumbnai
         if (!inMemory || !step(image, vips_autorot(inMemory.get(), &out, nullptr), out))
             return nullptr;
     }
-    if (!image
-        && !step(image,
-            vips_thumbnail_source(source, &out, edge(output.MaxWidth), "height", edge(output.MaxHeight), "size",
-                VIPS_SIZE_DOWN, "fail_on", VIPS_FAIL_ON_TRUNCATED, "option_string", "fail_on=truncated", nullptr),
-            out))
+    if (!image && !step(image, thumbnailOf(source, output, out), out))
         return nullptr;
     toSrgbByProfile(image);
     const VipsInterpretation kind = vips_image_guess_interpretation(image.get());
