@@ -2,6 +2,7 @@
 #include "app/GalleryRun.h"
 
 #include "common/PathRules.h"
+#include "common/WorkerThreads.h"
 #include "dialogs/QtText.h"
 
 #include <chrono>
@@ -51,7 +52,11 @@ GalleryRun::~GalleryRun()
 
 void GalleryRun::start()
 {
-    m_thread = std::thread([this] { work(); });
+    m_thread = startThread([this] { work(); });
+    // Without a thread to be had, the run goes on here: the window waits for it as for a run
+    // that ends at once, and it cannot be cancelled meanwhile.
+    if (!m_thread.joinable())
+        work();
 }
 
 void GalleryRun::cancel()

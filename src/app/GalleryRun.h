@@ -29,7 +29,8 @@ public:
     GalleryRun(const GalleryRun&) = delete;
     GalleryRun& operator=(const GalleryRun&) = delete;
 
-    /// Starts the thread; once only.
+    /// Starts the thread; once only. When none can be started, runs on the caller's thread
+    /// and returns once finished() was emitted.
     void start();
     /// Asks the run to stop at its next safe point (see GalleryCallbacks::Cancelled); from any
     /// thread, at any time, also after the end.

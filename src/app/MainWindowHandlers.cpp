@@ -182,7 +182,7 @@ void MainWindow::startAndWait(GalleryRun& run, RunProgress& progress)
     // Started only now: a run that ends at once must not end before its end is listened to.
     run.start();
     // A short run looks as it always did: no box, and clicks made meanwhile wait for its end.
-    if (m_progressDelayMs > 0) {
+    if (m_progressDelayMs > 0 && !ended) {
         QTimer::singleShot(m_progressDelayMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }

@@ -6,6 +6,7 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
+#include "common/WorkerThreads.h"
 #include "gallery/FoundFormats.h"
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageCells.h"
@@ -29,7 +30,6 @@
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -249,7 +249,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     const std::uint64_t pageCount = galleryPageCount(total, options);
     std::unique_ptr<PageWriter> second;
     std::optional<PageCells> secondCells;
-    if (pageCount >= 2 && !callbacks.Cancelled && !isSite(options) && std::thread::hardware_concurrency() > 1) {
+    if (pageCount >= 2 && !callbacks.Cancelled && !isSite(options) && usableCores() > 1) {
         second = makePageWriter(options, total);
         secondCells.emplace(options, search, details, pictures);
     }

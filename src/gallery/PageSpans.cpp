@@ -2,10 +2,10 @@
 #include "gallery/PageSpans.h"
 
 #include "common/SignalCleanup.h"
+#include "common/WorkerThreads.h"
 
 #include <atomic>
 #include <exception>
-#include <system_error>
 #include <thread>
 
 namespace lumigal {
@@ -147,21 +147,18 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         {} };
     std::thread helper;
     if (split) {
-        try {
-            // A signal's cleanup then runs on this thread, never beside it.
-            const CleanupSignalsBlocked blocked;
-            helper = std::thread([&] {
-                try {
-                    writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
-                } catch (const StopWriting&) {
-                } catch (...) {
-                    secondError = std::current_exception();
-                    secondFailed.store(true);
-                }
-            });
-        } catch (const std::system_error&) {
-            // No thread to be had: one writer writes every page.
-        }
+        // A signal's cleanup then runs on this thread, never beside it. Without a thread to be
+        // had, one writer writes every page.
+        const CleanupSignalsBlocked blocked;
+        helper = startThread([&] {
+            try {
+                writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
+            } catch (const StopWriting&) {
+            } catch (...) {
+                secondError = std::current_exception();
+                secondFailed.store(true);
+            }
+        });
     }
     if (!helper.joinable()) {
         writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);

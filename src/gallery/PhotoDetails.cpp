@@ -4,6 +4,7 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
+#include "common/WorkerThreads.h"
 #include "gallery/CaptionFiles.h"
 #include "gallery/MetadataCache.h"
 #include "gallery/PhotoMetadata.h"
@@ -18,7 +19,6 @@
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 namespace lumigal {
@@ -144,8 +144,13 @@ std::vector<PhotoReading> readPhotos(
     constexpr std::size_t MaxReaders = 8;
     const std::size_t threads = std::min<std::size_t>(std::max(2u, std::thread::hardware_concurrency()), MaxReaders);
     std::vector<std::jthread> workers;
-    for (std::size_t t = 1; t < std::min(threads, work.size()); ++t)
-        workers.emplace_back(run);
+    workers.reserve(threads);
+    for (std::size_t t = 1; t < std::min(threads, work.size()); ++t) {
+        std::jthread worker = startThread<std::jthread>(run);
+        if (!worker.joinable())
+            break; // no thread to be had: those started and this one read every photo
+        workers.push_back(std::move(worker));
+    }
     run();
     workers.clear();
     if (failure)
@@ -183,11 +188,8 @@ std::future<MetadataCache> PhotoDetails::loadCacheEarly(const GalleryOptions& op
 {
     if (!wanted(options) || !paths::isAbsolute(options.LastDir))
         return {};
-    try {
-        return std::async(std::launch::async, [dir = options.LastDir] { return MetadataCache::load(dir); });
-    } catch (const std::system_error&) {
-        return {}; // no thread to be had: read() loads it itself
-    }
+    // Without a thread to be had, read() loads it itself.
+    return startAsync([dir = options.LastDir] { return MetadataCache::load(dir); });
 }
 
 PhotoDetails PhotoDetails::read(

@@ -3,6 +3,7 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
+#include "common/WorkerThreads.h"
 #include "search/DirectoryListing.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 #include <cerrno>
 #include <exception>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/stat.h>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -320,11 +319,12 @@ WalkResult sharedWalk(
         }
     };
     std::vector<std::thread> helpers;
-    try {
-        for (unsigned t = 1; t < threads && t < parts.size(); ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No thread to spare: this one walks the rest alone.
+    helpers.reserve(std::min<std::size_t>(threads, parts.size()));
+    for (unsigned t = 1; t < threads && t < parts.size(); ++t) {
+        std::thread helper = startThread(work);
+        if (!helper.joinable())
+            break; // no thread to spare: those started and this one walk the rest
+        helpers.push_back(std::move(helper));
     }
     work();
     for (std::thread& helper : helpers)
@@ -338,21 +338,12 @@ WalkResult sharedWalk(
     return result;
 }
 
-unsigned availableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
-}
-
 } // namespace
 
 WalkResult walkDirectory(const std::string& startDir, const WalkRequest& request, const std::string& displayRoot)
 {
     // Two threads keep two cores busy; a third finds the file system's own locks in its way.
-    const unsigned threads = request.Threads != 0 ? request.Threads : std::min(availableCores(), 2u);
+    const unsigned threads = request.Threads != 0 ? request.Threads : std::min(usableCores(), 2u);
     if (request.Recursive && threads > 1)
         return sharedWalk(startDir, request, displayRoot, threads);
     return SerialWalk(request, displayRoot).run(startDir);

@@ -6,6 +6,7 @@
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
 #include "common/SignalCleanup.h"
+#include "common/WorkerThreads.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
@@ -175,8 +176,7 @@ private:
         // libvips works single-threaded in each of them (the imaging module), but a pipeline
         // hands its pixels between its decoding and its encoding thread and waits in between:
         // one more than the cores fills those gaps.
-        const std::size_t wanted
-            = m_hooks.Workers > 0 ? m_hooks.Workers : std::max(1u, std::thread::hardware_concurrency()) + 1;
+        const std::size_t wanted = m_hooks.Workers > 0 ? m_hooks.Workers : std::size_t { usableCores() } + 1;
         const std::size_t threads = std::min(wanted, m_jobs.size());
         std::vector<std::thread> workers;
         workers.reserve(threads);
@@ -184,34 +184,48 @@ private:
             // A signal's cleanup runs on this thread, which only waits, never on a worker while
             // this thread goes on.
             const CleanupSignalsBlocked blocked;
-            for (std::size_t t = 0; t < threads; ++t)
-                workers.emplace_back([&] { worker(work, create); });
+            for (std::size_t t = 0; t < threads; ++t) {
+                std::thread thread = startThread([&] { worker(work, create, [] {}); });
+                if (!thread.joinable())
+                    break; // the system has no more threads to give: those started do every job
+                workers.push_back(std::move(thread));
+            }
         }
 
         std::size_t reported = done;
-        while (true) {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [&] { return m_done != reported || m_finished == threads; });
-            const std::size_t now = m_done;
-            const bool finished = m_finished == threads;
-            lock.unlock();
+        // Reports what was done since the last report and asks whether to stop, on this thread.
+        const auto follow = [&](std::size_t now, bool finished) {
             if (create && now != reported && m_hooks.Progress)
                 m_hooks.Progress(now, m_jobs.size());
             reported = now;
-            if (finished)
-                break;
-            if (!m_cancelled && m_hooks.Cancelled && m_hooks.Cancelled()) {
+            if (!finished && !m_cancelled && m_hooks.Cancelled && m_hooks.Cancelled()) {
                 m_cancelled = true;
                 m_stop = true;
             }
+        };
+        if (workers.empty()) {
+            // Not even one: this thread does every job itself, following each as it ends.
+            worker(work, create, [&] { follow(m_done, m_next >= m_jobs.size()); });
+        } else {
+            while (true) {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [&] { return m_done != reported || m_finished == workers.size(); });
+                const std::size_t now = m_done;
+                const bool finished = m_finished == workers.size();
+                lock.unlock();
+                follow(now, finished);
+                if (finished)
+                    break;
+            }
+            for (std::thread& thread : workers)
+                thread.join();
         }
-        for (std::thread& thread : workers)
-            thread.join();
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
 
-    template <typename Work> void worker(const Work& work, bool create)
+    // Does jobs until none is left or the pass stops, calling jobEnded after each one.
+    template <typename Work, typename JobEnded> void worker(const Work& work, bool create, const JobEnded& jobEnded)
     {
         Folders folders;
         folders.reserve(m_targets.size());
@@ -236,9 +250,12 @@ private:
                 }
                 m_stop = true;
             }
-            const std::lock_guard lock(m_mutex);
-            ++m_done;
-            m_changed.notify_one();
+            {
+                const std::lock_guard lock(m_mutex);
+                ++m_done;
+                m_changed.notify_one();
+            }
+            jobEnded();
         }
         endThumbnailThread();
         const std::lock_guard lock(m_mutex);

@@ -5,6 +5,7 @@
 #include "app/DirectoryListBox.h"
 #include "app/MainWindow.h"
 #include "app/SpinEdit.h"
+#include "common/WorkerThreads.h"
 #include "gallery/CreateGallery.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace lumigal;
 using namespace lumigal::app;
@@ -64,6 +66,23 @@ private slots:
         QCOMPARE(control<QLabel>(form, "Label2")->geometry().right() + 1, 84);
         QCOMPARE(form.history().entries()[0], dir.toStdString());
         QVERIFY(form.history().entries()[1].empty());
+    }
+
+    void createFileWithoutAThreadToBeHadRunsOnTheWindowsThread()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"), { "a.jpg", "b.gif", "c.png" });
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        threads::setStartHook([] { return false; });
+        const auto allow = qScopeGuard([] { threads::setStartHook(nullptr); });
+
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+
+        QVERIFY2(desktop.boxes().isEmpty(), desktop.boxes().isEmpty() ? "" : qPrintable(desktop.boxes()[0].Text));
+        QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("images.html"))));
+        QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("3"));
     }
 
     void viewFileOpensTheLastRunsFirstPage()
