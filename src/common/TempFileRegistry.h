@@ -4,8 +4,10 @@
 #include <string_view>
 
 /// A process-wide record of the temporary files being written, so that a signal handler can
-/// remove them. Registering copies the path into a fixed slot (no allocation in the handler);
-/// a path that does not fit, or a registry that is full, is simply not recorded.
+/// remove them. Registering copies the path into a slot (no allocation in the handler); the
+/// registry grows with the files being written at once, so that every thread writing one is
+/// covered. A path that does not fit (or a file beyond thousands at once) is simply not
+/// recorded.
 ///
 /// A file is recorded before it is created and marked created after, so that a handler on one
 /// thread can wait for a creation under way on another and then remove its file; once the

@@ -51,4 +51,35 @@ TEST(TempFileRegistry, CleanupWaitsForAFileBeingCreatedOnAnotherThreadAndRefuses
     EXPECT_EQ(dir.list(), std::vector<std::string> {});
 }
 
+// As many files at once as the first slots hold, one more, and one for each of many workers.
+class TempFileRegistryCountTest : public testing::TestWithParam<int> { };
+
+TEST_P(TempFileRegistryCountTest, CleanupRemovesEveryFileBeingWrittenAtOnce)
+{
+    ScratchDir dir;
+    const int files = GetParam();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int k = 0; k < files; ++k) {
+            const std::string path = dir.path(".temp-" + std::to_string(k));
+            const int slot = tempfiles::add(path);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd < 0)
+                _exit(3);
+            ::close(fd);
+            tempfiles::created(slot);
+        }
+        tempfiles::unlinkAll();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.list().size(), 0u) << "files left: " << dir.list().size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TempFileRegistryCountTest, testing::Values(64, 65, 300),
+    [](const testing::TestParamInfo<int>& paramInfo) { return std::to_string(paramInfo.param) + "Files"; });
+
 } // namespace
