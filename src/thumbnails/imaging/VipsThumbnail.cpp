@@ -56,6 +56,10 @@ bool startVips()
         vips_concurrency_set(1);
         vips_cache_set_max(0);
         vips_cache_set_max_files(0);
+        // Loaders the library marks as not hardened for outside input (SVG, PDF, FITS, JPEG
+        // 2000, ImageMagick's...) never run: a "photo.jpg" of a few hundred bytes of SVG would
+        // otherwise render for minutes. None of them reads a format the program lists.
+        vips_block_untrusted_set(TRUE);
         vipsStarted = true;
         // libvips keeps idle threads of its own; they are ended and joined at exit rather than
         // cut off. The sanitizers' leak check also cannot walk the thread-local storage of live
