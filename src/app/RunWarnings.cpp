@@ -31,6 +31,10 @@ std::optional<RunWarnings> runWarnings(const GalleryResult& result, bool site)
     for (const UnreadableFormat& format : result.UnreadableFormats)
         parts << QString::fromUtf8(unreadableFormatText(format, site));
     std::vector<std::string> unreadable = result.Unreadable;
+    for (const OversizedImage& image : result.TooLarge)
+        unreadable.push_back(image.Source + " (" + std::to_string(image.Size.Width) + "x"
+            + std::to_string(image.Size.Height) + " pixels, more than the limit of " + std::to_string(image.Limit)
+            + " of [Thumbnails] MaxPixels)");
     // Never read on purpose: a link out of the image folder could publish a file that its
     // owner may not read.
     for (const std::string& image : result.LinkedOutside)

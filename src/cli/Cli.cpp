@@ -10,6 +10,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
+#include "gallery/GalleryThumbnails.h"
 #include "gallery/SiteFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -75,6 +76,10 @@ int writeGallery(
         for (const std::string& image : result.Unreadable)
             err << ProgramName << ": warning: cannot read the image \"" << shownText(image) << "\"; " << shownInstead
                 << '\n';
+    if (!quiet)
+        for (const OversizedImage& image : result.TooLarge)
+            err << ProgramName << ": warning: " << shownText(oversizedImageText(image)) << ", so it was not read; "
+                << shownInstead << '\n';
     if (!quiet)
         for (const std::string& image : result.LinkedOutside)
             err << ProgramName << ": warning: the image \"" << shownText(image)

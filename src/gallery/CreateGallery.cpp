@@ -240,7 +240,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         // made, large and originals hold their folders' locks until here, when the last page is in place.
         return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
             linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
-            std::move(made.UnreadableFormats), std::move(warnings) };
+            std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge) };
     }
 
     // A large gallery's later pages are written on the second core. A run that can be cancelled
@@ -273,7 +273,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(made.Unreadable),
         linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
-        std::move(made.UnreadableFormats), std::move(warnings) };
+        std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge) };
 }
 
 } // namespace
@@ -318,7 +318,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {}, {} };
     stopIfCancelled(callbacks);
 
     // The run never changes the current directory (it may run on a thread of its own): every

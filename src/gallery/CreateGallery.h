@@ -4,6 +4,7 @@
 #include "gallery/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
+#include "thumbnails/ThumbnailBatch.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,9 @@ struct GalleryResult {
     /// With captions from the photos: the problems of their caption files and metadata, each
     /// naming its photo, which then shows the next caption there is.
     std::vector<std::string> CaptionWarnings;
+    /// With thumbnails: the images of more pixels than the "[Thumbnails]" key "MaxPixels"
+    /// allows, so got none (they are never decoded) and show as themselves.
+    std::vector<OversizedImage> TooLarge;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.

@@ -164,10 +164,18 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
         for (std::size_t job = 0; job < result.Sizes.size(); ++job)
             made[t].Sizes[imageOfJob[job]] = result.Sizes[job];
         made[t].Unreadable = std::move(result.Unreadable);
+        made[t].TooLarge = std::move(result.TooLarge);
         made[t].LinkedOutside = std::move(result.LinkedOutside);
         made[t].UnreadableFormats = unreadableFormats;
     }
     return made;
+}
+
+std::string oversizedImageText(const OversizedImage& image)
+{
+    return "the image \"" + image.Source + "\" has " + std::to_string(image.Size.Width) + "x"
+        + std::to_string(image.Size.Height) + " pixels, more than the limit of " + std::to_string(image.Limit)
+        + " ([Thumbnails] MaxPixels)";
 }
 
 ThumbnailSpec runThumbnailSpec(const GalleryOptions& options)

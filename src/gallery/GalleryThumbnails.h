@@ -5,6 +5,7 @@
 #include "gallery/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
+#include "thumbnails/ThumbnailBatch.h"
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct RunThumbnails {
     std::vector<std::optional<ThumbnailSize>> Sizes;
     /// The images that cannot be read, in the order found.
     std::vector<std::string> Unreadable;
+    /// The images not decoded for their size (the "[Thumbnails]" key "MaxPixels"), in the order found.
+    std::vector<OversizedImage> TooLarge;
     /// The images not decoded since they link outside the image folder, in the order found.
     std::vector<std::string> LinkedOutside;
     /// The formats of which images were found that the imaging library cannot read, in the
@@ -37,6 +40,11 @@ struct RunThumbnails {
     /// thumbnails are written; none when the folder is the pages' own (locked already).
     std::unique_ptr<RunLock> Lock;
 };
+
+/// What a run says of an image too large for its thumbnails: "the image "<path>" has
+/// 12000x9000 pixels, more than the limit of 100000000 ([Thumbnails] MaxPixels)", the path as
+/// it is.
+std::string oversizedImageText(const OversizedImage& image);
 
 /// Whether the imaging library reads a format; asked once per format added later (not
 /// ImageFormat::Established) of which images were found.

@@ -135,6 +135,8 @@ std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
     case LumigalImagingUnreadable:
         throw ThumbnailError(
             "Cannot read the image \"" + source + "\"" + (*message ? std::string(": ") + message : ""));
+    case LumigalImagingTooLarge:
+        throw ImageTooLargeError(source, images[0].Width, images[0].Height, maxPixels);
     default:
         throw Error(message);
     }

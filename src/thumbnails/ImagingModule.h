@@ -48,9 +48,9 @@ public:
     /// Decodes source and encodes its thumbnail as spec and jpeg say: converted to sRGB by its
     /// embedded colour profile, without any metadata. Thread-safe. Source is read only when it
     /// is (or a link leads to) a regular file; an image of more than spec.MaxPixels pixels is
-    /// refused from its header. Throws ThumbnailError when source cannot be decoded, its
-    /// message saying why where that is known ("Cannot read the image "<path>": <reason>"),
-    /// and Error when the library fails.
+    /// refused from its header (ImageTooLargeError). Throws ThumbnailError when source cannot
+    /// be decoded, its message saying why where that is known ("Cannot read the image
+    /// "<path>": <reason>"), and Error when the library fails.
     EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;
 
     /// The same for several pictures of source from one decode, at the size of the largest;

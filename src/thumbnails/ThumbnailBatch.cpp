@@ -120,6 +120,7 @@ public:
         : m_jobs(jobs)
         , m_hooks(hooks)
         , m_decode(jobs.size(), false)
+        , m_oversized(jobs.size())
     {
         m_targets.reserve(targets.size());
         for (const ThumbnailTarget& target : targets)
@@ -365,6 +366,9 @@ private:
                 makeThumbnails(job.Source, *image, outputs, written);
             else
                 makeThumbnails(job.Source, outputs, written);
+        } catch (const ImageTooLargeError& error) {
+            m_oversized[i]
+                = OversizedImage { job.Source, ThumbnailSize { error.width(), error.height() }, error.limit() };
         } catch (const ThumbnailError&) {
             // Its cell shows the image itself; the caller names it at the end.
         }
@@ -391,6 +395,8 @@ private:
             present[path] = target.Made[i] || target.Present[i];
             if (target.Plans[i] == Plan::LinkedOutside) {
                 result.LinkedOutside.push_back(m_jobs[i].Source);
+            } else if (!target.Sizes[i] && m_oversized[i]) {
+                result.TooLarge.push_back(*m_oversized[i]);
             } else if (!target.Sizes[i]) {
                 result.Unreadable.push_back(m_jobs[i].Source);
             } else if (target.Made[i]) {
@@ -420,6 +426,7 @@ private:
     const ThumbnailBatchHooks& m_hooks;
     std::vector<TargetState> m_targets;
     std::vector<char> m_decode; ///< some picture of the job is stale; each slot written by one thread
+    std::vector<std::optional<OversizedImage>> m_oversized; ///< each slot written by one thread
 
     std::atomic<std::size_t> m_next = 0;
     std::atomic<std::size_t> m_decoded = 0;

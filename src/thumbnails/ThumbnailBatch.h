@@ -50,11 +50,22 @@ struct ThumbnailBatchHooks {
     std::size_t Workers = 0;
 };
 
+/// An image that got no picture for its size: more pixels than its pictures' limit
+/// (ThumbnailSpec::MaxPixels), found from its header before any pixel was decoded.
+struct OversizedImage {
+    std::string Source;
+    ThumbnailSize Size; ///< the image's own
+    std::int64_t Limit = 0;
+    bool operator==(const OversizedImage&) const = default;
+};
+
 struct ThumbnailBatchResult {
     /// Parallel to the jobs: the thumbnail's size, or nothing when its image cannot be read.
     std::vector<std::optional<ThumbnailSize>> Sizes;
-    /// The images that cannot be read, in the order of the jobs.
+    /// The images that cannot be read, in the order of the jobs (not those of TooLarge).
     std::vector<std::string> Unreadable;
+    /// The images not decoded for their size, in the order of the jobs.
+    std::vector<OversizedImage> TooLarge;
     /// The images not decoded since they link outside the image folder, in the order of the jobs.
     std::vector<std::string> LinkedOutside;
     std::size_t Made = 0; ///< thumbnails written (the others were up to date or unreadable)

@@ -20,6 +20,16 @@ constexpr std::size_t MaxKeptExtension = 16;
 
 } // namespace
 
+ImageTooLargeError::ImageTooLargeError(
+    const std::string& source, std::int32_t width, std::int32_t height, std::int64_t limit)
+    : ThumbnailError("The image \"" + source + "\" has " + std::to_string(width) + "x" + std::to_string(height)
+        + " pixels, which exceeds the limit of " + std::to_string(limit) + " pixels ([Thumbnails] MaxPixels)")
+    , m_width(width)
+    , m_height(height)
+    , m_limit(limit)
+{
+}
+
 std::string ThumbnailSpec::key() const
 {
     const auto edge = [](std::int32_t pixels) { return pixels > 0 ? std::to_string(pixels) : std::string("-"); };

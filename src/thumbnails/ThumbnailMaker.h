@@ -22,6 +22,21 @@ public:
     using Error::Error;
 };
 
+/// An image has more pixels than the limit of its thumbnails (ThumbnailSpec::MaxPixels), found
+/// from its header: it was not decoded. The message names the size, the limit and its key.
+class ImageTooLargeError : public ThumbnailError {
+public:
+    ImageTooLargeError(const std::string& source, std::int32_t width, std::int32_t height, std::int64_t limit);
+    std::int32_t width() const { return m_width; }
+    std::int32_t height() const { return m_height; }
+    std::int64_t limit() const { return m_limit; }
+
+private:
+    std::int32_t m_width;
+    std::int32_t m_height;
+    std::int64_t m_limit;
+};
+
 /// The box a thumbnail fits into and how it is encoded.
 struct ThumbnailSpec {
     std::int32_t MaxWidth = 200; ///< 0: the width is free

@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(control<QLabel>(form, "Label2")->text(), QStringLiteral("3"));
     }
 
+    void anImageOverThePixelLimitIsNamedWithTheLimitAndItsKey()
+    {
+        test::FakeDesktop desktop;
+        test::WindowScratch scratch;
+        const QString dir = scratch.makeDir(QStringLiteral("pics"));
+        // A GIF whose frame claims 2000x1000 pixels.
+        test::writeFile(QDir(dir).filePath(QStringLiteral("big.gif")),
+            QByteArray("GIF89a\xd0\x07\xe8\x03\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\xd0\x07\xe8\x03\x00"
+                       "\x02\x02\x44\x01\x00;",
+                35));
+        MainWindow form(scratch.settings());
+        control<DirectoryListBox>(form, "DirectoryListBox1")->setDirectory(dir);
+        form.setGalleryMaker([](const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search) {
+            GalleryOptions withThumbnails = options;
+            withThumbnails.Thumbnails.Create = true;
+            withThumbnails.Thumbnails.MaxPixels = 1000000;
+            return createGallery(withThumbnails, callbacks, search);
+        });
+
+        QTest::mouseClick(control<QPushButton>(form, "b_datei_erstellen"), Qt::LeftButton);
+
+        QCOMPARE(desktop.boxes().size(), 1);
+        QCOMPARE(desktop.boxes()[0].Text,
+            QStringLiteral("These images could not be read, so their pages show them without a thumbnail:\n\n")
+                + QDir(dir).filePath(QStringLiteral("big.gif"))
+                + QStringLiteral(" (2000x1000 pixels, more than the limit of 1000000 of [Thumbnails] MaxPixels)"));
+    }
+
     void viewFileOpensTheLastRunsFirstPage()
     {
         test::FakeDesktop desktop;

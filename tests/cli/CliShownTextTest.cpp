@@ -106,6 +106,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliShownNamesTest,
             { "--thumbnails", "$D/pub" }, 0, "Count: 1\nimages.html\n",
             "lumigal-cli: warning: the image \"$D/pub/l\\x1b]0;owned\\x07\\x0d\\xc2\\x9b.jpg\" links outside the image "
             "directory, so it was not read; its cell shows the image without a thumbnail\n" },
+        PrintedCase { "AnImageOverThePixelLimit",
+            [](const lumigal::test::ScratchDir& dir) {
+                // A GIF whose frame claims 2000x1000 pixels.
+                dir.writeFile("big/t\x1b]0;owned\x07.gif",
+                    std::string("GIF89a\xd0\x07\xe8\x03\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00"
+                                "\xd0\x07\xe8\x03\x00\x02\x02\x44\x01\x00;",
+                        35));
+            },
+            { "--thumbnails", "--set", "Thumbnails.MaxPixels=1000000", "$D/big" }, 0, "Count: 1\nimages.html\n",
+            "lumigal-cli: warning: the image \"$D/big/t\\x1b]0;owned\\x07.gif\" has 2000x1000 pixels, more than the "
+            "limit of 1000000 ([Thumbnails] MaxPixels), so it was not read; its cell shows the image without a "
+            "thumbnail\n" },
         PrintedCase { "ADirectoryThatCannotBeEntered", {}, { "$D/gone\x07\x9B" }, 2, "",
             "lumigal-cli: Cannot enter the directory \"$D/gone\\x07\\x9b\": No such file or directory\n" },
         PrintedCase { "AnImageInTheWayOfAPage",

@@ -53,11 +53,13 @@ TEST_P(ImagingLimitTest, AnImageOverTheLimitIsRefusedWithTheLimitNamed)
     try {
         ImagingModule::shared().makeThumbnail(path, ThumbnailSpec {}, true);
         FAIL() << "made a thumbnail of " << path;
-    } catch (const ThumbnailError& error) {
+    } catch (const ImageTooLargeError& error) {
         EXPECT_EQ(std::string(error.what()),
-            "Cannot read the image \"" + path + "\": it has " + std::to_string(bomb.Width) + "x"
-                + std::to_string(bomb.Height)
+            "The image \"" + path + "\" has " + std::to_string(bomb.Width) + "x" + std::to_string(bomb.Height)
                 + " pixels, which exceeds the limit of 100000000 pixels ([Thumbnails] MaxPixels)");
+        EXPECT_EQ(error.width(), bomb.Width);
+        EXPECT_EQ(error.height(), bomb.Height);
+        EXPECT_EQ(error.limit(), 100000000);
     }
 }
 
@@ -95,7 +97,10 @@ TEST(ImagingLimitBoundTest, ARunTakesTheLimitFromItsSettings)
     options.LastDir = tree.path("pics");
     options.Thumbnails.Create = true;
     options.Thumbnails.MaxPixels = 1000000;
-    EXPECT_EQ(createGallery(options).Unreadable, std::vector<std::string> { tree.path("pics/b.png") });
+    const GalleryResult result = createGallery(options);
+    EXPECT_EQ(result.Unreadable, std::vector<std::string> {});
+    const OversizedImage b { tree.path("pics/b.png"), ThumbnailSize { 1252, 800 }, 1000000 };
+    EXPECT_EQ(result.TooLarge, std::vector<OversizedImage> { b });
 }
 
 // A run over all the bombs at once, one a core, in a process of its own whose peak resident

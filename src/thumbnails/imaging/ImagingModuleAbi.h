@@ -13,13 +13,16 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_IMAGING_ABI_VERSION 4
+#define LUMIGAL_IMAGING_ABI_VERSION 5
 
 /// The results of lumigalImagingMakeThumbnail.
 enum LumigalImagingStatus {
     LumigalImagingOk = 0, ///< image holds the encoded thumbnail
     LumigalImagingUnreadable = 1, ///< the source cannot be decoded; message may say why
-    LumigalImagingFailed = 2 ///< the library itself failed; message says why
+    LumigalImagingFailed = 2, ///< the library itself failed; message says why
+    /// The image has more pixels than MaxPixels, found from its header; the Width and Height
+    /// of the first image say how many.
+    LumigalImagingTooLarge = 3
 };
 
 struct LumigalThumbnailRequest {
@@ -31,8 +34,8 @@ struct LumigalThumbnailRequest {
     int32_t MaxHeight; ///< 0: the height is free
     int32_t Quality; ///< JPEG quality, 1 to 100
     int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
-    /// An image of more pixels (width times height of the frame decoded) is unreadable, found
-    /// from its header before any pixel is decoded; 0: no limit.
+    /// An image of more pixels (width times height of the frame decoded) is refused
+    /// (LumigalImagingTooLarge), found from its header before any pixel is decoded; 0: no limit.
     int64_t MaxPixels;
 };
 

@@ -291,10 +291,10 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
             return unreadable();
         if (request->MaxPixels > 0 && int64_t(size->Width) * size->Height > request->MaxPixels) {
             copyMessage("it has " + std::to_string(size->Width) + "x" + std::to_string(size->Height)
-                    + " pixels, which exceeds the limit of " + std::to_string(request->MaxPixels)
-                    + " pixels ([Thumbnails] MaxPixels)",
+                    + " pixels, which exceeds the limit of " + std::to_string(request->MaxPixels) + " pixels",
                 message, messageSize);
-            return LumigalImagingUnreadable;
+            images[0] = LumigalThumbnailImage { nullptr, 0, size->Width, size->Height };
+            return LumigalImagingTooLarge;
         }
 
         const std::span<const LumigalThumbnailOutput> wanted(outputs, static_cast<std::size_t>(count));
