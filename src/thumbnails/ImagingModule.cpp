@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/ImagingModule.h"
 
+#include "common/CancelledError.h"
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
 #include "thumbnails/ModuleFile.h"
@@ -102,14 +103,14 @@ EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const T
 }
 
 std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
-    const std::string& source, const std::vector<PictureRequest>& pictures) const
+    const std::string& source, const std::vector<PictureRequest>& pictures, const std::atomic<bool>* stop) const
 {
     // The image may have been swapped for a FIFO or a device since the search found it.
-    return makeThumbnails(source, RegularFile(source), pictures);
+    return makeThumbnails(source, RegularFile(source), pictures, stop);
 }
 
-std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
-    const std::string& source, const RegularFile& file, const std::vector<PictureRequest>& pictures) const
+std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(const std::string& source, const RegularFile& file,
+    const std::vector<PictureRequest>& pictures, const std::atomic<bool>* stop) const
 {
     if (pictures.empty())
         throw Error("No picture of the image \"" + source + "\" was asked for.");
@@ -124,7 +125,12 @@ std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
             maxPixels = spec.MaxPixels;
         outputs.push_back(LumigalThumbnailOutput { spec.MaxWidth, spec.MaxHeight, spec.Quality, picture.Jpeg ? 1 : 0 });
     }
-    const LumigalThumbnailRequest request { source.c_str(), file.descriptor(), 0, 0, 0, 0, maxPixels };
+    LumigalThumbnailRequest request { source.c_str(), file.descriptor(), 0, 0, 0, 0, maxPixels, nullptr, nullptr };
+    if (stop) {
+        request.Stopped
+            = [](void* flag) -> std::int32_t { return static_cast<const std::atomic<bool>*>(flag)->load(); };
+        request.StopContext = const_cast<std::atomic<bool>*>(stop);
+    }
     std::vector<LumigalThumbnailImage> images(pictures.size());
     char message[512] = {};
     ++decodes;
@@ -137,6 +143,8 @@ std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
             "Cannot read the image \"" + source + "\"" + (*message ? std::string(": ") + message : ""));
     case LumigalImagingTooLarge:
         throw ImageTooLargeError(source, images[0].Width, images[0].Height, maxPixels);
+    case LumigalImagingStopped:
+        throw CancelledError();
     default:
         throw Error(message);
     }

@@ -5,6 +5,7 @@
 #include "thumbnails/ThumbnailMaker.h"
 #include "thumbnails/imaging/ImagingModuleAbi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,15 +56,16 @@ public:
 
     /// The same for several pictures of source from one decode, at the size of the largest;
     /// the others are shrunk from it. The result is parallel to pictures (not empty). The
-    /// strictest MaxPixels of them applies.
-    std::vector<EncodedThumbnail> makeThumbnails(
-        const std::string& source, const std::vector<PictureRequest>& pictures) const;
+    /// strictest MaxPixels of them applies. Once stop (when given) is set, from any thread, the
+    /// decode ends at its next read of the file and CancelledError is thrown.
+    std::vector<EncodedThumbnail> makeThumbnails(const std::string& source, const std::vector<PictureRequest>& pictures,
+        const std::atomic<bool>* stop = nullptr) const;
 
     /// The same from image, the file of source opened already: only its descriptor is read,
     /// source only names it in messages. An image that is not open is unreadable for the reason
     /// it gives.
-    std::vector<EncodedThumbnail> makeThumbnails(
-        const std::string& source, const RegularFile& image, const std::vector<PictureRequest>& pictures) const;
+    std::vector<EncodedThumbnail> makeThumbnails(const std::string& source, const RegularFile& image,
+        const std::vector<PictureRequest>& pictures, const std::atomic<bool>* stop = nullptr) const;
 
     /// How many images this process has decoded (or tried to) for thumbnails, from any thread.
     static std::uint64_t decodeCount();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +25,9 @@
 namespace lumigal {
 
 namespace {
+
+// How often a batch looks for a cancel while its workers make pictures.
+constexpr std::chrono::milliseconds CancelLook { 100 };
 
 bool notOlder(const struct stat& file, const struct stat& source)
 {
@@ -210,7 +214,13 @@ private:
         } else {
             while (true) {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_done != reported || m_finished == workers.size(); });
+                // While pictures are made, a cancel is looked for now and then too: it ends the
+                // decodes under way (m_stop), one of which may take seconds.
+                const auto changed = [&] { return m_done != reported || m_finished == workers.size(); };
+                if (create && m_hooks.Cancelled)
+                    m_changed.wait_for(lock, CancelLook, changed);
+                else
+                    m_changed.wait(lock, changed);
                 const std::size_t now = m_done;
                 const bool finished = m_finished == workers.size();
                 lock.unlock();
@@ -363,14 +373,16 @@ private:
         };
         try {
             if (image)
-                makeThumbnails(job.Source, *image, outputs, written);
+                makeThumbnails(job.Source, *image, outputs, written, &m_stop);
             else
-                makeThumbnails(job.Source, outputs, written);
+                makeThumbnails(job.Source, outputs, written, &m_stop);
         } catch (const ImageTooLargeError& error) {
             m_oversized[i]
                 = OversizedImage { job.Source, ThumbnailSize { error.width(), error.height() }, error.limit() };
         } catch (const ThumbnailError&) {
             // Its cell shows the image itself; the caller names it at the end.
+        } catch (const CancelledError&) {
+            // Stopped midway by the cancel or the failure that ends the batch.
         }
     }
 

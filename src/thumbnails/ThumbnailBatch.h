@@ -40,9 +40,10 @@ struct ThumbnailBatchHooks {
     /// what is decoded is the file looked at, whatever its name leads to meanwhile. Else each
     /// image is opened by its path.
     const FolderHandle* Images = nullptr;
-    /// Asked on the thread that called the batch, after each thumbnail: true stops it. No new
-    /// thumbnail is begun, those finished stay and go into the index, and CancelledError is
-    /// thrown once every thread has ended.
+    /// Asked on the thread that called the batch, after each thumbnail and every tenth of a
+    /// second while one is made: true stops it. No new thumbnail is begun, the decodes under
+    /// way end early, those finished stay and go into the index, and CancelledError is thrown
+    /// once every thread has ended.
     std::function<bool()> Cancelled;
     /// How many images are made at once, each on a thread of its own with its own decode, so
     /// that at most this many decoded images are held at once; 0: one more than the cores. The

@@ -112,15 +112,16 @@ void writePictures(const std::vector<EncodedThumbnail>& made, const std::vector<
 } // namespace
 
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop)
 {
-    writePictures(ImagingModule::shared().makeThumbnails(source, pictureRequests(outputs)), outputs, written);
+    writePictures(ImagingModule::shared().makeThumbnails(source, pictureRequests(outputs), stop), outputs, written);
 }
 
 void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop)
 {
-    writePictures(ImagingModule::shared().makeThumbnails(source, image, pictureRequests(outputs)), outputs, written);
+    writePictures(
+        ImagingModule::shared().makeThumbnails(source, image, pictureRequests(outputs), stop), outputs, written);
 }
 
 bool imagingLibraryReads(const std::string& suffix)

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "common/ImageEncoding.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -99,14 +100,17 @@ struct ThumbnailOutput {
 /// largest; each other is shrunk from that decode, never enlarged. The files are written in
 /// order, each as makeThumbnail's folder form writes one, and written(k, size) is called once
 /// outputs[k] is in place. Throws as makeThumbnail does; a file that cannot be written stops
-/// the rest, those written before stay.
+/// the rest, those written before stay. Once stop (when given) is set, from any thread, the
+/// decode ends early and CancelledError is thrown, with nothing written.
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written);
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
+    const std::atomic<bool>* stop = nullptr);
 
 /// The same from image, the file of source opened already, which alone is read (source only
 /// names it in messages).
 void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written);
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
+    const std::atomic<bool>* stop = nullptr);
 
 /// True when the imaging library has a decoder for the files whose names end in suffix
 /// (".heic"); a format whose plugin is not installed has none. Throws Error when the imaging

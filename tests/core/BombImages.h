@@ -89,6 +89,39 @@ inline void writeJpegBomb(const std::string& path, int width, int height)
     bombs::writeBytes(path, bytes);
 }
 
+namespace bombs {
+
+// A zlib stream of length zero bytes.
+inline std::string zlibZeros(std::uint64_t length)
+{
+    constexpr std::size_t Piece = 1 << 24;
+    const std::string piece = deflatedZeros(Piece);
+    std::string data = "\x78\x01";
+    for (std::uint64_t i = 0; i < length / Piece; ++i)
+        data += piece;
+    data += deflatedZeros(length % Piece);
+    data += std::string("\x01\x00\x00\xFF\xFF", 5); // the last block, empty
+    // Adler-32 of zeros: the first sum stays 1, the second counts the bytes.
+    putBigEndian(data, static_cast<std::uint32_t>(((length % 65521) << 16) | 1), 4);
+    return data;
+}
+
+} // namespace bombs
+
+/// A complete, valid black 8-bit grey PNG of width x height, not interlaced, so decoded strip
+/// by strip as it is read: each of its pixels costs time, none stays in memory.
+inline void writeLongPng(const std::string& path, int width, int height)
+{
+    std::string header;
+    bombs::putBigEndian(header, static_cast<std::uint32_t>(width), 4);
+    bombs::putBigEndian(header, static_cast<std::uint32_t>(height), 4);
+    header += std::string("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, deflate, no filter, not interlaced
+    const std::uint64_t rawLength = static_cast<std::uint64_t>(height) * (1 + static_cast<std::uint64_t>(width));
+    bombs::writeBytes(path,
+        "\x89PNG\r\n\x1A\n" + bombs::pngChunk("IHDR", header) + bombs::pngChunk("IDAT", bombs::zlibZeros(rawLength))
+            + bombs::pngChunk("IEND", ""));
+}
+
 /// A complete, valid black 16-bit RGB interlaced PNG of width x height: an interlaced image is
 /// decoded whole into memory, six bytes a pixel, from a file about a thousandth of that.
 inline void writePngBomb(const std::string& path, int width, int height)
@@ -106,15 +139,7 @@ inline void writePngBomb(const std::string& path, int width, int height)
         if (columns > 0 && rows > 0)
             rawLength += rows * (1 + columns * BytesPerPixel);
     }
-    constexpr std::size_t Piece = 1 << 24;
-    const std::string piece = bombs::deflatedZeros(Piece);
-    std::string data = "\x78\x01";
-    for (std::uint64_t i = 0; i < rawLength / Piece; ++i)
-        data += piece;
-    data += bombs::deflatedZeros(rawLength % Piece);
-    data += std::string("\x01\x00\x00\xFF\xFF", 5); // the last block, empty
-    // Adler-32 of zeros: the first sum stays 1, the second counts the bytes.
-    bombs::putBigEndian(data, static_cast<std::uint32_t>(((rawLength % 65521) << 16) | 1), 4);
+    const std::string data = bombs::zlibZeros(rawLength);
 
     std::string header;
     bombs::putBigEndian(header, static_cast<std::uint32_t>(width), 4);

@@ -4,8 +4,9 @@
 //
 // With FAKE_PICTURES it is a whole imaging module without an imaging library, so that the
 // threads of a batch can be watched by the thread sanitizer alone: a "photo" is a text file
-// "WIDTH HEIGHT", and each picture of it is a text naming its size and encoding; any other file
-// is unreadable.
+// "WIDTH HEIGHT", and each picture of it is a text naming its size and encoding; a photo
+// "WIDTH HEIGHT slow" is decoded until the caller says stop, ten seconds at most; any other
+// file is unreadable.
 #include "thumbnails/imaging/ImagingModuleAbi.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
@@ -50,6 +51,12 @@ FAKE_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbnailRequest* 
         std::snprintf(message, messageSize, "not a fake photo");
         return LumigalImagingUnreadable;
     }
+    if (std::strstr(text, "slow"))
+        for (int waited = 0; waited < 10000; ++waited) {
+            if (request->Stopped && request->Stopped(request->StopContext))
+                return LumigalImagingStopped;
+            ::usleep(1000);
+        }
     for (int32_t k = 0; k < count; ++k) {
         LumigalThumbnailImage& image = images[k];
         fit(width, height, outputs[k], image.Width, image.Height);

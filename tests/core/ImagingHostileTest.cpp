@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Small files that would keep the imaging library busy for minutes end within seconds: a run
-// refuses the loaders not made for outside input. Each is measured in a process of its own,
-// under a limit of processor time it would exceed otherwise.
+// refuses the loaders not made for outside input, and a cancel ends a decode under way. Each is
+// measured in a process of its own, under a limit of processor time it would exceed otherwise.
 #include "BombImages.h"
 #include "ScratchDir.h"
 
@@ -46,8 +46,12 @@ struct HostileCase {
     friend void PrintTo(const HostileCase& row, std::ostream* out) { *out << row.Name; }
 };
 
+// Twenty billion pixels decoded strip by strip take the better part of a minute on a fast
+// machine; the cancel comes once the decode has begun.
 const HostileCase HostileCases[] = {
     { "AnSvgNamedJpgIsNeverRendered", "photo.jpg", writeSlowSvg, 0, 0, {}, false },
+    { "ACancelEndsALongDecode", "long.png", test::writeLongPng, 200000, 100000,
+        { "--no-pixel-limit", "--cancel-once-decoding" }, true },
 };
 
 class ImagingHostileTest : public testing::TestWithParam<HostileCase> { };

@@ -103,9 +103,11 @@ TEST_F(ThumbnailBatchTest, ACancelledBatchKeepsWhatItMadeForTheNextOne)
         jobs.push_back(ThumbnailJob { dir.path("pics/" + name), name });
     }
     ThumbnailBatchHooks hooks;
-    std::size_t progressed = 0;
-    hooks.Progress = [&](std::size_t, std::size_t) { ++progressed; };
-    hooks.Cancelled = [&] { return progressed > 0; };
+    std::size_t done = 0;
+    hooks.Progress = [&](std::size_t now, std::size_t) { done = now; };
+    // Once two images are done, one of which at least has its thumbnail (one cannot be read);
+    // those under way then end unfinished.
+    hooks.Cancelled = [&] { return done >= 2; };
     EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks), CancelledError);
 
     const ThumbnailIndex index = ThumbnailIndex::load(FolderHandle::open(dir.path("thumbs"), false));

@@ -22,7 +22,8 @@ enum LumigalImagingStatus {
     LumigalImagingFailed = 2, ///< the library itself failed; message says why
     /// The image has more pixels than MaxPixels, found from its header; the Width and Height
     /// of the first image say how many.
-    LumigalImagingTooLarge = 3
+    LumigalImagingTooLarge = 3,
+    LumigalImagingStopped = 4 ///< Stopped said so before the pictures were made
 };
 
 struct LumigalThumbnailRequest {
@@ -37,6 +38,10 @@ struct LumigalThumbnailRequest {
     /// An image of more pixels (width times height of the frame decoded) is refused
     /// (LumigalImagingTooLarge), found from its header before any pixel is decoded; 0: no limit.
     int64_t MaxPixels;
+    /// Asked with StopContext before each read of the image, from any thread, and once the
+    /// pictures are made: nonzero ends the call (LumigalImagingStopped). Null: never stopped.
+    int32_t (*Stopped)(void* context);
+    void* StopContext;
 };
 
 struct LumigalThumbnailImage {

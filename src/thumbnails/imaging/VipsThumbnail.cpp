@@ -3,6 +3,7 @@
 // thumbnail module writes the file, so temporary files stay under the program's own care.
 #include "ImagingModuleAbi.h"
 #include "VipsPictures.h"
+#include "VipsStop.h"
 
 #include <vips/vips.h>
 
@@ -281,7 +282,17 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
             copyMessage("Cannot start the image library: " + startError, message, messageSize);
             return LumigalImagingFailed;
         }
-        const Source source(vips_source_new_from_descriptor(request->Descriptor));
+        const StopCheck stop { request->Stopped, request->StopContext };
+        // A failure after a stop is the stop's doing.
+        const auto failed = [&]() -> int32_t {
+            if (!stop.stopped())
+                return unreadable();
+            vips_error_clear();
+            return LumigalImagingStopped;
+        };
+        if (stop.stopped())
+            return LumigalImagingStopped;
+        const Source source(stoppableSource(request->Descriptor, stop));
         if (!source)
             return unreadable();
         // Decoders keep a whole progressive JPEG, interlaced PNG or GIF frame in memory, so a
@@ -309,7 +320,7 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
                 continue;
             const auto picture = pictureSize(source.get(), *size, wanted[k]);
             if (!picture)
-                return unreadable();
+                return failed();
             sizes[k] = *picture;
             if (!holding
                 && int64_t(picture->first) * picture->second > int64_t(sizes[largest].first) * sizes[largest].second)
@@ -317,21 +328,22 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
         }
         Image decoded = decode(source.get(), *size, wanted[largest]);
         if (!decoded)
-            return unreadable();
+            return failed();
         // The other pictures are shrunk from the pixels in memory; without this each would
         // decode the file again, and a stream cannot be read twice.
         if (count > 1) {
             Image inMemory = copyToMemory(decoded);
             if (!inMemory)
-                return unreadable(); // pixels are decoded only now, so a damaged file shows up here
+                return failed(); // pixels are decoded only now, so a damaged file shows up here
             decoded = std::move(inMemory);
         }
         if (holding)
             sizes[largest] = { vips_image_get_width(decoded.get()), vips_image_get_height(decoded.get()) };
         made.resize(wanted.size());
-        if (!makePictures(decoded, largest, sizes, wanted, made)) {
+        // A decoder may take a read that failed for the end of the file.
+        if (!makePictures(decoded, largest, sizes, wanted, made) || stop.stopped()) {
             drop();
-            return unreadable();
+            return failed();
         }
         std::copy(made.begin(), made.end(), images);
         return LumigalImagingOk;
