@@ -6,7 +6,8 @@
 #   tools/dev.sh test    install what is missing, build everything, run every test
 #   tools/dev.sh build   install what is missing, build (tests too unless LUMIGAL_BUILD_TESTS=OFF)
 # Environment: BUILD_DIR (default build), CMAKE_BUILD_TYPE (default RelWithDebInfo),
-#              LUMIGAL_SANITIZE=ON, LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF (build only).
+#              LUMIGAL_SANITIZE=ON (or thread: the thread sanitizer, the tests of threads only),
+#              LUMIGAL_WERROR=ON, LUMIGAL_BUILD_TESTS=OFF (build only).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
