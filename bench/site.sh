@@ -16,6 +16,9 @@
 #
 #   bench/site.sh                  48, then 200 images; Release build in build-release/
 #   IMAGES=48 bench/site.sh        one count only
+#   AGAINST=other/bin/lumigal-cli bench/site.sh
+#                                  also times another build's site (of another branch, say) in
+#                                  the same run, and prints this one's time against it
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -53,19 +56,29 @@ for images in $counts; do
     vips_out="$work/vips-$images"
     mkdir -p "$vips_out"
 
+    other_site="$work/other-site-$images"
+    against=()
+    if [ -n "${AGAINST:-}" ]; then
+        against=(-n "other lumigal-cli --site ($images)" "$AGAINST --settings $settings --quiet --site $other_site $pics")
+    fi
+
     echo "uptime: $(uptime)"
     hyperfine --warmup 1 --runs "$runs" --export-json "$work/site-$images.json" \
         --export-markdown "$work/site-$images.md" \
-        --prepare "rm -rf $site $vips_out/*" \
+        --prepare "rm -rf $site $other_site $vips_out/*" \
         -n "lumigal-cli --site ($images)" "$cli --settings $settings --quiet --site $site $pics" \
         -n "vipsthumbnail 1600 -P2 ($images)" \
-        "cd $pics && ls *.jpg | xargs -P2 -n8 vipsthumbnail --size 1600x1600 -o $vips_out/%s.jpg"
+        "cd $pics && ls *.jpg | xargs -P2 -n8 vipsthumbnail --size 1600x1600 -o $vips_out/%s.jpg" \
+        "${against[@]}"
     cat "$work/site-$images.md"
     python3 - "$work/site-$images.json" <<'PY'
 import json, sys
-site, vips = (r["mean"] for r in json.load(open(sys.argv[1]))["results"])
-print(f"site / vipsthumbnail: {site / vips:.2f}x (goal: at most 1.0x)")
+means = [r["mean"] for r in json.load(open(sys.argv[1]))["results"]]
+print(f"site / vipsthumbnail: {means[0] / means[1]:.2f}x (goal: at most 1.0x)")
+if len(means) > 2:
+    print(f"site / the other build's site: {means[0] / means[2]:.2f}x")
 PY
+    rm -rf "$other_site"
 
     # Both sites are made once before they are timed (hyperfine's --prepare above removed the
     # whole site before each run of either command). A run takes milliseconds: many runs.
