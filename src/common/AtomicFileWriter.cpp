@@ -5,6 +5,7 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/TempFileRegistry.h"
+#include "common/TemporaryNames.h"
 
 #include <atomic>
 #include <cerrno>
@@ -69,7 +70,7 @@ void refuseUnlessReplaceable(int dirFd, const std::string& target, const std::st
             "Cannot " + (action.empty() ? std::string("replace") : action) + " \"" + target + "\": " + refusal);
 }
 
-// Six characters for a temporary name, different for each call in and across processes.
+// The characters of a temporary name's suffix, different for each call in and across processes.
 std::string randomSuffix()
 {
     static std::atomic<std::uint64_t> counter { 0 };
@@ -80,7 +81,7 @@ std::string randomSuffix()
     x *= 0xFF51AFD7ED558CCDULL;
     x ^= x >> 33;
     static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string suffix(6, 'A');
+    std::string suffix(temporaryNames::SuffixLength, 'A');
     for (char& c : suffix) {
         c = Digits[x % 62];
         x /= 62;
@@ -191,7 +192,7 @@ void AtomicFileWriter::createTemporary(const std::string& dir, mode_t mode)
     // created with the final mode (less the umask), so it is never more open than the result.
     std::string base(paths::fileName(m_destination));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string hidden = "." + base + "." + randomSuffix();
+        const std::string hidden = temporaryNames::of(base, randomSuffix());
         std::string path = dir.empty() ? hidden : paths::joinPath(dir, hidden);
         // Recorded before it exists, so that no signal can come between its creation and its
         // record; a random name that already exists is someone else's only by a rare chance.

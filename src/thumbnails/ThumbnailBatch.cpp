@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -103,6 +104,7 @@ struct TargetState {
         , Plans(jobs, Plan::Make)
         , Present(jobs, false)
         , Made(jobs, false)
+        , Noted(jobs, false)
     {
     }
 
@@ -110,11 +112,14 @@ struct TargetState {
     const ThumbnailSpec Spec;
     const std::string SpecKey;
     ThumbnailIndex Index; ///< only read while the threads run
+    /// While pictures are made: lists each in the index file as it is written.
+    std::unique_ptr<ThumbnailJournal> Journal;
     // Each slot written by one thread.
     std::vector<std::optional<ThumbnailSize>> Sizes;
     std::vector<Plan> Plans;
     std::vector<char> Present; ///< a picture made here lay at its place before the run
     std::vector<char> Made;
+    std::vector<char> Noted; ///< the journal listed the picture before writing it
 };
 
 class Batch {
@@ -141,8 +146,14 @@ public:
         const auto settled = static_cast<std::size_t>(std::count(m_decode.begin(), m_decode.end(), char { false }));
         if (settled > 0 && m_hooks.Progress)
             m_hooks.Progress(settled, m_jobs.size());
+        // What a batch killed while writing left is not the next one's to trip over.
+        for (TargetState& target : m_targets)
+            target.Index.removeLeftovers(target.Folder);
         std::exception_ptr failure;
         if (settled < m_jobs.size()) {
+            for (TargetState& target : m_targets)
+                if (std::find(target.Plans.begin(), target.Plans.end(), Plan::Make) != target.Plans.end())
+                    target.Journal = std::make_unique<ThumbnailJournal>(target.Folder, target.Index);
             try {
                 runPass([this](Folders& folders, std::size_t i) { make(folders, i); }, true, settled);
             } catch (...) {
@@ -370,12 +381,19 @@ private:
             TargetState& target = m_targets[targetOf[k]];
             target.Sizes[i] = size;
             target.Made[i] = true;
+            target.Journal->noteMade(job.RelativePath, ThumbnailIndex::Entry { target.SpecKey, size });
+        };
+        const auto placing = [&](std::size_t k) {
+            // Listed before it can appear, so that whenever the batch ends it is the next one's.
+            TargetState& target = m_targets[targetOf[k]];
+            target.Journal->noteMaking(job.RelativePath);
+            target.Noted[i] = true;
         };
         try {
             if (image)
-                makeThumbnails(job.Source, *image, outputs, written, &m_stop);
+                makeThumbnails(job.Source, *image, outputs, written, &m_stop, placing);
             else
-                makeThumbnails(job.Source, outputs, written, &m_stop);
+                makeThumbnails(job.Source, outputs, written, &m_stop, placing);
         } catch (const ImageTooLargeError& error) {
             m_oversized[i]
                 = OversizedImage { job.Source, ThumbnailSize { error.width(), error.height() }, error.limit() };
@@ -398,6 +416,8 @@ private:
 
     ThumbnailBatchResult finish(TargetState& target)
     {
+        // The index file is written whole below; what the journal added to it is folded in.
+        target.Journal.reset();
         ThumbnailBatchResult result;
         // Which of this run's pictures are there now.
         std::unordered_map<std::string_view, bool> present;
@@ -418,8 +438,14 @@ private:
         }
         // An entry lives exactly as long as its picture file: one whose file is gone goes, so
         // the index never outgrows the folder. One whose image is gone or left out of this run
-        // (another choice of extensions or subfolders) stays while its file does: the file is
-        // still this program's to replace, should the image come back or be chosen again.
+        // (another choice of extensions or subfolders) stays while its file does, unless the
+        // batch removes those: the file is still this program's to replace, should the image
+        // come back or be chosen again.
+        if (m_hooks.RemoveOthers)
+            target.Index.removeOthers(target.Folder, [&](const std::string& path) {
+                const auto job = present.find(path);
+                return job != present.end() && job->second;
+            });
         target.Index.keepOnly([&](const std::string& path) {
             if (const auto job = present.find(path); job != present.end())
                 return job->second;
@@ -428,7 +454,9 @@ private:
             return ::fstatat(target.Folder.fd(), path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0
                 && S_ISREG(file.st_mode);
         });
-        if (target.Index.changed())
+        // A record the journal added is folded in, even one of a picture that was not written.
+        if (target.Index.changed()
+            || std::find(target.Noted.begin(), target.Noted.end(), char { true }) != target.Noted.end())
             target.Index.save(target.Folder);
         result.Sizes = std::move(target.Sizes);
         return result;

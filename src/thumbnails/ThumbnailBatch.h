@@ -49,6 +49,12 @@ struct ThumbnailBatchHooks {
     /// that at most this many decoded images are held at once; 0: one more than the cores. The
     /// files are the same for any count.
     std::size_t Workers = 0;
+    /// True: a picture the index lists that is no job's (its image is gone or left out of this
+    /// batch), or whose image links outside the image folder, is removed with its entry once the
+    /// batch ends, and so are the folders that leaves empty (a site publishes only its photos'
+    /// pictures). False: such a picture stays while its file does, still the program's to
+    /// replace should its image come back.
+    bool RemoveOthers = false;
 };
 
 /// An image that got no picture for its size: more pixels than its pictures' limit
@@ -81,7 +87,10 @@ struct ThumbnailBatchResult {
 /// regular file, and a link or non-folder on the way, fail the batch with nothing written. Any
 /// other failure (a thumbnail that cannot be written) stops the batch and is thrown once every
 /// thread has ended; thumbnails finished before stay and go into the index, none is left
-/// half-written. The index keeps only the thumbnails still there.
+/// half-written. The index keeps only the thumbnails still there. Each picture is listed in the
+/// index file before it is written (ThumbnailJournal), so that a batch that ends at any moment,
+/// even killed, never leaves a file the next batch finds in its way; the temporary files such a
+/// batch leaves are removed by the next one.
 ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
 

@@ -5,11 +5,15 @@
 #include "common/Error.h"
 #include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
+#include "common/PathRules.h"
+#include "common/TemporaryNames.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <map>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -18,11 +22,16 @@ namespace lumigal {
 
 namespace {
 
-// One line per thumbnail: spec key, width, height and relative path, separated by tabs. The
-// path comes last so that it may hold tabs itself; a path with a line break is not recorded.
-// A thumbnail made here whose details are lost is written with an unsound key and size, so
-// that it stays known as made here and is made again when needed.
+// One record per thumbnail: settings key, width, height and relative path, separated by tabs. The
+// path comes last so that it may hold tabs itself. The current format begins with a line of
+// its own and ends each record with a NUL, which no name holds; the earlier one ended each with
+// a line break, so a name holding one could not be listed. A thumbnail made here whose
+// details are lost is written with an unsound key and size, so that it stays known as made
+// here and is made again when needed.
+constexpr std::string_view Header = "lumigal thumbnails 2\n";
 constexpr char Tab = '\t';
+constexpr char CurrentEnd = '\0';
+constexpr char EarlierEnd = '\n';
 constexpr std::string_view UnknownFields = "?\t0\t0\t";
 
 bool readNumber(std::string_view text, std::int32_t low, std::int32_t high, std::int32_t& value)
@@ -92,8 +101,7 @@ std::string readIndexFile(const FolderHandle& folder)
 
 bool ThumbnailIndex::isSoundPath(std::string_view path)
 {
-    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos
-        || path.find('\n') != std::string_view::npos)
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos)
         return false;
     for (std::size_t start = 0; start <= path.size();) {
         const std::size_t end = std::min(path.find('/', start), path.size());
@@ -120,11 +128,22 @@ ThumbnailIndex ThumbnailIndex::load(const FolderHandle& folder)
 {
     ThumbnailIndex index;
     const std::string bytes = readIndexFile(folder);
-    const std::string_view text(bytes);
+    std::string_view text(bytes);
+    index.m_fileIsCurrent = text.starts_with(Header);
+    const char end = index.m_fileIsCurrent ? CurrentEnd : EarlierEnd;
+    if (index.m_fileIsCurrent)
+        text.remove_prefix(Header.size());
+    // A file as save writes it has its records in order, each path once; any other (records
+    // added by a journal, a record cut short) is written again.
+    std::string_view previous;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+        const std::size_t stop = text.find(end, start);
+        if (stop == std::string_view::npos && index.m_fileIsCurrent) {
+            index.m_changed = true; // the end of a record that was never written whole
+            break;
+        }
+        const std::string_view line = text.substr(start, std::min(stop, text.size()) - start);
+        start = stop == std::string_view::npos ? text.size() : stop + 1;
         const std::size_t a = line.find(Tab);
         const std::size_t b = a == std::string_view::npos ? a : line.find(Tab, a + 1);
         const std::size_t c = b == std::string_view::npos ? b : line.find(Tab, b + 1);
@@ -133,6 +152,8 @@ ThumbnailIndex ThumbnailIndex::load(const FolderHandle& folder)
             index.m_changed = true;
             continue;
         }
+        index.m_changed = index.m_changed || path <= previous;
+        previous = path;
         Entry entry { std::string(line.substr(0, a)), {} };
         const bool sound = isSoundSpecKey(entry.SpecKey)
             && readNumber(line.substr(a + 1, b - a - 1), 1, MaxEdge, entry.Size.Width)
@@ -173,6 +194,21 @@ std::size_t ThumbnailIndex::keepOnly(const std::function<bool(const std::string&
     return dropped;
 }
 
+std::string ThumbnailIndex::record(const std::string& relativePath, const Entry* entry)
+{
+    std::string text;
+    if (entry)
+        text.append(entry->SpecKey)
+            .append(1, Tab)
+            .append(std::to_string(entry->Size.Width))
+            .append(1, Tab)
+            .append(std::to_string(entry->Size.Height))
+            .append(1, Tab);
+    else
+        text.append(UnknownFields);
+    return text.append(relativePath).append(1, CurrentEnd);
+}
+
 void ThumbnailIndex::save(const FolderHandle& folder) const
 {
     // Sorted, so that an unchanged folder keeps an unchanged index.
@@ -182,16 +218,108 @@ void ThumbnailIndex::save(const FolderHandle& folder) const
         sorted.push_back(&item);
     std::ranges::sort(sorted, [](const auto* x, const auto* y) { return x->first < y->first; });
 
-    std::string text;
-    for (const auto* item : sorted) {
-        if (const std::optional<Entry>& entry = item->second)
-            text += entry->SpecKey + Tab + std::to_string(entry->Size.Width) + Tab + std::to_string(entry->Size.Height)
-                + Tab;
-        else
-            text += UnknownFields;
-        text += item->first + '\n';
-    }
+    std::string text(Header);
+    for (const auto* item : sorted)
+        text += record(item->first, item->second ? &*item->second : nullptr);
     AtomicFileWriter::writeFile(folder, std::string(FileName), text, AtomicFileRules {});
+}
+
+std::size_t ThumbnailIndex::removeOthers(
+    const FolderHandle& folder, const std::function<bool(const std::string& relativePath)>& keep)
+{
+    std::vector<std::string> gone;
+    for (const auto& item : m_entries)
+        if (!keep(item.first))
+            gone.push_back(item.first);
+    if (gone.empty())
+        return 0;
+    // In order, so that the files of one folder follow each other and it is opened once.
+    std::ranges::sort(gone);
+    std::set<std::string> emptied;
+    std::string openDir;
+    FolderHandle open;
+    for (const std::string& path : gone) {
+        m_entries.erase(path);
+        const std::string dir(paths::parentDir(path));
+        if (!open || dir != openDir) {
+            openDir = dir;
+            try {
+                open = folder.findSubfolder(dir);
+            } catch (const IoError&) {
+                open = {}; // a link or a file on the way: nothing there is ours
+            }
+        }
+        const std::string name(paths::fileName(path));
+        struct stat info { };
+        if (!open || ::fstatat(open.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || ::unlinkat(open.fd(), name.c_str(), 0) != 0)
+            continue;
+        for (std::string up = dir; !up.empty(); up = std::string(paths::parentDir(up)))
+            emptied.insert(up);
+    }
+    m_changed = true;
+    // A folder sorts before everything below it, so backwards each comes after its content.
+    for (auto dir = emptied.rbegin(); dir != emptied.rend(); ++dir) {
+        try {
+            const FolderHandle above = folder.findSubfolder(paths::parentDir(*dir));
+            if (above)
+                ::unlinkat(above.fd(), std::string(paths::fileName(*dir)).c_str(), AT_REMOVEDIR); // only when empty
+        } catch (const IoError&) {
+        }
+    }
+    return gone.size();
+}
+
+void ThumbnailIndex::removeLeftovers(const FolderHandle& folder) const
+{
+    std::map<std::string_view, std::vector<std::string_view>> byFolder;
+    byFolder[{}].push_back(FileName);
+    for (const auto& item : m_entries) {
+        const std::string_view path(item.first);
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string_view::npos)
+            byFolder[{}].push_back(path);
+        else
+            byFolder[path.substr(0, slash)].push_back(path.substr(slash + 1));
+    }
+    for (auto& [dir, names] : byFolder) {
+        try {
+            temporaryNames::removeLeftovers(folder.findSubfolder(dir), std::move(names));
+        } catch (const IoError&) {
+            // A link or a file on the way: nothing there is ours.
+        }
+    }
+}
+
+ThumbnailJournal::ThumbnailJournal(const FolderHandle& folder, const ThumbnailIndex& index)
+    : m_folder(folder)
+    , m_index(index)
+{
+}
+
+void ThumbnailJournal::append(const std::string& record)
+{
+    {
+        const std::lock_guard lock(m_opening);
+        if (!m_file) {
+            // Records follow only a file of the current format.
+            if (!m_index.fileIsCurrent())
+                m_index.save(m_folder);
+            m_file = std::make_unique<AppendJournal>(
+                m_folder, std::string(ThumbnailIndex::FileName), "write the thumbnail index");
+        }
+    }
+    m_file->append(record);
+}
+
+void ThumbnailJournal::noteMaking(const std::string& relativePath)
+{
+    append(ThumbnailIndex::record(relativePath, nullptr));
+}
+
+void ThumbnailJournal::noteMade(const std::string& relativePath, const ThumbnailIndex::Entry& entry)
+{
+    append(ThumbnailIndex::record(relativePath, &entry));
 }
 
 } // namespace lumigal

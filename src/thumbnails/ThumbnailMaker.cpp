@@ -99,9 +99,12 @@ std::vector<PictureRequest> pictureRequests(const std::vector<ThumbnailOutput>& 
 }
 
 void writePictures(const std::vector<EncodedThumbnail>& made, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written)
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
+    const std::function<void(std::size_t k)>& placing)
 {
     for (std::size_t k = 0; k < outputs.size(); ++k) {
+        if (placing)
+            placing(k);
         AtomicFileWriter::writeFile(
             *outputs[k].Folder, outputs[k].Name, made[k].Bytes, AtomicFileRules { .Exchange = true });
         if (written)
@@ -112,16 +115,19 @@ void writePictures(const std::vector<EncodedThumbnail>& made, const std::vector<
 } // namespace
 
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop)
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop,
+    const std::function<void(std::size_t k)>& placing)
 {
-    writePictures(ImagingModule::shared().makeThumbnails(source, pictureRequests(outputs), stop), outputs, written);
+    writePictures(
+        ImagingModule::shared().makeThumbnails(source, pictureRequests(outputs), stop), outputs, written, placing);
 }
 
 void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
-    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop)
+    const std::function<void(std::size_t k, const ThumbnailSize& size)>& written, const std::atomic<bool>* stop,
+    const std::function<void(std::size_t k)>& placing)
 {
-    writePictures(
-        ImagingModule::shared().makeThumbnails(source, image, pictureRequests(outputs), stop), outputs, written);
+    writePictures(ImagingModule::shared().makeThumbnails(source, image, pictureRequests(outputs), stop), outputs,
+        written, placing);
 }
 
 bool imagingLibraryReads(const std::string& suffix)

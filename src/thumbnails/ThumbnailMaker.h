@@ -98,19 +98,20 @@ struct ThumbnailOutput {
 
 /// Makes every one of outputs (not empty) from a single decode of source, at the size of the
 /// largest; each other is shrunk from that decode, never enlarged. The files are written in
-/// order, each as makeThumbnail's folder form writes one, and written(k, size) is called once
-/// outputs[k] is in place. Throws as makeThumbnail does; a file that cannot be written stops
-/// the rest, those written before stay. Once stop (when given) is set, from any thread, the
+/// order, each as makeThumbnail's folder form writes one: placing(k) is called (when given)
+/// once the pictures are made and before outputs[k] is written, and written(k, size) once it is
+/// in place. Throws as makeThumbnail does, or what placing throws; a file that cannot be written
+/// stops the rest, those written before stay. Once stop (when given) is set, from any thread, the
 /// decode ends early and CancelledError is thrown, with nothing written.
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
     const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
-    const std::atomic<bool>* stop = nullptr);
+    const std::atomic<bool>* stop = nullptr, const std::function<void(std::size_t k)>& placing = {});
 
 /// The same from image, the file of source opened already, which alone is read (source only
 /// names it in messages).
 void makeThumbnails(const std::string& source, const RegularFile& image, const std::vector<ThumbnailOutput>& outputs,
     const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
-    const std::atomic<bool>* stop = nullptr);
+    const std::atomic<bool>* stop = nullptr, const std::function<void(std::size_t k)>& placing = {});
 
 /// True when the imaging library has a decoder for the files whose names end in suffix
 /// (".heic"); a format whose plugin is not installed has none. Throws Error when the imaging

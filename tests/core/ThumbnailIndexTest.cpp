@@ -6,6 +6,7 @@
 #include "TestImages.h"
 #include "thumbnails/ThumbnailBatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -35,7 +36,22 @@ protected:
     }
 
     ThumbnailBatchResult run() { return makeThumbnails(dir.path("thumbs"), jobs, Spec); }
-    std::string index() const { return dir.read("thumbs/.lumigal-thumbnails"); }
+    // The index file's records, a line each, and the same written back in the file's format.
+    std::string index() const
+    {
+        std::string text = dir.read("thumbs/.lumigal-thumbnails");
+        EXPECT_TRUE(text.starts_with(Header)) << text;
+        text.erase(0, Header.size());
+        std::ranges::replace(text, '\0', '\n');
+        return text;
+    }
+    void writeIndex(std::string lines) const
+    {
+        std::ranges::replace(lines, '\n', '\0');
+        dir.writeFile("thumbs/.lumigal-thumbnails", std::string(Header) + lines);
+    }
+
+    static constexpr std::string_view Header = "lumigal thumbnails 2\n";
 
     ScratchDir dir;
     std::vector<ThumbnailJob> jobs;
@@ -126,7 +142,7 @@ TEST_P(ThumbnailIndexEntryTest, MakesTheThumbnailAgain)
     std::string text = index();
     ASSERT_EQ(text.find(good), 0u) << text;
     text.replace(0, good.size(), std::string(GetParam().Line) + "\n");
-    dir.writeFile("thumbs/.lumigal-thumbnails", text);
+    writeIndex(text);
 
     const ThumbnailBatchResult again = run();
     EXPECT_EQ(again.Made, 1u);
@@ -153,7 +169,7 @@ TEST_F(ThumbnailIndexFixture, KeepsOnlyTheThumbnailsThatAreThere)
     text += "60x60q85\t60\t40\tsub/./b.png\n";
     text += "60x60q85\t60\t40\tother.jpg\n";
     dir.writeFile("thumbs/other.jpg", "a thumbnail of an image of another run");
-    dir.writeFile("thumbs/.lumigal-thumbnails", text);
+    writeIndex(text);
 
     EXPECT_EQ(run().Made, 0u);
     EXPECT_EQ(index(),
@@ -186,6 +202,29 @@ TEST_F(ThumbnailIndexFixture, AThumbnailFolderWithoutItsIndexIsNotTakenOver)
     }
 }
 
+TEST_F(ThumbnailIndexFixture, AnIndexOfTheEarlierFormatKeepsItsThumbnails)
+{
+    run();
+    // A line per thumbnail, as the index was written before.
+    const std::string earlier = index();
+    dir.writeFile("thumbs/.lumigal-thumbnails", earlier);
+    EXPECT_EQ(run().Made, 0u);
+    EXPECT_EQ(dir.read("thumbs/.lumigal-thumbnails"), earlier) << "nothing changed, nothing written";
+    test::writeTestImage(dir.path("pics/a.jpg"), 100, 80);
+    EXPECT_EQ(run().Made, 1u);
+    EXPECT_EQ(index(), "60x60q85\t60\t48\ta.jpg\n60x60q85\t60\t40\tsub/b.png\n");
+}
+
+TEST_F(ThumbnailIndexFixture, ANameWithALineBreakIsListedLikeAnyOther)
+{
+    test::writeTestImage(dir.path("pics/two\nlines.jpg"), 120, 80);
+    jobs.push_back(ThumbnailJob { dir.path("pics/two\nlines.jpg"), "two\nlines.jpg" });
+    EXPECT_EQ(run().Made, 3u);
+    // The next run finds it made here, not in its way.
+    EXPECT_EQ(run().Made, 0u);
+    EXPECT_NE(index().find("60x60q85\t60\t40\ttwo\nlines.jpg\n"), std::string::npos) << index();
+}
+
 TEST(ThumbnailIndexShapeTest, AcceptsOnlyWhatTheProgramWrites)
 {
     for (const char* key : { "200x200q85", "100x-q85", "-x50q1", "65535x65535q100" })
@@ -193,7 +232,7 @@ TEST(ThumbnailIndexShapeTest, AcceptsOnlyWhatTheProgramWrites)
     for (const char* key : { "", "200x200", "200x200q0", "200x200q101", "0x200q85", "65536x1q85", "020x200q85",
              "x200q85", "200x200q85 ", "200q85x200", "+1x1q1" })
         EXPECT_FALSE(ThumbnailIndex::isSoundSpecKey(key)) << key;
-    for (const char* path : { "a.jpg", "sub/b.png", "a b/\tc.gif.png", ".hidden.jpg" })
+    for (const char* path : { "a.jpg", "sub/b.png", "a b/\tc.gif.png", ".hidden.jpg", "two\nlines.jpg" })
         EXPECT_TRUE(ThumbnailIndex::isSoundPath(path)) << path;
     for (const std::string& path : std::vector<std::string> { "", "/a.jpg", "../a.jpg", "sub/../a.jpg", "./a.jpg",
              "sub//a.jpg", "sub/", "sub/..", std::string("a\0b.jpg", 7) })
