@@ -199,8 +199,11 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     }
     stopIfCancelled(callbacks);
     SiteOriginals originals;
-    if (isSite(options) && options.Web.Originals)
+    // Originals, which may tell where a photo was taken, are published only while asked for.
+    if (site && options.Web.Originals)
         originals = publishOriginals(options, search);
+    else if (site)
+        removeOriginals(options);
     const PhotoDetails details = PhotoDetails::read(options, search, std::move(metadataCache));
     stopIfCancelled(callbacks);
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -68,7 +69,8 @@ void copyOriginal(const FolderHandle& folder, const std::string& name, int sourc
 
 } // namespace
 
-SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer)
+SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer,
+    const std::function<void()>& onPublished)
 {
     SiteOriginals published;
     published.Published.assign(found.foundCount(), 0);
@@ -107,8 +109,18 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
         originals.push_back(std::move(original));
     }
 
-    // Whatever happens, the index lists every original written, so a later run may replace it.
+    // What a run killed while publishing left is not this one's to trip over.
+    index.removeLeftovers(folder);
+    std::unordered_set<std::string_view> shown;
+    shown.reserve(originals.size());
+    for (const Original& original : originals)
+        shown.insert(original.RelativePath);
+    // Whatever happens, the index lists every original written, so a later run may replace it,
+    // and none of an image no longer published.
+    std::unique_ptr<ThumbnailJournal> journal;
     const auto saveIndex = [&] {
+        journal.reset();
+        index.removeOthers(folder, [&](const std::string& path) { return shown.contains(path); });
         index.keepOnly([&](const std::string& path) {
             struct stat file { };
             return ::fstatat(folder.fd(), path.c_str(), &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode);
@@ -117,6 +129,8 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
             index.save(folder);
     };
     try {
+        if (std::ranges::any_of(originals, [](const Original& original) { return !original.Kept; }))
+            journal = std::make_unique<ThumbnailJournal>(folder, index);
         for (const Original& original : originals) {
             if (original.Kept) {
                 published.Published[original.Image] = 1;
@@ -132,12 +146,16 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
                 continue;
             const FolderHandle below = folder.subfolder(folderPart(original.RelativePath), true);
             const std::string name(paths::fileName(original.RelativePath));
+            // Listed before it can appear, so that whenever the run ends it is the next one's.
+            journal->noteMade(original.RelativePath, PublishedEntry);
             if (transfer == OriginalTransfer::Copy
                 || !AtomicFileWriter::linkFile(below, name, source.descriptor(), PageFileRules, "publish the original"))
                 copyOriginal(below, name, source.descriptor(), original.Source, source.status());
             index.set(original.RelativePath, PublishedEntry);
             published.Published[original.Image] = 1;
             ++published.Written;
+            if (onPublished)
+                onPublished();
         }
     } catch (...) {
         try {
@@ -150,6 +168,31 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
     saveIndex();
     std::sort(published.LinkedOutside.begin(), published.LinkedOutside.end());
     return published;
+}
+
+void removeOriginals(const GalleryOptions& options)
+{
+    const FolderHandle site = FolderHandle::open(pageFolder(options), false);
+    FolderHandle folder;
+    try {
+        folder = site.findSubfolder(SiteOriginalsFolder);
+    } catch (const IoError&) {
+        return; // a link or a file at its name: nothing there is the run's
+    }
+    if (!folder)
+        return;
+    ThumbnailIndex index = ThumbnailIndex::load(folder);
+    index.removeLeftovers(folder);
+    index.removeOthers(folder, [](const std::string&) { return false; });
+    if (index.size() == 0) {
+        const std::string name(ThumbnailIndex::FileName);
+        struct stat info { };
+        if (::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(folder.fd(), name.c_str(), 0);
+        ::unlinkat(site.fd(), SiteOriginalsFolder, AT_REMOVEDIR); // only when nothing else is left
+    } else if (index.changed()) {
+        index.save(folder);
+    }
 }
 
 } // namespace lumigal

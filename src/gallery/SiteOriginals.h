@@ -6,6 +6,7 @@
 #include "settings/GalleryOptions.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,8 +41,19 @@ enum class OriginalTransfer {
 /// the run. Every target is checked before the first write: a file that the folder's index does
 /// not list as published there, anything that is not a regular file, and a link or non-folder on
 /// the way fail the run with nothing written. Files are written under a temporary name and
-/// renamed into place, never through a link. Throws Error or IoError.
-SiteOriginals publishOriginals(
-    const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer = OriginalTransfer::LinkOrCopy);
+/// renamed into place, never through a link; each is listed in the folder's index before it is
+/// written, so that a run ended at any moment leaves none the next run finds in its way, and the
+/// temporary files such a run left are removed. The originals the index lists of images no
+/// longer published (gone, left out, now linking outside) are removed, with the folders that
+/// leaves empty. onPublished, when given, is called after each original written. Throws Error
+/// or IoError.
+SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found,
+    OriginalTransfer transfer = OriginalTransfer::LinkOrCopy, const std::function<void()>& onPublished = {});
+
+/// Removes every original the site's originals folder lists as published there (only regular
+/// files, never through a link), its index once it lists nothing, and the folders that leaves
+/// empty, the originals folder too: a site that no longer publishes originals keeps none.
+/// Creates nothing; throws IoError when the index cannot be read or written.
+void removeOriginals(const GalleryOptions& options);
 
 } // namespace lumigal

@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace lumigal {
@@ -142,6 +145,25 @@ TEST_P(SiteOriginalsTest, NeverWritesThroughALinkInTheSite)
     EXPECT_THROW(publish(), Error);
     EXPECT_EQ(tree.list("elsewhere"), std::vector<std::string> {});
     EXPECT_EQ(tree.read("pics/a.jpg"), "photo a");
+}
+
+TEST_P(SiteOriginalsTest, ARunKilledWhilePublishingLeavesNothingInTheWayOfTheNext)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FileSearch search;
+        searchFor(search, tickedFormats(options));
+        search.setRecursive(true);
+        search.setSingleStartDir(options.LastDir);
+        search.search();
+        publishOriginals(options, search, GetParam().Transfer, [] { kill(getpid(), SIGKILL); });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(publish(), (std::vector<std::string> { "a.jpg", "sub/again.jpg", "sub/c.png" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, SiteOriginalsTest,
