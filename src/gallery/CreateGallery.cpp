@@ -140,14 +140,14 @@ std::vector<std::string> linkedOutside(std::vector<std::string> pictures, const 
 }
 
 // Once every page of a site is in place: removes the pages the previous run wrote and this one
-// did not, and lists this run's for the next.
-void listSitePages(
-    const GalleryOptions& options, const std::vector<std::string>& pages, std::vector<std::string> photoPages)
+// did not, and lists this run's for the next. The pages are named as the run names them: a
+// later one relative to the image folder when the site lies inside it.
+void listSitePages(SitePageList& list, const GalleryOptions& options, const std::vector<std::string>& pages,
+    std::vector<std::string> photoPages)
 {
-    const std::string site = pageFolder(options);
     for (const std::string& page : pages)
-        photoPages.push_back(paths::relativeToDir(page, site));
-    SitePageList::replace(site, std::move(photoPages));
+        photoPages.push_back(paths::makeAbsoluteNormal(page, options.LastDir));
+    list.finish(std::move(photoPages));
 }
 
 // Writes every page with the style's writer, in the order the options choose. With a thumbnail
@@ -223,6 +223,16 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         : std::vector<PhotoGroup> {};
     std::vector<std::string> warnings = details.warnings();
 
+    // Each page of a site is listed before it is written, so that whatever ends the run, the
+    // next one knows the pages as its own.
+    std::optional<SitePageList> pageList;
+    PageRecorder recordPage;
+    if (isSite(options)) {
+        pageList.emplace(pageFolder(options));
+        recordPage = [&pageList](const std::string& page) { pageList->record(page); };
+        writer.setPageRecorder(recordPage);
+    }
+
     if (inAlbums) {
         const auto coverOf = [&](const ShownPhoto& photo) -> std::optional<AlbumCover> {
             if (made.Sizes.empty() || !made.Sizes[photo.Found])
@@ -237,9 +247,9 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
             return cover;
         };
         AlbumPagesWritten albums = writeSiteAlbums(options, siteAlbums(search, groups, options.Web.Sort),
-            AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks);
+            AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks, recordPage);
         warnings.insert(warnings.end(), albums.Warnings.begin(), albums.Warnings.end());
-        listSitePages(options, albums.Pages, std::move(albums.PhotoPages));
+        listSitePages(*pageList, options, albums.Pages, std::move(albums.PhotoPages));
         // made, large and originals hold their folders' locks until here, when the last page is in place.
         return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
             linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
@@ -271,8 +281,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     std::vector<std::string> pages = writeGalleryPages(
         writer, sequence, options, pageCount, cells, hooks, second.get(), secondCells ? &*secondCells : nullptr);
     writer.finish();
-    if (isSite(options))
-        listSitePages(options, pages, writer.finishedPages());
+    if (pageList)
+        listSitePages(*pageList, options, pages, writer.finishedPages());
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(made.Unreadable),
         linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),

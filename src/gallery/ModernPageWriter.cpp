@@ -93,7 +93,7 @@ std::vector<std::string> ModernPageWriter::finishedPages() const
 void ModernPageWriter::finish()
 {
     if (m_viewer)
-        m_viewer->writeAll();
+        m_viewer->writeAll(m_recordPage);
 }
 
 void ModernPageWriter::beginPage()

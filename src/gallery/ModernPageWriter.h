@@ -35,6 +35,7 @@ public:
     void setAlbumCaption(const PhotoCaption& caption) override { m_albumCaption = caption; }
     /// In a site of albums: the pages go into the album's folder and lead to the other albums.
     void setAlbumPlace(AlbumPlace place) override;
+    void setPageRecorder(PageRecorder record) override { m_recordPage = std::move(record); }
     /// In a site with the viewer: writes the page of each photo.
     void finish() override;
     std::vector<std::string> finishedPages() const override;

@@ -27,6 +27,9 @@ PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
     m_pageIndex = m_firstPage + m_pages.size();
     std::string name = m_names.file(m_pageIndex);
+    // A later page may be named relative to the image folder, when the pages lie inside it.
+    if (m_recordPage)
+        m_recordPage(paths::makeAbsoluteNormal(name, m_options.LastDir));
     if (m_folder) {
         m_page = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(name)), lineEnd);
         return *m_page;

@@ -45,6 +45,8 @@ protected:
     std::uint64_t m_firstPage = 0; ///< the page the first beginPage opens
     std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
     std::int64_t m_imagesWritten = 0;
+    /// Told each page's name before it is opened, when set.
+    PageRecorder m_recordPage;
 
 private:
     std::vector<std::string> m_pages;

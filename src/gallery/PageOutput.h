@@ -4,11 +4,17 @@
 #include "common/AtomicFileWriter.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace lumigal {
+
+/// Called with the name of each page of a site before its file is created, so that the page is
+/// listed as the run's whatever becomes of the run (see SitePageList::record). May throw, and
+/// the page is then not written.
+using PageRecorder = std::function<void(const std::string& page)>;
 
 /// How the lines of a page end.
 enum class LineEnd {

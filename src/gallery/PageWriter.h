@@ -3,6 +3,7 @@
 
 #include "gallery/AlbumPlace.h"
 #include "gallery/PageNames.h"
+#include "gallery/PageOutput.h"
 #include "gallery/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
@@ -65,6 +66,10 @@ public:
     /// others; called before the first page. The pages then go into the album's folder below the
     /// site folder. A writer without albums ignores it.
     virtual void setAlbumPlace(AlbumPlace /*place*/) { }
+    /// In a site: gives what is told the name of each page before it is written (the numbered
+    /// pages' absolute paths, the pages of single photos relative to the site folder); called
+    /// before the first page. A writer that writes no site ignores it.
+    virtual void setPageRecorder(PageRecorder /*record*/) { }
     /// Makes the first beginPage open page instead of page 0, as if the pages before it had been
     /// written with their full share of images (Amount each) by another writer of the same
     /// options; called before the first page. pages() then lists the pages from there.

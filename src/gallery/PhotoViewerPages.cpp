@@ -88,7 +88,7 @@ void PhotoViewerPages::add(ViewerPhoto photo)
     m_photos.push_back(std::move(photo));
 }
 
-void PhotoViewerPages::writeAll() const
+void PhotoViewerPages::writeAll(const PageRecorder& record) const
 {
     if (m_photos.empty())
         return;
@@ -99,6 +99,8 @@ void PhotoViewerPages::writeAll() const
     for (std::size_t i = 0; i < m_photos.size(); ++i) {
         const std::string path = pagePath(m_photos[i].RelativePath, m_photos[i].Number);
         const std::string dir(paths::parentDir(path));
+        if (record)
+            record(path);
         if (!folder || dir != openName) {
             folder = site.subfolder(dir, true);
             openName = dir;

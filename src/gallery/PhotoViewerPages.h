@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/FolderHandle.h"
+#include "gallery/PageOutput.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 
@@ -57,8 +58,10 @@ public:
     /// Adds the next photo in the order of the album pages.
     void add(ViewerPhoto photo);
     /// Writes every page, each in place whole or not at all, making the folders below the site
-    /// folder as needed and never following a link there. Throws IoError naming the page or folder.
-    void writeAll() const;
+    /// folder as needed and never following a link there; record, when given, is told each
+    /// page's path (as pagePath gives it) before it is written. Throws IoError naming the page or
+    /// folder, or what record throws.
+    void writeAll(const PageRecorder& record = {}) const;
 
 private:
     void writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const;

@@ -55,7 +55,7 @@ AlbumPlace albumPlace(const std::vector<SiteAlbum>& albums, std::size_t album, c
 } // namespace
 
 AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
-    const AlbumPhotos& photos, const GalleryCallbacks& callbacks)
+    const AlbumPhotos& photos, const GalleryCallbacks& callbacks, const PageRecorder& record)
 {
     AlbumPagesWritten written;
     const std::string site(paths::parentDir(options.OutputFile));
@@ -82,6 +82,7 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         // Destroying the writer on a failure removes the unfinished page's temporary file.
         const std::unique_ptr<PageWriter> writer
             = makePageWriter(albumOptions, static_cast<std::int64_t>(album.Photos.size()));
+        writer->setPageRecorder(record);
         AlbumPlace place = albumPlace(albums, a, topName, photos, covers);
         if (a != 0) {
             lastFolder = lastFolder && album.Parent == lastAlbum && lastAlbum != 0

@@ -38,8 +38,9 @@ struct AlbumPagesWritten {
 /// before its photos, a trail back to the top on every page but the top album's. With captions,
 /// each album below the top takes its description from its folder as the top album does.
 /// Callbacks follow the cells and pages as for one album; a cancel is heeded before each cell.
+/// record, when given, is told each page's name before it is written (PageWriter::setPageRecorder).
 /// Throws as the writers do; pages completed before a failure stay.
 AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
-    const AlbumPhotos& photos, const GalleryCallbacks& callbacks);
+    const AlbumPhotos& photos, const GalleryCallbacks& callbacks, const PageRecorder& record = {});
 
 } // namespace lumigal
