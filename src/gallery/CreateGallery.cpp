@@ -158,6 +158,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search, imageFolder);
+    // Where each photo's pictures go.
+    const PictureRenames renames = thumbFolder.empty() ? PictureRenames {} : pictureRenames(search, formats);
     // A site shows each image as a web-sized copy of its own, never the image itself; for screens
     // of high density it adds thumbnails of twice the size and, for phones, smaller copies. All
     // sizes of an image are made from one decode of it, so the progress counts images.
@@ -193,7 +195,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     }
     if (!targets.empty()) {
         std::vector<RunThumbnails> sets = makeRunPictureSets(
-            options, targets, search, formats, callbacks.ThumbnailMade, imagingReads, callbacks.Cancelled);
+            options, targets, search, formats, renames, callbacks.ThumbnailMade, imagingReads, callbacks.Cancelled);
         for (std::size_t t = 0; t < sets.size(); ++t)
             *results[t] = std::move(sets[t]);
     }
@@ -208,7 +210,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     stopIfCancelled(callbacks);
 
     // The pictures of each cell, relative to the site folder or the pages' folder.
-    const RunPictures pictures { made, dense, large, medium, originals };
+    const RunPictures pictures { made, dense, large, medium, originals, renames };
     PageCells cells(options, search, details, pictures);
     const auto cellOf = [&cells](const ShownPhoto& photo) { return cells.cellOf(photo); };
     // Without an order to make, the pages show each format's photos as found: written from the
@@ -239,9 +241,10 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
                 return std::nullopt;
             std::string path;
             search.appendRelativePath(photo.Found, path);
-            AlbumCover cover { thumbnailSource(options, path, *photo.Format), *made.Sizes[photo.Found] };
+            path = picturePath(renames, photo.Found, path, *photo.Format);
+            AlbumCover cover { thumbnailSource(options, path), *made.Sizes[photo.Found] };
             if (!dense.Sizes.empty() && dense.Sizes[photo.Found]) {
-                cover.DenseSource = pictureSource(SiteDenseThumbnailFolder, path, *photo.Format);
+                cover.DenseSource = pictureSource(SiteDenseThumbnailFolder, path);
                 cover.DenseWidth = dense.Sizes[photo.Found]->Width;
             }
             return cover;

@@ -84,8 +84,8 @@ bool imagingReads(const ImageFormat& format)
 
 std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
-    const std::function<void(std::int64_t done, std::int64_t total)>& progress, const FormatReadable& readable,
-    const std::function<bool()>& cancelled)
+    const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
     const std::uint64_t pages = galleryPageCount(static_cast<std::int64_t>(found.foundCount()), options);
     std::vector<RunThumbnails> made(targets.size());
@@ -138,8 +138,7 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
         for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
             std::string source = found.foundFile(i);
             const std::size_t below = found.foundInfo(i).RelOffset;
-            std::string thumbnail
-                = thumbnailRelativePath(std::string_view(source).substr(below), format.Format->Thumbnail);
+            std::string thumbnail = picturePath(renames, i, std::string_view(source).substr(below), *format.Format);
             jobs.push_back(ThumbnailJob { std::move(source), std::move(thumbnail), below });
             imageOfJob.push_back(i);
         }
@@ -206,21 +205,20 @@ RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string
     const FormatReadable& readable, const std::function<bool()>& cancelled)
 {
     return std::move(makeRunPictureSets(options, { RunPictureTarget { folder, runThumbnailSpec(options) } }, found,
-        formats, progress, readable, cancelled)
+        formats, pictureRenames(found, formats), progress, readable, cancelled)
                          .front());
 }
 
-std::string thumbnailSource(
-    const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format)
+std::string thumbnailSource(const GalleryOptions& options, std::string_view picturePath)
 {
-    return pictureSource(options.Thumbnails.Folder, imageRelativePath, format);
+    return pictureSource(options.Thumbnails.Folder, picturePath);
 }
 
-std::string pictureSource(std::string_view folder, std::string_view imageRelativePath, const ImageFormat& format)
+std::string pictureSource(std::string_view folder, std::string_view picturePath)
 {
     while (folder.size() > 1 && folder.back() == paths::Separator)
         folder.remove_suffix(1);
-    return paths::joinPath(folder, thumbnailRelativePath(imageRelativePath, format.Thumbnail));
+    return paths::joinPath(folder, picturePath);
 }
 
 } // namespace lumigal

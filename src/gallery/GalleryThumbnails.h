@@ -3,6 +3,7 @@
 
 #include "common/RunLock.h"
 #include "gallery/FoundFormats.h"
+#include "gallery/PictureRenames.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailBatch.h"
@@ -79,12 +80,13 @@ struct RunPictureTarget {
 
 /// Makes (or keeps) every size of picture of targets for every image found, as
 /// makeRunThumbnails makes thumbnails, from one decode of each image: one that is up to date in
-/// every folder is not decoded at all. Every folder is checked and locked before anything is
-/// written. progress counts images. The result is parallel to targets; each repeats the lists
-/// of unreadable images and formats.
+/// every folder is not decoded at all. Each picture lies at picturePath below its folder
+/// (renames: pictureRenames of found and formats). Every folder is checked and locked before
+/// anything is written. progress counts images. The result is parallel to targets; each repeats
+/// the lists of unreadable images and formats.
 std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
-    const std::function<void(std::int64_t done, std::int64_t total)>& progress,
+    const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
@@ -92,11 +94,10 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
 std::string thumbnailFolderMarker();
 
 /// The page's src of a thumbnail, relative to the page's folder: Folder + "/" + the path of
-/// the thumbnail of an image of format; not yet escaped.
-std::string thumbnailSource(
-    const GalleryOptions& options, std::string_view imageRelativePath, const ImageFormat& format);
+/// the thumbnail below it (picturePath); not yet escaped.
+std::string thumbnailSource(const GalleryOptions& options, std::string_view picturePath);
 
 /// The same for a picture in folder (relative to the page's folder) instead of the thumbnail folder.
-std::string pictureSource(std::string_view folder, std::string_view imageRelativePath, const ImageFormat& format);
+std::string pictureSource(std::string_view folder, std::string_view picturePath);
 
 } // namespace lumigal

@@ -22,6 +22,8 @@ struct RunPictures {
     const RunThumbnails& Large;
     const RunThumbnails& Medium;
     const SiteOriginals& Originals;
+    /// Where the pictures of each photo lie below their folders.
+    const PictureRenames& Renames;
 };
 
 /// Makes the cells of a run's pages: each photo's path, size and details, with the pictures
@@ -42,6 +44,7 @@ private:
     const RunPictures& m_pictures;
     // Reused from cell to cell.
     std::string m_relativePath;
+    std::string m_picturePath;
     std::string m_thumbSource;
     std::string m_largeSource;
     std::string m_originalSource;

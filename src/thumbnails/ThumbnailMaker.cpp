@@ -7,6 +7,7 @@
 #include "common/RegularFile.h"
 #include "thumbnails/ImagingModule.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace lumigal {
@@ -36,6 +37,42 @@ std::string ThumbnailSpec::key() const
     return edge(MaxWidth) + "x" + edge(MaxHeight) + "q" + std::to_string(Quality);
 }
 
+namespace {
+
+// A name shortened to fit, or told apart from another: the start of the name (cut at a
+// character's boundary to fit), "~", 16 hex digits of a hash of the whole name and seed, the
+// image's own extension (which tells its kind at a glance) and the ending unless that extension
+// is one already.
+std::string hashedPath(
+    std::string path, std::size_t nameStart, std::string_view ending, bool endingKept, std::uint64_t seed)
+{
+    // FNV-1a: small, and the same in every run and on every machine.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (std::size_t i = nameStart; i < path.size(); ++i)
+        hash = (hash ^ static_cast<unsigned char>(path[i])) * 0x100000001b3ULL;
+    for (; seed != 0; seed >>= 8)
+        hash = (hash ^ (seed & 0xff)) * 0x100000001b3ULL;
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string tail = "~";
+    for (int shift = 60; shift >= 0; shift -= 4)
+        tail += Hex[(hash >> shift) & 0xf];
+    const std::size_t dot = path.rfind('.');
+    if (dot != std::string::npos && dot >= nameStart && path.size() - dot <= MaxKeptExtension)
+        tail += path.substr(dot);
+    else
+        endingKept = false;
+    if (!endingKept)
+        tail += ending;
+    std::size_t keep = std::min(path.size(), nameStart + MaxThumbnailNameLength - tail.size());
+    // Never a broken character: back up over UTF-8 continuation bytes.
+    while (keep > nameStart && keep < path.size() && (static_cast<unsigned char>(path[keep]) & 0xc0) == 0x80)
+        --keep;
+    path.resize(keep);
+    return path + tail;
+}
+
+} // namespace
+
 std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncoding encoding)
 {
     std::string path(imageRelativePath);
@@ -46,25 +83,18 @@ std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncod
     const std::size_t nameStart = path.rfind('/') + 1; // 0 when there is no folder
     if (path.size() - nameStart + ending.size() <= MaxThumbnailNameLength)
         return path + std::string(ending);
-    // FNV-1a: small, and the same in every run and on every machine.
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (std::size_t i = nameStart; i < path.size(); ++i)
-        hash = (hash ^ static_cast<unsigned char>(path[i])) * 0x100000001b3ULL;
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string tail = "~";
-    for (int shift = 60; shift >= 0; shift -= 4)
-        tail += Hex[(hash >> shift) & 0xf];
-    // The image's own spelling of its extension (".gif", ".WEBP") tells its kind at a glance.
-    const std::size_t dot = path.rfind('.');
-    if (dot != std::string::npos && dot >= nameStart && path.size() - dot <= MaxKeptExtension)
-        tail += path.substr(dot);
-    tail += ending;
-    std::size_t keep = nameStart + MaxThumbnailNameLength - tail.size();
-    // Never a broken character: back up over UTF-8 continuation bytes.
-    while (keep > nameStart && (static_cast<unsigned char>(path[keep]) & 0xc0) == 0x80)
-        --keep;
-    path.resize(keep);
-    return path + tail;
+    return hashedPath(std::move(path), nameStart, ending, false, 0);
+}
+
+std::string twinPicturePath(std::string_view imageRelativePath, ImageEncoding encoding, std::uint32_t attempt)
+{
+    const bool jpeg = encoding == ImageEncoding::Jpeg;
+    const std::string_view ending = jpeg ? JpegEnding : PngEnding;
+    const bool kept
+        = jpeg ? isJpegThumbnail(imageRelativePath) : ascii::endsWithIgnoringCase(imageRelativePath, PngEnding);
+    const std::size_t nameStart = imageRelativePath.rfind('/') + 1;
+    // The seed is never 0, so a twin's name is never the shortened form of the same name.
+    return hashedPath(std::string(imageRelativePath), nameStart, ending, kept, std::uint64_t { attempt } + 1);
 }
 
 bool isJpegThumbnail(std::string_view path)

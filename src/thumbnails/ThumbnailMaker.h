@@ -71,6 +71,14 @@ inline constexpr std::size_t MaxThumbnailNameLength = 255;
 /// MaxThumbnailNameLength bytes at most.
 std::string thumbnailRelativePath(std::string_view imageRelativePath, ImageEncoding encoding);
 
+/// Another path for the thumbnail of the same image, for when thumbnailRelativePath would give
+/// it the path of another image's thumbnail ("a.webp" and "a.webp.jpg" both give "a.webp.jpg"):
+/// the image's relative path, "~", 16 hex digits of a hash of its name and attempt, and its own
+/// extension, with the ending appended when that is not one already ("a.webp~….webp.jpg",
+/// "a.webp.jpg~….jpg"); cut short as thumbnailRelativePath cuts names. Each attempt gives
+/// another path, for a caller to try the next when one is taken.
+std::string twinPicturePath(std::string_view imageRelativePath, ImageEncoding encoding, std::uint32_t attempt);
+
 /// True when a thumbnail at this path is written as JPEG (".jpg" or ".jpeg" in any case);
 /// every other thumbnail is PNG.
 bool isJpegThumbnail(std::string_view path);
