@@ -201,11 +201,19 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     }
     stopIfCancelled(callbacks);
     SiteOriginals originals;
-    // Originals, which may tell where a photo was taken, are published only while asked for.
-    if (site && options.Web.Originals)
-        originals = publishOriginals(options, search);
-    else if (site)
-        removeOriginals(options);
+    if (site) {
+        // A size this run does not make keeps no picture of a photo that is gone.
+        for (const char* folder : { SiteDenseThumbnailFolder, SiteLargeFolder, SiteMediumFolder }) {
+            const std::string path = paths::joinPath(pageFolder(options), folder);
+            if (std::ranges::none_of(targets, [&](const RunPictureTarget& target) { return target.Folder == path; }))
+                removeOtherPictures(options, path, search, formats, renames);
+        }
+        // Originals, which may tell where a photo was taken, are published only while asked for.
+        if (options.Web.Originals)
+            originals = publishOriginals(options, search);
+        else
+            removeOriginals(options);
+    }
     const PhotoDetails details = PhotoDetails::read(options, search, std::move(metadataCache));
     stopIfCancelled(callbacks);
 

@@ -4,12 +4,14 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "gallery/PageNames.h"
+#include "gallery/SiteFolder.h"
 #include "thumbnails/ThumbnailBatch.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>
 #include <string_view>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -156,6 +158,8 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     const FolderHandle imageFolder = FolderHandle::open(options.LastDir, false);
     hooks.Images = &imageFolder;
     hooks.Cancelled = cancelled;
+    // A site publishes the pictures of its photos and no others.
+    hooks.RemoveOthers = isSite(options);
     ThumbnailSetResult batch = makeThumbnailSets(batchTargets, jobs, hooks);
     for (std::size_t t = 0; t < targets.size(); ++t) {
         ThumbnailBatchResult& result = batch.Targets[t];
@@ -219,6 +223,36 @@ std::string pictureSource(std::string_view folder, std::string_view picturePath)
     while (folder.size() > 1 && folder.back() == paths::Separator)
         folder.remove_suffix(1);
     return paths::joinPath(folder, picturePath);
+}
+
+void removeOtherPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const PictureRenames& renames)
+{
+    const FolderHandle site = FolderHandle::open(pageFolder(options), false);
+    FolderHandle pictures;
+    try {
+        pictures = site.findSubfolder(paths::relativeToDir(folder, pageFolder(options)));
+    } catch (const IoError&) {
+        return; // a link or a file where the folder was: nothing there is the run's
+    }
+    if (!pictures)
+        return;
+    ThumbnailIndex index = ThumbnailIndex::load(pictures);
+    index.removeLeftovers(pictures);
+    std::unordered_set<std::string> shown;
+    if (index.size() > 0) {
+        shown.reserve(found.foundCount());
+        std::string path;
+        for (const FoundFormat& format : formats)
+            for (std::size_t i = format.Found.Begin; i < format.Found.End; ++i) {
+                path.clear();
+                found.appendRelativePath(i, path);
+                shown.insert(picturePath(renames, i, path, *format.Format));
+            }
+    }
+    index.removeOthers(pictures, [&shown](const std::string& path) { return shown.contains(path); });
+    if (index.changed())
+        index.save(pictures);
 }
 
 } // namespace lumigal

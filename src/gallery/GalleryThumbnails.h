@@ -82,12 +82,19 @@ struct RunPictureTarget {
 /// makeRunThumbnails makes thumbnails, from one decode of each image: one that is up to date in
 /// every folder is not decoded at all. Each picture lies at picturePath below its folder
 /// (renames: pictureRenames of found and formats). Every folder is checked and locked before
-/// anything is written. progress counts images. The result is parallel to targets; each repeats
-/// the lists of unreadable images and formats.
+/// anything is written. In a site, the pictures the folders' indexes list of photos not found
+/// (or linking outside the image folder) are removed. progress counts images. The result is
+/// parallel to targets; each repeats the lists of unreadable images and formats.
 std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
     const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
+
+/// In a site: removes from the picture folder (absolute, below the site folder) that this run
+/// makes nothing in the pictures its index lists of photos not found, as makeRunPictureSets
+/// removes them in its own folders; a missing folder stays missing.
+void removeOtherPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+    const std::vector<FoundFormat>& formats, const PictureRenames& renames);
 
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.
