@@ -17,6 +17,7 @@
 #include "gallery/PhotoOrder.h"
 #include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
+#include "gallery/SiteNameClashes.h"
 #include "gallery/SiteOriginals.h"
 #include "gallery/SitePageList.h"
 
@@ -158,8 +159,11 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(writer.pageNames(), options, search, imageFolder);
-    // Where each photo's pictures go.
+    // Where each photo's pictures go; in a site, nothing is written when a page or a picture
+    // would have to lie where a folder does.
     const PictureRenames renames = thumbFolder.empty() ? PictureRenames {} : pictureRenames(search, formats);
+    if (isSite(options))
+        checkSiteNameClashes(options, search, formats, renames);
     // A site shows each image as a web-sized copy of its own, never the image itself; for screens
     // of high density it adds thumbnails of twice the size and, for phones, smaller copies. All
     // sizes of an image are made from one decode of it, so the progress counts images.
