@@ -424,7 +424,13 @@ private:
         present.reserve(m_jobs.size());
         for (std::size_t i = 0; i < m_jobs.size(); ++i) {
             const std::string& path = m_jobs[i].RelativePath;
-            present[path] = target.Made[i] || target.Present[i];
+            // The picture of an image that links outside now is not shown: a batch that removes
+            // others removes it; else it stays the program's while its file does, like that of an
+            // image left out, so that the run after the image is back replaces it.
+            if (target.Plans[i] != Plan::LinkedOutside)
+                present[path] = target.Made[i] || target.Present[i];
+            else if (m_hooks.RemoveOthers)
+                present[path] = false;
             if (target.Plans[i] == Plan::LinkedOutside) {
                 result.LinkedOutside.push_back(m_jobs[i].Source);
             } else if (!target.Sizes[i] && m_oversized[i]) {

@@ -258,6 +258,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, GalleryThumbnailsLockTest,
         LockCase { "ThePagesOwnFolder", ".", "out/index.html", "out" }),
     [](const testing::TestParamInfo<LockCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
+// An image that links outside for a run gets no thumbnail then, but the one made before stays
+// the program's: the run after the image is back replaces it rather than finding it in its way.
+TEST_F(GalleryThumbnailsSafety, AThumbnailOfAnImageThatLinkedOutsideForARunStaysTheRuns)
+{
+    createGallery(options);
+    test::writeTestImage(tree.makeDir("outside") + "/c.png", 100, 300);
+    fs::rename(tree.path("pics/sub/c.png"), tree.path("c.png"));
+    tree.makeSymlink(tree.path("outside/c.png"), "pics/sub/c.png");
+    EXPECT_EQ(createGallery(options).LinkedOutside, std::vector<std::string> { tree.path("pics/sub/c.png") });
+    fs::remove(tree.path("pics/sub/c.png"));
+    fs::rename(tree.path("c.png"), tree.path("pics/sub/c.png"));
+    EXPECT_NO_THROW(createGallery(options));
+}
+
 TEST_F(GalleryThumbnailsSafety, AThumbnailFolderInUseStopsTheRunBeforeAnyPage)
 {
     tree.makeDir("shared");
