@@ -36,9 +36,11 @@ std::vector<FoundFormat> foundFormats(const FileSearch& search, const std::vecto
 
 std::string unreadableFormatText(const UnreadableFormat& format, bool site)
 {
-    const std::string images = std::to_string(format.Images) + " images";
+    const bool one = format.Images == 1;
+    const std::string images = std::to_string(format.Images) + (one ? " image" : " images");
     return std::string(format.Format->Key) + " images cannot be read by the installed imaging library; "
-        + (site ? "the site shows no picture of its " + images : images + " were shown as files");
+        + (site ? "the site shows no picture of its " + images
+                : images + (one ? " was shown as a file" : " were shown as files"));
 }
 
 } // namespace lumigal

@@ -135,6 +135,11 @@ TEST_F(GalleryThumbnailsTest, AFormatTheLibraryCannotReadIsNamedOnceAndItsImages
         "HEIC images cannot be read by the installed imaging library; 3 images were shown as files");
     EXPECT_EQ(unreadableFormatText(made.UnreadableFormats[0], true),
         "HEIC images cannot be read by the installed imaging library; the site shows no picture of its 3 images");
+    const UnreadableFormat one { &imageFormat(&GalleryOptions::HEIC), 1 };
+    EXPECT_EQ(unreadableFormatText(one),
+        "HEIC images cannot be read by the installed imaging library; 1 image was shown as a file");
+    EXPECT_EQ(unreadableFormatText(one, true),
+        "HEIC images cannot be read by the installed imaging library; the site shows no picture of its 1 image");
     // Not one message per image: only the damaged JPEG is unreadable on its own.
     EXPECT_EQ(made.Unreadable, std::vector<std::string> { tree.path("pics/bad.jpg") });
 
