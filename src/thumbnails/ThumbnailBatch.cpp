@@ -253,7 +253,9 @@ private:
         folders.reserve(m_targets.size());
         for (const TargetState& target : m_targets)
             folders.emplace_back(target.Folder, create);
-        while (!m_stop) {
+        // A failure stops only the taking of jobs: the decodes under way end, so that every
+        // job before the failed one is made and an earlier failure still shows.
+        while (!m_stop && !m_failed) {
             const std::size_t i = m_next++;
             if (i >= m_jobs.size())
                 break;
@@ -270,7 +272,7 @@ private:
                     m_failure = std::current_exception();
                     m_failureJob = i;
                 }
-                m_stop = true;
+                m_failed = true;
             }
             {
                 const std::lock_guard lock(m_mutex);
@@ -400,7 +402,7 @@ private:
         } catch (const ThumbnailError&) {
             // Its cell shows the image itself; the caller names it at the end.
         } catch (const CancelledError&) {
-            // Stopped midway by the cancel or the failure that ends the batch.
+            // Stopped midway by the cancel.
         }
     }
 
@@ -476,7 +478,8 @@ private:
 
     std::atomic<std::size_t> m_next = 0;
     std::atomic<std::size_t> m_decoded = 0;
-    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_stop = false; ///< a cancel: ends the decodes under way too
+    std::atomic<bool> m_failed = false; ///< a job failed: no further job is taken
     bool m_cancelled = false; ///< only used by the calling thread
     std::mutex m_mutex;
     std::condition_variable m_changed;

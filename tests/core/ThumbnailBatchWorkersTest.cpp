@@ -105,6 +105,8 @@ TEST_P(ThumbnailBatchWorkersTest, AFailureStopsTheBatchNamesTheFirstAndKeepsWhat
 {
     // Two pictures that cannot be written; whichever worker meets its failure first, the
     // batch names the earlier job, as a batch of one worker does.
+    // The first one is slow to decode, so that the second fails while it is still under way.
+    test::writeTestImage(dir.path("pics/p3.jpg"), 4000, 3000);
     const std::vector<ThumbnailJob> good = jobs;
     jobs[3] = ThumbnailJob { jobs[3].Source, unwritableName('x') };
     jobs[5] = ThumbnailJob { jobs[5].Source, unwritableName('y') };
