@@ -5,17 +5,36 @@ target_compile_options(lumigal_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2
   $<$<BOOL:${LUMIGAL_WERROR}>:-Werror>)
 
-# lumigal_expose_headers(<target>)
-# Gives <target> an include root that holds its own folder and nothing else, as a link named
-# after the folder ("settings/IniFile.h" then resolves). A target therefore sees exactly the
-# folders of itself and of what it links: including a header across a layer it does not
-# declare fails to build.
+# lumigal_expose_headers(<target> [HEADERS files...])
+# Gives <target> an include root that holds the headers of its own folder and nothing else, as
+# links at the folder's path below src/ ("settings/IniFile.h", "gallery/photos/PhotoOrder.h" then
+# resolve). The headers of a folder below it are not among them: that folder is a target of its
+# own. A target therefore sees exactly the folders of itself and of what it links: including a
+# header of a folder it does not link fails to build. HEADERS names the only headers to expose
+# (a loadable module's C interface without the module's own headers).
 function(lumigal_expose_headers target)
-  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  cmake_parse_arguments(EXPOSE "" "" "HEADERS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${PROJECT_BINARY_DIR}/include/${target})
-  file(MAKE_DIRECTORY ${root})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
-  target_include_directories(${target} PUBLIC ${root})
+  if(EXPOSE_HEADERS)
+    list(TRANSFORM EXPOSE_HEADERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE headers)
+  else()
+    # A header added to the folder configures the build again, which links it too.
+    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  # Made afresh each time, so that a header moved away no longer resolves here.
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header IN LISTS headers)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
 endfunction()
 
 # lumigal_add_module(<target> SOURCES files... [DEPENDS targets...])
