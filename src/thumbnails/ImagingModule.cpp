@@ -2,31 +2,20 @@
 #include "thumbnails/ImagingModule.h"
 
 #include "common/CancelledError.h"
-#include "common/PathRules.h"
+#include "common/ModuleFile.h"
 #include "common/RegularFile.h"
-#include "thumbnails/ModuleFile.h"
 
 #include <atomic>
 #include <dlfcn.h>
-#include <limits.h>
 #include <memory>
 #include <mutex>
 #include <string_view>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace lumigal {
 
 namespace {
-
-std::string programPath()
-{
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    return length > 0 && static_cast<std::size_t>(length) < sizeof path ? std::string(path, std::size_t(length))
-                                                                        : std::string();
-}
 
 template <typename Function> Function symbol(void* handle, const char* name, const std::string& path)
 {
@@ -52,10 +41,7 @@ std::atomic<std::uint64_t> decodes = 0;
 
 std::string ImagingModule::defaultPath()
 {
-    const std::string program = programPath();
-    // Without /proc the program is taken to be where it was installed.
-    const std::string programDir = program.empty() ? LUMIGAL_INSTALL_BINDIR : std::string(paths::parentDir(program));
-    return paths::makeAbsoluteNormal(LUMIGAL_IMAGING_MODULE_FROM_BINDIR, programDir);
+    return modulePath("lumigal-imaging.so");
 }
 
 const ImagingModule& ImagingModule::shared()

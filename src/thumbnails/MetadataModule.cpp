@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/MetadataModule.h"
 
-#include "common/PathRules.h"
+#include "common/ModuleFile.h"
 #include "common/RegularFile.h"
-#include "thumbnails/ImagingModule.h"
-#include "thumbnails/ModuleFile.h"
 
 #include <atomic>
 #include <cstring>
@@ -40,7 +38,7 @@ std::string sharedError;
 
 std::string MetadataModule::defaultPath()
 {
-    return std::string(paths::parentDir(ImagingModule::defaultPath())) + "/lumigal-metadata.so";
+    return modulePath("lumigal-metadata.so");
 }
 
 const MetadataModule& MetadataModule::shared()

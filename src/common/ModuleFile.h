@@ -3,10 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace lumigal {
 
 class RegularFile;
+
+/// Where this program's module fileName ("lumigal-imaging.so") lies: in the lumigal folder of
+/// the library folder beside the program's own folder, the same in the build tree and in an
+/// installation.
+std::string modulePath(std::string_view fileName);
 
 /// Why the open file cannot be a loadable module of this machine's kind, or nothing when it
 /// may be handed to the dynamic loader: at least 1 KiB and at most 256 MiB, an ELF shared

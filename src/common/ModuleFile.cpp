@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "thumbnails/ModuleFile.h"
+#include "common/ModuleFile.h"
 
+#include "common/PathRules.h"
 #include "common/RegularFile.h"
 
 #include <cstring>
 #include <dlfcn.h>
 #include <elf.h>
+#include <limits.h>
 #include <link.h>
 #include <string_view>
 #include <unistd.h>
@@ -14,6 +16,14 @@
 namespace lumigal {
 
 namespace {
+
+std::string programPath()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof path ? std::string(path, std::size_t(length))
+                                                                        : std::string();
+}
 
 constexpr std::uint64_t MinModuleSize = 1024;
 constexpr std::uint64_t MaxModuleSize = 256 * 1024 * 1024;
@@ -41,6 +51,15 @@ bool fits(std::uint64_t offset, std::uint64_t count, std::uint64_t entrySize, st
 }
 
 } // namespace
+
+std::string modulePath(std::string_view fileName)
+{
+    const std::string program = programPath();
+    // Without /proc the program is taken to be where it was installed.
+    const std::string programDir = program.empty() ? LUMIGAL_INSTALL_BINDIR : std::string(paths::parentDir(program));
+    return paths::makeAbsoluteNormal(
+        std::string(LUMIGAL_MODULE_DIR_FROM_BINDIR).append("/").append(fileName), programDir);
+}
 
 std::optional<std::string> moduleFileProblem(const RegularFile& file)
 {
