@@ -9,7 +9,7 @@
 #include "gallery/MetadataCache.h"
 #include "gallery/PhotoMetadata.h"
 #include "gallery/SidecarCaption.h"
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include <algorithm>
 #include <atomic>

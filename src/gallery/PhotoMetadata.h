@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gallery/PhotoInfo.h"
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include "gallery/CreateGallery.h"
 #include "gallery/PhotoMetadata.h"
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ScratchDir.h"
 
 #include "gallery/PhotoMetadata.h"
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include <gtest/gtest.h>
 

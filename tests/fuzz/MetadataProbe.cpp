@@ -2,7 +2,7 @@
 // Reads the metadata of each file named on the command line as a run would, for the fuzz
 // harness: exit 0 when every file was read or refused with a message, anything else is a fault.
 #include "gallery/PhotoMetadata.h"
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include <cstdio>
 #include <string>

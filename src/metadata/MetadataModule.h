@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/Error.h"
-#include "thumbnails/metadata/MetadataModuleAbi.h"
+#include "metadata/module/MetadataModuleAbi.h"
 
 #include <string>
 #include <utility>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "thumbnails/MetadataModule.h"
+#include "metadata/MetadataModule.h"
 
 #include "common/ModuleFile.h"
 #include "common/RegularFile.h"
