@@ -6,7 +6,7 @@
 #include "app/OptionBinding.h"
 #include "dialogs/BackgroundColorChoice.h"
 #include "dialogs/Dialogs.h"
-#include "gallery/FoundFormats.h"
+#include "gallery/photos/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/Settings.h"
 

@@ -7,19 +7,19 @@
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "common/WorkerThreads.h"
-#include "gallery/FoundFormats.h"
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageCells.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageSpans.h"
 #include "gallery/PageWriter.h"
 #include "gallery/PhotoDetails.h"
-#include "gallery/PhotoOrder.h"
 #include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/SiteNameClashes.h"
 #include "gallery/SiteOriginals.h"
 #include "gallery/SitePageList.h"
+#include "gallery/photos/FoundFormats.h"
+#include "gallery/photos/PhotoOrder.h"
 
 #include <algorithm>
 #include <bit>

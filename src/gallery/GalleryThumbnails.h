@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/RunLock.h"
-#include "gallery/FoundFormats.h"
 #include "gallery/PictureRenames.h"
+#include "gallery/photos/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailBatch.h"

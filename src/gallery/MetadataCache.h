@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gallery/MetadataCacheFile.h"
-#include "gallery/PhotoInfo.h"
+#include "gallery/photos/PhotoInfo.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/FileBytes.h"
-#include "gallery/PhotoInfo.h"
+#include "gallery/photos/PhotoInfo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageWriter.h"
 #include "gallery/PhotoDetails.h"
-#include "gallery/PhotoOrder.h"
 #include "gallery/SiteOriginals.h"
+#include "gallery/photos/PhotoOrder.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/FoundFormats.h"
 #include "gallery/PageCells.h"
 #include "gallery/PageWriter.h"
-#include "gallery/PhotoOrder.h"
+#include "gallery/photos/FoundFormats.h"
+#include "gallery/photos/PhotoOrder.h"
 
 #include <cstddef>
 #include <cstdint>

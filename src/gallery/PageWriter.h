@@ -4,7 +4,7 @@
 #include "gallery/AlbumPlace.h"
 #include "gallery/PageNames.h"
 #include "gallery/PageOutput.h"
-#include "gallery/PhotoInfo.h"
+#include "gallery/photos/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 

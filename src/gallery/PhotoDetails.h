@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gallery/MetadataCache.h"
-#include "gallery/PhotoInfo.h"
+#include "gallery/photos/PhotoInfo.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PhotoInfo.h"
+#include "gallery/photos/PhotoInfo.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PhotoOrder.h"
+#include "gallery/photos/PhotoOrder.h"
 #include "search/FileSearch.h"
 #include "thumbnails/ThumbnailMaker.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/FoundFormats.h"
 #include "gallery/PictureRenames.h"
+#include "gallery/photos/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

@@ -6,7 +6,7 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/FoundFormats.h"
+#include "gallery/photos/FoundFormats.h"
 
 #include <gtest/gtest.h>
 

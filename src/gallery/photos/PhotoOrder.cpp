@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PhotoOrder.h"
+#include "gallery/photos/PhotoOrder.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/FoundFormats.h"
+#include "gallery/photos/FoundFormats.h"
 
 #include <utility>
 

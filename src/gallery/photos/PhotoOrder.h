@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/FoundFormats.h"
+#include "gallery/photos/FoundFormats.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 
