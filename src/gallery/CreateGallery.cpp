@@ -12,7 +12,6 @@
 #include "gallery/PageNames.h"
 #include "gallery/PageSpans.h"
 #include "gallery/PageWriter.h"
-#include "gallery/PhotoDetails.h"
 #include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/SiteNameClashes.h"
@@ -20,6 +19,7 @@
 #include "gallery/SitePageList.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/photos/PhotoOrder.h"
+#include "gallery/photos/metadata/PhotoDetails.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,9 +3,9 @@
 
 #include "gallery/GalleryThumbnails.h"
 #include "gallery/PageWriter.h"
-#include "gallery/PhotoDetails.h"
 #include "gallery/SiteOriginals.h"
 #include "gallery/photos/PhotoOrder.h"
+#include "gallery/photos/metadata/PhotoDetails.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

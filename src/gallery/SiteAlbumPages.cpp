@@ -4,8 +4,8 @@
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
-#include "gallery/SidecarCaption.h"
 #include "gallery/SiteFolder.h"
+#include "gallery/photos/metadata/SidecarCaption.h"
 
 #include <memory>
 #include <utility>

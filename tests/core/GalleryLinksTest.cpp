@@ -7,7 +7,7 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/MetadataCache.h"
+#include "gallery/photos/metadata/MetadataCache.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 
 #include "gallery/CreateGallery.h"
-#include "gallery/MetadataCache.h"
+#include "gallery/photos/metadata/MetadataCache.h"
 
 #include <gtest/gtest.h>
 

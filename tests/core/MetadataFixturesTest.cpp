@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 
 #include "gallery/CreateGallery.h"
-#include "gallery/PhotoMetadata.h"
+#include "gallery/photos/metadata/PhotoMetadata.h"
 #include "metadata/MetadataModule.h"
 
 #include <gtest/gtest.h>

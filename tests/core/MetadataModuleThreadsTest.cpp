@@ -5,7 +5,7 @@
 #include "MetadataPhotos.h"
 #include "ScratchDir.h"
 
-#include "gallery/PhotoMetadata.h"
+#include "gallery/photos/metadata/PhotoMetadata.h"
 #include "metadata/MetadataModule.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "ScratchDir.h"
 
 #include "common/FolderHandle.h"
-#include "gallery/SidecarCaption.h"
+#include "gallery/photos/metadata/SidecarCaption.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reads the metadata of each file named on the command line as a run would, for the fuzz
 // harness: exit 0 when every file was read or refused with a message, anything else is a fault.
-#include "gallery/PhotoMetadata.h"
+#include "gallery/photos/metadata/PhotoMetadata.h"
 #include "metadata/MetadataModule.h"
 
 #include <cstdio>

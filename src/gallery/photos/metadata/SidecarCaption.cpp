@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SidecarCaption.h"
+#include "gallery/photos/metadata/SidecarCaption.h"
 
 #include "common/Error.h"
 #include "common/FolderHandle.h"

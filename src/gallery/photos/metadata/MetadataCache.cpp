@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/MetadataCache.h"
+#include "gallery/photos/metadata/MetadataCache.h"
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
@@ -7,7 +7,7 @@
 #include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
-#include "gallery/MetadataCacheFolder.h"
+#include "gallery/photos/metadata/MetadataCacheFolder.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/MetadataCacheFolder.h"
+#include "gallery/photos/metadata/MetadataCacheFolder.h"
 
 #include "common/Error.h"
 #include "common/PathRules.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/MetadataCache.h"
 #include "gallery/photos/PhotoInfo.h"
+#include "gallery/photos/metadata/MetadataCache.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

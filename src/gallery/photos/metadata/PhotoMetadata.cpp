@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PhotoMetadata.h"
+#include "gallery/photos/metadata/PhotoMetadata.h"
 
 #include "text/Windows1252.h"
 

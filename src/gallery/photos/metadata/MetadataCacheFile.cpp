@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/MetadataCacheFile.h"
+#include "gallery/photos/metadata/MetadataCacheFile.h"
 
 #include <cstring>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PhotoDetails.h"
+#include "gallery/photos/metadata/PhotoDetails.h"
 
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
 #include "common/WorkerThreads.h"
-#include "gallery/CaptionFiles.h"
-#include "gallery/MetadataCache.h"
-#include "gallery/PhotoMetadata.h"
-#include "gallery/SidecarCaption.h"
+#include "gallery/photos/metadata/CaptionFiles.h"
+#include "gallery/photos/metadata/MetadataCache.h"
+#include "gallery/photos/metadata/PhotoMetadata.h"
+#include "gallery/photos/metadata/SidecarCaption.h"
 #include "metadata/MetadataModule.h"
 
 #include <algorithm>

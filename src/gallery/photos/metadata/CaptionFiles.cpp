@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/CaptionFiles.h"
+#include "gallery/photos/metadata/CaptionFiles.h"
 
 #include "common/FileDescriptor.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/MetadataCacheFile.h"
 #include "gallery/photos/PhotoInfo.h"
+#include "gallery/photos/metadata/MetadataCacheFile.h"
 
 #include <cstdint>
 #include <optional>
