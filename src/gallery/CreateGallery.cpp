@@ -12,6 +12,7 @@
 #include "gallery/PageNames.h"
 #include "gallery/PageSpans.h"
 #include "gallery/PageWriter.h"
+#include "gallery/PageWriterFactory.h"
 #include "gallery/SiteAlbumPages.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/SiteNameClashes.h"

@@ -9,7 +9,6 @@
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,9 +102,5 @@ public:
 protected:
     PageWriter() = default;
 };
-
-/// The writer of the style options.Style chooses; totalImages is what the run found. Any style
-/// other than ModernStyle gets the classic writer.
-std::unique_ptr<PageWriter> makePageWriter(const GalleryOptions& options, std::int64_t totalImages);
 
 } // namespace lumigal

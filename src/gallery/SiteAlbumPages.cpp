@@ -4,6 +4,7 @@
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "gallery/PageWriterFactory.h"
 #include "gallery/SiteFolder.h"
 #include "gallery/photos/metadata/SidecarCaption.h"
 

@@ -5,6 +5,7 @@
 #include "gallery/ClassicPageWriter.h"
 #include "gallery/ModernPageWriter.h"
 #include "gallery/PageWriter.h"
+#include "gallery/PageWriterFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageWriter.h"
+#include "gallery/PageWriterFactory.h"
 
 #include "gallery/ClassicPageWriter.h"
 #include "gallery/ModernPageWriter.h"
