@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/FontMarkup.h"
+#include "gallery/pages/PageColors.h"
 #include "html/ClassicText.h"
 
 #include "BuildConfig.h"

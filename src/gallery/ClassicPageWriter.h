@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PageChain.h"
+#include "gallery/pages/PageChain.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PageChain.h"
 #include "gallery/PhotoViewerPages.h"
 #include "gallery/ReadableSize.h"
+#include "gallery/pages/PageChain.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/ModernStyleSheet.h"
 
-#include "gallery/FontMarkup.h"
+#include "gallery/pages/PageColors.h"
 #include "html/WebText.h"
 
 namespace lumigal {

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "gallery/GalleryThumbnails.h"
-#include "gallery/PageWriter.h"
 #include "gallery/SiteOriginals.h"
+#include "gallery/pages/PageWriter.h"
 #include "gallery/photos/PhotoOrder.h"
 #include "gallery/photos/metadata/PhotoDetails.h"
 #include "search/FileSearch.h"

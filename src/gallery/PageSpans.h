@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gallery/PageCells.h"
-#include "gallery/PageWriter.h"
+#include "gallery/pages/PageWriter.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/photos/PhotoOrder.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PageWriter.h"
+#include "gallery/pages/PageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>

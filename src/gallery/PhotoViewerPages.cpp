@@ -2,8 +2,8 @@
 #include "gallery/PhotoViewerPages.h"
 
 #include "common/PathRules.h"
-#include "gallery/PageOutput.h"
 #include "gallery/PageSharing.h"
+#include "gallery/pages/PageOutput.h"
 #include "html/WebText.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/FolderHandle.h"
-#include "gallery/PageOutput.h"
+#include "gallery/pages/PageOutput.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"
 

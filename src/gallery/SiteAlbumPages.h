@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/AlbumPlace.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/PageWriter.h"
 #include "gallery/SiteAlbums.h"
+#include "gallery/pages/AlbumPlace.h"
+#include "gallery/pages/PageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstddef>

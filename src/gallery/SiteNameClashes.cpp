@@ -3,9 +3,9 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/PageNames.h"
 #include "gallery/SiteAlbums.h"
 #include "gallery/SiteFolder.h"
+#include "gallery/pages/PageNames.h"
 
 #include <charconv>
 #include <cstdint>

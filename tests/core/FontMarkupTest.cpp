@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/FontMarkup.h"
+#include "gallery/pages/PageColors.h"
 #include "settings/GalleryOptions.h"
 
 #include <gtest/gtest.h>

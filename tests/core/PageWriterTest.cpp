@@ -4,8 +4,8 @@
 
 #include "gallery/ClassicPageWriter.h"
 #include "gallery/ModernPageWriter.h"
-#include "gallery/PageWriter.h"
 #include "gallery/PageWriterFactory.h"
+#include "gallery/pages/PageWriter.h"
 
 #include <gtest/gtest.h>
 

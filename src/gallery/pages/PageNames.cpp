@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageNames.h"
+#include "gallery/pages/PageNames.h"
 
 #include "common/Error.h"
 #include "common/FileDescriptor.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/AlbumPlace.h"
-#include "gallery/PageNames.h"
-#include "gallery/PageOutput.h"
+#include "gallery/pages/AlbumPlace.h"
+#include "gallery/pages/PageNames.h"
+#include "gallery/pages/PageOutput.h"
 #include "gallery/photos/PhotoInfo.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailMaker.h"

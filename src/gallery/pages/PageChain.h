@@ -2,9 +2,9 @@
 #pragma once
 
 #include "common/FolderHandle.h"
-#include "gallery/PageNames.h"
-#include "gallery/PageOutput.h"
-#include "gallery/PageWriter.h"
+#include "gallery/pages/PageNames.h"
+#include "gallery/pages/PageOutput.h"
+#include "gallery/pages/PageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageChain.h"
+#include "gallery/pages/PageChain.h"
 
 #include "common/PathRules.h"
 

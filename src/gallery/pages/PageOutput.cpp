@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageOutput.h"
+#include "gallery/pages/PageOutput.h"
 
 namespace lumigal {
 
