@@ -19,7 +19,7 @@
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebOptionsDialog.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 
 #include <QAction>
 #include <QApplication>

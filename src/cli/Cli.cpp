@@ -11,7 +11,7 @@
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
 #include "gallery/GalleryThumbnails.h"
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 

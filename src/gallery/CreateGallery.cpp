@@ -12,15 +12,15 @@
 #include "gallery/PageSpans.h"
 #include "gallery/PageWriterFactory.h"
 #include "gallery/SiteAlbumPages.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/SiteNameClashes.h"
 #include "gallery/SiteOriginals.h"
-#include "gallery/SitePageList.h"
 #include "gallery/pages/PageNames.h"
 #include "gallery/pages/PageWriter.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/photos/PhotoOrder.h"
 #include "gallery/photos/metadata/PhotoDetails.h"
+#include "gallery/site/SiteFolder.h"
+#include "gallery/site/SitePageList.h"
 
 #include <algorithm>
 #include <bit>

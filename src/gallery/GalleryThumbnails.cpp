@@ -3,8 +3,8 @@
 
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/pages/PageNames.h"
+#include "gallery/site/SiteFolder.h"
 #include "thumbnails/ThumbnailBatch.h"
 #include "thumbnails/ThumbnailIndex.h"
 

@@ -4,7 +4,7 @@
 #include "common/PathRules.h"
 #include "gallery/ModernStyleSheet.h"
 #include "gallery/PageSharing.h"
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 #include "html/WebText.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "gallery/PageCells.h"
 
 #include "common/PathRules.h"
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 
 namespace lumigal {
 

@@ -5,8 +5,8 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "gallery/PageWriterFactory.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/photos/metadata/SidecarCaption.h"
+#include "gallery/site/SiteFolder.h"
 
 #include <memory>
 #include <utility>

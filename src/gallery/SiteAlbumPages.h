@@ -2,9 +2,9 @@
 #pragma once
 
 #include "gallery/CreateGallery.h"
-#include "gallery/SiteAlbums.h"
 #include "gallery/pages/AlbumPlace.h"
 #include "gallery/pages/PageWriter.h"
+#include "gallery/site/SiteAlbums.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstddef>

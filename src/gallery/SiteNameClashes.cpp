@@ -3,9 +3,9 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/SiteAlbums.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/pages/PageNames.h"
+#include "gallery/site/SiteAlbums.h"
+#include "gallery/site/SiteFolder.h"
 
 #include <charconv>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/pages/PageNames.h"
+#include "gallery/site/SiteFolder.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A site of albums: a folder's photos on pages of their own, its subfolders as cards before them,
 // a trail back to the top, and every link still inside the site.
-#include "gallery/SiteAlbums.h"
+#include "gallery/site/SiteAlbums.h"
 #include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
 #include "gallery/ModernStyleSheet.h"
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 #include "search/FileSearch.h"
 #include "settings/ImageFormats.h"
 

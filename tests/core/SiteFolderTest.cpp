@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A site: every page and picture in one folder that can be moved or uploaded alone, the image
 // folder only read, and a site folder that would hold the images refused.
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 #include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"

@@ -5,8 +5,8 @@
 #include "ScratchDir.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/SiteFolder.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/site/SiteFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A site run removes the pages of the run before that it no longer writes, and nothing else.
-#include "gallery/SitePageList.h"
+#include "gallery/site/SitePageList.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"

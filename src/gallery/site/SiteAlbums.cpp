@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SiteAlbums.h"
+#include "gallery/site/SiteAlbums.h"
 
 #include "common/PathRules.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SitePageList.h"
+#include "gallery/site/SitePageList.h"
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SiteFolder.h"
+#include "gallery/site/SiteFolder.h"
 
 #include "common/Error.h"
 #include "common/PathRules.h"
