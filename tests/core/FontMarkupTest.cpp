@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/FontMarkup.h"
+#include "gallery/pages/classic/FontMarkup.h"
 #include "gallery/pages/PageColors.h"
 #include "settings/GalleryOptions.h"
 

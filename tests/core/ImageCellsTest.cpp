@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The parts of a classic page's image cells.
-#include "gallery/ClassicPageWriter.h"
+#include "gallery/pages/classic/ClassicPageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <gtest/gtest.h>

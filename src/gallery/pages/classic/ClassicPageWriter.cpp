@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/ClassicPageWriter.h"
+#include "gallery/pages/classic/ClassicPageWriter.h"
 
 #include "common/PathRules.h"
-#include "gallery/FontMarkup.h"
 #include "gallery/pages/PageColors.h"
+#include "gallery/pages/classic/FontMarkup.h"
 #include "html/ClassicText.h"
 
 #include "BuildConfig.h"
