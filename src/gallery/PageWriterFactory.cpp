@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/PageWriterFactory.h"
 
-#include "gallery/ModernPageWriter.h"
 #include "gallery/pages/classic/ClassicPageWriter.h"
+#include "gallery/pages/modern/ModernPageWriter.h"
 
 namespace lumigal {
 

@@ -5,8 +5,8 @@
 
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/ModernPageWriter.h"
-#include "gallery/ModernStyleSheet.h"
+#include "gallery/pages/modern/ModernPageWriter.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 
 #include <gtest/gtest.h>
 

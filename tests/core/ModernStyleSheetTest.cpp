@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The style sheet of the modern pages: the whole sheet of the default options once, and what
 // each option changes in it. The page tests leave the sheet to these.
-#include "gallery/ModernStyleSheet.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 
 #include <gtest/gtest.h>
 

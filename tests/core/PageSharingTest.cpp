@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a modern page declares about itself from the options: its language, and the address the
 // tags of link previews use. Neither may let typed text change the markup.
-#include "gallery/PageSharing.h"
+#include "gallery/pages/modern/ModernPageHead.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A site's pages of single photos: their names, their links in both directions, and the album
 // pages that lead to them.
-#include "gallery/PhotoViewerPages.h"
+#include "gallery/pages/modern/PhotoViewerPages.h"
 #include "PageLines.h"
 #include "ScratchDir.h"
 #include "TestImages.h"

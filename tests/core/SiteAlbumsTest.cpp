@@ -7,7 +7,7 @@
 #include "TestImages.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/ModernStyleSheet.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 #include "gallery/site/SiteFolder.h"
 #include "search/FileSearch.h"
 #include "settings/ImageFormats.h"

@@ -8,7 +8,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/ModernStyleSheet.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips.h>

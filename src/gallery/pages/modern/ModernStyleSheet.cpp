@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/ModernStyleSheet.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 
 #include "gallery/pages/PageColors.h"
 #include "html/WebText.h"

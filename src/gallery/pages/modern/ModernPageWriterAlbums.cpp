@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/ModernPageWriter.h"
+#include "gallery/pages/modern/ModernPageWriter.h"
 #include "html/WebText.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageSharing.h"
+#include "gallery/pages/modern/ModernPageHead.h"
 
 #include "html/WebText.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/ReadableSize.h"
+#include "gallery/pages/modern/ReadableSize.h"
 
 #include <charconv>
 #include <cstdio>

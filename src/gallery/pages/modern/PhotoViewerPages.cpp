@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PhotoViewerPages.h"
+#include "gallery/pages/modern/PhotoViewerPages.h"
 
 #include "common/PathRules.h"
-#include "gallery/PageSharing.h"
 #include "gallery/pages/PageOutput.h"
+#include "gallery/pages/modern/ModernPageHead.h"
 #include "html/WebText.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/PathRules.h"
-#include "gallery/ModernPageWriter.h"
+#include "gallery/pages/modern/ModernPageWriter.h"
 #include "html/WebText.h"
 
 namespace lumigal {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PhotoViewerPages.h"
-#include "gallery/ReadableSize.h"
 #include "gallery/pages/PageChain.h"
+#include "gallery/pages/modern/PhotoViewerPages.h"
+#include "gallery/pages/modern/ReadableSize.h"
 #include "settings/GalleryOptions.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/ModernPageWriter.h"
+#include "gallery/pages/modern/ModernPageWriter.h"
 
 #include "common/PathRules.h"
-#include "gallery/ModernStyleSheet.h"
-#include "gallery/PageSharing.h"
+#include "gallery/pages/modern/ModernPageHead.h"
+#include "gallery/pages/modern/ModernStyleSheet.h"
 #include "gallery/site/SiteFolder.h"
 #include "html/WebText.h"
 
