@@ -10,7 +10,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/CreateGallery.h"
-#include "gallery/GalleryThumbnails.h"
+#include "gallery/pictures/RunPictures.h"
 #include "gallery/site/SiteFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/GalleryThumbnails.h"
-#include "gallery/SiteOriginals.h"
 #include "gallery/pages/PageWriter.h"
 #include "gallery/photos/PhotoOrder.h"
 #include "gallery/photos/metadata/PhotoDetails.h"
+#include "gallery/pictures/RunPictures.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 
@@ -13,18 +12,6 @@
 #include <string>
 
 namespace lumigal {
-
-/// The pictures a run made besides its pages, each parallel to the search's found files; a set
-/// the run did not make is empty.
-struct RunPictures {
-    const RunThumbnails& Thumbnails;
-    const RunThumbnails& DenseThumbnails;
-    const RunThumbnails& Large;
-    const RunThumbnails& Medium;
-    const SiteOriginals& Originals;
-    /// Where the pictures of each photo lie below their folders.
-    const PictureRenames& Renames;
-};
 
 /// Makes the cells of a run's pages: each photo's path, size and details, with the pictures
 /// made for it relative to the site folder or the pages' folder. One object per thread: what it

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PictureRenames.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/pictures/PictureRenames.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 

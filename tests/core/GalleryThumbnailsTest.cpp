@@ -2,11 +2,11 @@
 // A run with thumbnails: cells show them at their own size and link the images, the folder is
 // never searched, unreadable images fall back to themselves, and the folder may not hold the
 // images.
-#include "gallery/GalleryThumbnails.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/CreateGallery.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/pictures/RunPictures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Each photo shows a picture of its own, also when two photos' pictures would share a name; a
 // photo without such a twin keeps the name of its pictures.
-#include "gallery/PictureRenames.h"
+#include "gallery/pictures/PictureRenames.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/CreateGallery.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A site's originals: each image's own file published beside the pages, linked or copied once
 // and kept while it is up to date, and never in place of a file the site did not put there.
-#include "gallery/SiteOriginals.h"
+#include "gallery/pictures/SiteOriginals.h"
 #include "ScratchDir.h"
 #include "common/Error.h"
 #include "common/PathRules.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SiteOriginals.h"
+#include "gallery/pictures/SiteOriginals.h"
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"

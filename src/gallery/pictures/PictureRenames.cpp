@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PictureRenames.h"
+#include "gallery/pictures/PictureRenames.h"
 
 #include "common/AsciiCase.h"
 #include "thumbnails/ThumbnailMaker.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/GalleryThumbnails.h"
+#include "gallery/pictures/RunPictures.h"
 
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "common/RunLock.h"
-#include "gallery/PictureRenames.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/pictures/PictureRenames.h"
+#include "gallery/pictures/SiteOriginals.h"
 #include "search/FileSearch.h"
 #include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailBatch.h"
@@ -95,6 +96,18 @@ std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
 /// removes them in its own folders; a missing folder stays missing.
 void removeOtherPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const PictureRenames& renames);
+
+/// The pictures a run made besides its pages, each parallel to the search's found files; a set
+/// the run did not make is empty.
+struct RunPictures {
+    const RunThumbnails& Thumbnails;
+    const RunThumbnails& DenseThumbnails;
+    const RunThumbnails& Large;
+    const RunThumbnails& Medium;
+    const SiteOriginals& Originals;
+    /// Where the pictures of each photo lie below their folders.
+    const PictureRenames& Renames;
+};
 
 /// The name of the file that marks a folder as a thumbnail folder; a run with thumbnails
 /// never searches such a folder for images.
