@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <QObject>
 #include <QString>

@@ -18,7 +18,7 @@
 #include "dialogs/FontSelection.h"
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebOptionsDialog.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "gallery/site/SiteFolder.h"
 
 #include <QAction>

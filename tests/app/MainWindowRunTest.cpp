@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/SpinEdit.h"
 #include "common/WorkerThreads.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "FifoWatchdog.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
 #include "gallery/photos/metadata/MetadataCache.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

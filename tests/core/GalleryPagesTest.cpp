@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 
 #include "BuildConfig.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

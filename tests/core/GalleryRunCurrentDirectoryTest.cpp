@@ -6,7 +6,7 @@
 #include "TestImages.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "common/CancelledError.h"
 #include "common/PathRules.h"
 #include "common/RunLock.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

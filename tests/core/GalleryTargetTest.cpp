@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // the images, and holds its thumbnail folder until its pages are written.
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "thumbnails/ThumbnailMaker.h"
 
 #include <fcntl.h>

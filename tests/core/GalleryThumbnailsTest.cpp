@@ -4,9 +4,9 @@
 // images.
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/pictures/RunPictures.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "BombImages.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "thumbnails/ImagingModule.h"
 
 #include <gtest/gtest.h>

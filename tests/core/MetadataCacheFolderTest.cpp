@@ -4,7 +4,7 @@
 // run without a cache, with a warning, and with nothing read or written there.
 #include "ScratchDir.h"
 
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // only the photos that changed; a damaged cache is never trusted.
 #include "ScratchDir.h"
 
-#include "gallery/CreateGallery.h"
 #include "gallery/photos/metadata/MetadataCache.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "MetadataPhotos.h"
 #include "ScratchDir.h"
 
-#include "gallery/CreateGallery.h"
 #include "gallery/photos/metadata/PhotoMetadata.h"
+#include "gallery/run/CreateGallery.h"
 #include "metadata/MetadataModule.h"
 
 #include <gtest/gtest.h>

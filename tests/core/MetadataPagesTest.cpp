@@ -2,7 +2,7 @@
 // Modern pages captioned, detailed and ordered by what the photos say about themselves.
 #include "ScratchDir.h"
 
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "ScratchDir.h"
 
 #include "common/PathRules.h"
-#include "gallery/CreateGallery.h"
 #include "gallery/pages/modern/ModernPageWriter.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // The page writers as the run drives them: through the interface the factory hands out.
 #include "ScratchDir.h"
 
-#include "gallery/PageWriterFactory.h"
 #include "gallery/pages/PageWriter.h"
 #include "gallery/pages/classic/ClassicPageWriter.h"
 #include "gallery/pages/modern/ModernPageWriter.h"
+#include "gallery/run/PageWriterFactory.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // pages are byte for byte those of a run that writes them in order, wherever a page break falls.
 #include "ScratchDir.h"
 
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "gallery/pictures/PictureRenames.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "common/Error.h"
 #include "common/RunLock.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <cerrno>
 #include <fcntl.h>

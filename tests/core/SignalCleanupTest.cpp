@@ -3,7 +3,7 @@
 #include "ScratchDir.h"
 
 #include "common/SignalCleanup.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <algorithm>
 #include <csignal>

@@ -7,8 +7,8 @@
 #include "TestImages.h"
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/CreateGallery.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 #include <vips/vips.h>

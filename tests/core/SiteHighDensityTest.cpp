@@ -3,7 +3,7 @@
 // offered to the browser with srcset so that it picks the sharp or the light one.
 #include "ScratchDir.h"
 #include "TestImages.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

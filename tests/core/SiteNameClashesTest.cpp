@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // A page or a picture that would lie where the site needs a folder stops the run before it
 // replaces anything, naming what clashes.
-#include "gallery/SiteNameClashes.h"
+#include "gallery/run/SiteNameClashes.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "TestImages.h"
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "thumbnails/ImagingModule.h"
 #include "thumbnails/ThumbnailBatch.h"
 #include "thumbnails/ThumbnailIndex.h"

@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/FolderHandle.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "thumbnails/ThumbnailIndex.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 //   picture: the signal once COUNT photos have their pictures; page: once COUNT pages are in place.
 // Exits 0 when the site is made, 1 (the message on stderr) when the run fails.
 #include "common/SignalCleanup.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "ScratchDir.h"
 #include "common/FolderHandle.h"
 #include "common/WorkerThreads.h"
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 #include "search/FileSearch.h"
 #include "thumbnails/ThumbnailBatch.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/PageCells.h"
 #include "gallery/pages/PageWriter.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/photos/PhotoOrder.h"
+#include "gallery/run/CellMaker.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +54,7 @@ struct PageRunHooks {
 /// place, and is thrown here (the first half's when both failed); the hooks hear of the pages
 /// the second thread completed once it stopped, in order. Returns the pages in order.
 std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const GalleryOptions& options, std::uint64_t pageCount, PageCells& cells, const PageRunHooks& hooks,
-    PageWriter* second = nullptr, PageCells* secondCells = nullptr);
+    const GalleryOptions& options, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
+    PageWriter* second = nullptr, CellMaker* secondCells = nullptr);
 
 } // namespace lumigal

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/CreateGallery.h"
 #include "gallery/pages/AlbumPlace.h"
 #include "gallery/pages/PageWriter.h"
+#include "gallery/run/CreateGallery.h"
 #include "gallery/site/SiteAlbums.h"
 #include "settings/GalleryOptions.h"
 

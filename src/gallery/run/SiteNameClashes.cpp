@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SiteNameClashes.h"
+#include "gallery/run/SiteNameClashes.h"
 
 #include "common/Error.h"
 #include "common/PathRules.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageWriterFactory.h"
+#include "gallery/run/PageWriterFactory.h"
 
 #include "gallery/pages/classic/ClassicPageWriter.h"
 #include "gallery/pages/modern/ModernPageWriter.h"

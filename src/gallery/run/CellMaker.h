@@ -16,9 +16,9 @@ namespace lumigal {
 /// Makes the cells of a run's pages: each photo's path, size and details, with the pictures
 /// made for it relative to the site folder or the pages' folder. One object per thread: what it
 /// reads is only read, and it keeps the texts of the last cell. Everything given must outlive it.
-class PageCells {
+class CellMaker {
 public:
-    PageCells(const GalleryOptions& options, const FileSearch& search, const PhotoDetails& details,
+    CellMaker(const GalleryOptions& options, const FileSearch& search, const PhotoDetails& details,
         const RunPictures& pictures);
 
     /// The cell of photo; its views stay valid until the next call.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageSpans.h"
+#include "gallery/run/PageLoop.h"
 
 #include "common/SignalCleanup.h"
 #include "common/WorkerThreads.h"
@@ -45,7 +45,7 @@ struct SpanSteps {
 // would take for them: from the beginPage of firstPage to the endPage of the last. A later span
 // joins the group its first photo lies in, whose beginGroup the earlier span wrote.
 void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const GalleryOptions& options,
-    std::uint64_t firstPage, std::uint64_t endPage, PageCells& cells, const SpanSteps& steps)
+    std::uint64_t firstPage, std::uint64_t endPage, CellMaker& cells, const SpanSteps& steps)
 {
     const auto pageDone = [&] {
         const std::string& page = writer.endPage();
@@ -114,8 +114,8 @@ std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups)
 }
 
 std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const GalleryOptions& options, std::uint64_t pageCount, PageCells& cells, const PageRunHooks& hooks,
-    PageWriter* second, PageCells* secondCells)
+    const GalleryOptions& options, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
+    PageWriter* second, CellMaker* secondCells)
 {
     const SpanSteps alone { hooks.BeforeCell,
         [&] {

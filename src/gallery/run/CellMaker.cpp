@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/PageCells.h"
+#include "gallery/run/CellMaker.h"
 
 #include "common/PathRules.h"
 #include "gallery/site/SiteFolder.h"
 
 namespace lumigal {
 
-PageCells::PageCells(
+CellMaker::CellMaker(
     const GalleryOptions& options, const FileSearch& search, const PhotoDetails& details, const RunPictures& pictures)
     : m_options(options)
     , m_search(search)
@@ -15,7 +15,7 @@ PageCells::PageCells(
 {
 }
 
-PageCell PageCells::cellOf(const ShownPhoto& photo)
+PageCell CellMaker::cellOf(const ShownPhoto& photo)
 {
     const std::size_t i = photo.Found;
     m_relativePath.clear();

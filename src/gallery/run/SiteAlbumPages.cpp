@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/SiteAlbumPages.h"
+#include "gallery/run/SiteAlbumPages.h"
 
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
-#include "gallery/PageWriterFactory.h"
 #include "gallery/photos/metadata/SidecarCaption.h"
+#include "gallery/run/PageWriterFactory.h"
 #include "gallery/site/SiteFolder.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "gallery/CreateGallery.h"
+#include "gallery/run/CreateGallery.h"
 
 #include "common/AtomicFileWriter.h"
 #include "common/CancelledError.h"
@@ -7,11 +7,6 @@
 #include "common/PathRules.h"
 #include "common/RunLock.h"
 #include "common/WorkerThreads.h"
-#include "gallery/PageCells.h"
-#include "gallery/PageSpans.h"
-#include "gallery/PageWriterFactory.h"
-#include "gallery/SiteAlbumPages.h"
-#include "gallery/SiteNameClashes.h"
 #include "gallery/pages/PageNames.h"
 #include "gallery/pages/PageWriter.h"
 #include "gallery/photos/FoundFormats.h"
@@ -19,6 +14,11 @@
 #include "gallery/photos/metadata/PhotoDetails.h"
 #include "gallery/pictures/RunPictures.h"
 #include "gallery/pictures/SiteOriginals.h"
+#include "gallery/run/CellMaker.h"
+#include "gallery/run/PageLoop.h"
+#include "gallery/run/PageWriterFactory.h"
+#include "gallery/run/SiteAlbumPages.h"
+#include "gallery/run/SiteNameClashes.h"
 #include "gallery/site/SiteFolder.h"
 #include "gallery/site/SitePageList.h"
 
@@ -224,7 +224,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
 
     // The pictures of each cell, relative to the site folder or the pages' folder.
     const RunPictures pictures { made, dense, large, medium, originals, renames };
-    PageCells cells(options, search, details, pictures);
+    CellMaker cells(options, search, details, pictures);
     const auto cellOf = [&cells](const ShownPhoto& photo) { return cells.cellOf(photo); };
     // Without an order to make, the pages show each format's photos as found: written from the
     // search's slices, not first copied into a list of every photo (16 bytes each).
@@ -277,7 +277,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     // pages of single photos follow the order of every cell.
     const std::uint64_t pageCount = galleryPageCount(total, options);
     std::unique_ptr<PageWriter> second;
-    std::optional<PageCells> secondCells;
+    std::optional<CellMaker> secondCells;
     if (pageCount >= 2 && !callbacks.Cancelled && !isSite(options) && usableCores() > 1) {
         second = makePageWriter(options, total);
         secondCells.emplace(options, search, details, pictures);
