@@ -2,10 +2,10 @@
 // A run with thumbnails: cells show them at their own size and link the images, the folder is
 // never searched, unreadable images fall back to themselves, and the folder may not hold the
 // images.
+#include "gallery/pictures/RunPictures.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/photos/FoundFormats.h"
-#include "gallery/pictures/RunPictures.h"
 #include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
