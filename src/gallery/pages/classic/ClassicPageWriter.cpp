@@ -30,7 +30,8 @@ std::string backgroundAttribute(const GalleryOptions& options)
     return "BACKGROUND=\"" + url + "\" ";
 }
 
-// formatSizeText of the size's digits, written without a string of its own: one per cell adds up.
+// The size's digits with one "." before the last three ("1234567" is "1234.567"), written
+// without a string of its own: one per cell adds up.
 void writeSizeText(PageOutput& page, std::int64_t size)
 {
     char digits[24];
@@ -89,13 +90,6 @@ void writeDirectoryBlock(PageOutput& page, const GalleryOptions& options)
 }
 
 } // namespace
-
-std::string formatSizeText(const std::string& digits)
-{
-    if (digits.size() <= 3)
-        return digits;
-    return digits.substr(0, digits.size() - 3) + "." + digits.substr(digits.size() - 3);
-}
 
 std::string imageUrlPrefix(const GalleryOptions& options)
 {

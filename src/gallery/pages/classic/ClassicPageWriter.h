@@ -51,9 +51,6 @@ private:
     std::string m_thumbUrl;
 };
 
-/// "1234567" becomes "1234.567": one "." before the last three digits.
-std::string formatSizeText(const std::string& digits);
-
 /// "file://" + the image directory + "/" when the output is named by a path, else empty.
 std::string imageUrlPrefix(const GalleryOptions& options);
 

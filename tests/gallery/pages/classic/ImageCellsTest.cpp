@@ -1,20 +1,41 @@
 // SPDX-License-Identifier: MIT
 // The parts of a classic page's image cells.
+#include "ScratchDir.h"
+
 #include "gallery/pages/classic/ClassicPageWriter.h"
 #include "settings/GalleryOptions.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <utility>
 
 namespace lumigal {
 namespace {
 
 TEST(ImageCellsTest, SizeTextHasOneDotBeforeTheLastThreeDigits)
 {
-    EXPECT_EQ(formatSizeText("0"), "0");
-    EXPECT_EQ(formatSizeText("999"), "999");
-    EXPECT_EQ(formatSizeText("1000"), "1.000");
-    EXPECT_EQ(formatSizeText("1234567"), "1234.567");
-    EXPECT_EQ(formatSizeText("3221225472"), "3221225.472");
+    const std::pair<std::int64_t, const char*> sizes[]
+        = { { 0, "0" }, { 999, "999" }, { 1000, "1.000" }, { 1234567, "1234.567" }, { 3221225472, "3221225.472" } };
+    test::ScratchDir tree;
+    GalleryOptions options;
+    options.LastDir = tree.path("pics");
+    tree.makeDir("pics");
+    ClassicPageWriter writer(options, static_cast<std::int64_t>(std::size(sizes)));
+    writer.beginPage();
+    writer.beginGroup();
+    for (const auto& [size, text] : sizes)
+        writer.writeCell(PageCell { "a.jpg", size, {} });
+    writer.endGroup();
+    writer.endPage();
+
+    const std::string page = tree.read("pics/images.html");
+    for (const auto& [size, text] : sizes)
+        EXPECT_NE(page.find(std::string("\r\n      a.jpg&nbsp;&nbsp;") + text + "&nbsp;byte<p>\r\n"), std::string::npos)
+            << size << "\n"
+            << page;
 }
 
 TEST(ImageCellsTest, UrlPrefixOnlyWhenTheOutputIsNamedByAPath)
