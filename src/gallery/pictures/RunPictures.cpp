@@ -204,15 +204,6 @@ ThumbnailSpec runLargeCopySpec(const GalleryOptions& options)
     return spec;
 }
 
-RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable, const std::function<bool()>& cancelled)
-{
-    return std::move(makeRunPictureSets(options, { RunPictureTarget { folder, runThumbnailSpec(options) } }, found,
-        formats, pictureRenames(found, formats), progress, readable, cancelled)
-                         .front());
-}
-
 std::string thumbnailSource(const GalleryOptions& options, std::string_view picturePath)
 {
     return pictureSource(options.Thumbnails.Folder, picturePath);

@@ -55,17 +55,6 @@ using FormatReadable = std::function<bool(const ImageFormat& format)>;
 /// The imaging library's own answer (it is loaded to give it).
 bool imagingReads(const ImageFormat& format);
 
-/// Makes (or keeps, when up to date) the thumbnail of every image found, in folder, on all
-/// cores, each in its format's encoding (formats: the search's groups of images); progress is
-/// called on the calling thread after each. The images of a format that readable denies get
-/// none. Before anything is written the folder may not be (or lie in) one of the run's page
-/// names; then it is created (the part of Folder below the pages' folder never through a link)
-/// and locked. Throws Error or IoError as makeThumbnails does, and CancelledError when cancelled
-/// (asked on the calling thread after each thumbnail) turns true.
-RunThumbnails makeRunThumbnails(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
-    const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
-
 /// The box and quality of a run's thumbnails: Thumbnails.Size, or the page's width or height
 /// when it uses one.
 ThumbnailSpec runThumbnailSpec(const GalleryOptions& options);
@@ -79,13 +68,18 @@ struct RunPictureTarget {
     ThumbnailSpec Spec;
 };
 
-/// Makes (or keeps) every size of picture of targets for every image found, as
-/// makeRunThumbnails makes thumbnails, from one decode of each image: one that is up to date in
-/// every folder is not decoded at all. Each picture lies at picturePath below its folder
-/// (renames: pictureRenames of found and formats). Every folder is checked and locked before
-/// anything is written. In a site, the pictures the folders' indexes list of photos not found
-/// (or linking outside the image folder) are removed. progress counts images. The result is
-/// parallel to targets; each repeats the lists of unreadable images and formats.
+/// Makes (or keeps, when up to date) every size of picture of targets for every image found, on
+/// all cores, from one decode of each image: one that is up to date in every folder is not
+/// decoded at all. Each picture lies at picturePath below its folder (renames: pictureRenames of
+/// found and formats), in its format's encoding (formats: the search's groups of images).
+/// progress counts images, called on the calling thread after each. The images of a format that
+/// readable denies get none. Before anything is written no folder may be (or lie in) one of the
+/// run's page names; then each is created (the part below the pages' folder never through a
+/// link) and locked. In a site, the pictures the folders' indexes list of photos not found (or
+/// linking outside the image folder) are removed. The result is parallel to targets; each
+/// repeats the lists of unreadable images and formats. Throws Error or IoError as makeThumbnails
+/// does, and CancelledError when cancelled (asked on the calling thread after each image) turns
+/// true.
 std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
     const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
     const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,

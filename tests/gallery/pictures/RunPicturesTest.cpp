@@ -123,11 +123,14 @@ TEST_F(GalleryThumbnailsTest, AFormatTheLibraryCannotReadIsNamedOnceAndItsImages
 
     // Asked once per later format found, never for an established one or one without images.
     std::vector<std::string> asked;
-    const RunThumbnails made = makeRunThumbnails(
-        options, thumbnailFolder(options), search, foundFormats(search, formats), {}, [&](const ImageFormat& format) {
-            asked.emplace_back(format.Key);
-            return format.Key != "HEIC";
-        });
+    const std::vector<FoundFormat> found = foundFormats(search, formats);
+    const std::vector<RunThumbnails> sets
+        = makeRunPictureSets(options, { RunPictureTarget { thumbnailFolder(options), runThumbnailSpec(options) } },
+            search, found, pictureRenames(search, found), {}, [&](const ImageFormat& format) {
+                asked.emplace_back(format.Key);
+                return format.Key != "HEIC";
+            });
+    const RunThumbnails& made = sets.front();
     EXPECT_EQ(asked, (std::vector<std::string> { "WEBP", "HEIC" }));
     ASSERT_EQ(made.UnreadableFormats.size(), 1u);
     EXPECT_EQ(made.UnreadableFormats[0], (UnreadableFormat { &imageFormat(&GalleryOptions::HEIC), 3 }));
