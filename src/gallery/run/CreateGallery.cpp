@@ -117,6 +117,16 @@ void preparePageFolder(const GalleryOptions& options, const std::string& dir, co
         throw IoError::fromErrno("write the page", firstPage, ENOTDIR);
 }
 
+// What the pages of options show or sort by of what the photos say: only the modern pages (a
+// site's among them) have a place for a photo's own words and details.
+DetailsWanted detailsWanted(const GalleryOptions& options)
+{
+    const bool modern = options.Style == ModernStyle;
+    return DetailsWanted { .Captions = modern && options.Web.Captions,
+        .Exif = modern && options.Web.ShowExif,
+        .Dates = options.Web.Sort != SortByName };
+}
+
 void stopIfCancelled(const GalleryCallbacks& callbacks)
 {
     if (callbacks.Cancelled && callbacks.Cancelled())
@@ -219,7 +229,8 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         else
             removeOriginals(options);
     }
-    const PhotoDetails details = PhotoDetails::read(options, search, std::move(metadataCache));
+    const PhotoDetails details
+        = PhotoDetails::read(detailsWanted(options), options.LastDir, search, std::move(metadataCache));
     stopIfCancelled(callbacks);
 
     // The pictures of each cell, relative to the site folder or the pages' folder.
@@ -318,8 +329,9 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     search.setWantSizes(!options.HideImageSize);
     // Photo details are cached by file time, and a date order falls back on it: the walk looks
     // each photo up once for both.
-    search.setWantTimes(PhotoDetails::wanted(options));
-    search.setNoteTextFiles(PhotoDetails::wanted(options));
+    const DetailsWanted details = detailsWanted(options);
+    search.setWantTimes(details.any());
+    search.setNoteTextFiles(details.any());
 
     // The gallery shows the formats' groups of images in the order of their table.
     const std::vector<const ImageFormat*> ticked = tickedFormats(options);
@@ -337,7 +349,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     search.setSkipMarker(thumbnails ? thumbnailFolderMarker() : std::string());
 
     // The cache of the photos' details is read while the folders are walked.
-    std::future<MetadataCache> metadataCache = PhotoDetails::loadCacheEarly(options);
+    std::future<MetadataCache> metadataCache = PhotoDetails::loadCacheEarly(details, options.LastDir);
     // The image directory is one directory, also when its name holds ";".
     search.setSingleStartDir(options.LastDir);
     search.search();

@@ -25,18 +25,6 @@ namespace lumigal {
 
 namespace {
 
-bool wantsCaptions(const GalleryOptions& options)
-{
-    // Only the modern pages have a place for a photo's own words.
-    return options.Style == ModernStyle && options.Web.Captions;
-}
-
-bool wantsMetadata(const GalleryOptions& options)
-{
-    return wantsCaptions(options) || (options.Style == ModernStyle && options.Web.ShowExif)
-        || options.Web.Sort != SortByName;
-}
-
 // A photo the cache could not answer for alone: its metadata is to be read (new or changed),
 // or its caption file (which is never cached: a run looks at it each time).
 struct PhotoWork {
@@ -179,31 +167,26 @@ std::optional<std::int64_t> PhotoDetails::taken(std::size_t found) const
     return source & ViewSource ? m_views[source & ~ViewSource].Taken : m_cache.taken(source);
 }
 
-bool PhotoDetails::wanted(const GalleryOptions& options)
+std::future<MetadataCache> PhotoDetails::loadCacheEarly(const DetailsWanted& wanted, const std::string& imageDir)
 {
-    return wantsMetadata(options);
-}
-
-std::future<MetadataCache> PhotoDetails::loadCacheEarly(const GalleryOptions& options)
-{
-    if (!wanted(options) || !paths::isAbsolute(options.LastDir))
+    if (!wanted.any() || !paths::isAbsolute(imageDir))
         return {};
     // Without a thread to be had, read() loads it itself.
-    return startAsync([dir = options.LastDir] { return MetadataCache::load(dir); });
+    return startAsync([dir = imageDir] { return MetadataCache::load(dir); });
 }
 
-PhotoDetails PhotoDetails::read(
-    const GalleryOptions& options, const FileSearch& search, std::future<MetadataCache> early)
+PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& imageDir, const FileSearch& search,
+    std::future<MetadataCache> early)
 {
     PhotoDetails details;
-    if (!wanted(options))
+    if (!wanted.any())
         return details;
     // The photos' folders are listed once for their caption files, rather than one look per photo.
     const std::optional<CaptionFiles> captionFiles
-        = wantsCaptions(options) ? std::optional(CaptionFiles::list(search)) : std::nullopt;
+        = wanted.Captions ? std::optional(CaptionFiles::list(search)) : std::nullopt;
     const bool captions = captionFiles.has_value();
-    const bool cached = paths::isAbsolute(options.LastDir);
-    MetadataCache cache = early.valid() ? early.get() : MetadataCache::load(cached ? options.LastDir : std::string());
+    const bool cached = paths::isAbsolute(imageDir);
+    MetadataCache cache = early.valid() ? early.get() : MetadataCache::load(cached ? imageDir : std::string());
     if (!cache.problem().empty())
         details.m_warnings.push_back(cache.problem());
 
@@ -244,7 +227,7 @@ PhotoDetails PhotoDetails::read(
     // Only a photo the walk gave a stamp to can be found again in the cache.
     const bool keep = cached && search.wantTimes();
     // Every photo and caption file is read below the image folder.
-    const FolderHandle images = work.empty() && !captions ? FolderHandle() : FolderHandle::open(options.LastDir, false);
+    const FolderHandle images = work.empty() && !captions ? FolderHandle() : FolderHandle::open(imageDir, false);
     std::vector<PhotoReading> readings = readPhotos(images, search, work, keep);
 
     if (captions) {

@@ -4,7 +4,6 @@
 #include "gallery/photos/PhotoInfo.h"
 #include "gallery/photos/metadata/MetadataCache.h"
 #include "search/FileSearch.h"
-#include "settings/GalleryOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,31 +14,36 @@
 
 namespace lumigal {
 
+/// What a run shows or sorts by of what the photos say about themselves.
+struct DetailsWanted {
+    bool Captions = false; ///< each photo's title and description
+    bool Exif = false; ///< the date taken, camera and exposure under each photo
+    bool Dates = false; ///< when each was taken, for an order by date
+    /// True when any of it is wanted, so that the photos are read at all.
+    bool any() const { return Captions || Exif || Dates; }
+};
+
 /// What a run knows about each photo it found beyond its file: its caption (from the caption
 /// file beside it, else its embedded metadata), when it was taken, and its camera and exposure.
-/// Read only when the options show or sort by any of it, so that other runs read nothing but the
+/// Read only when a run shows or sorts by any of it, so that other runs read nothing but the
 /// folders and never load the metadata module.
 class PhotoDetails {
 public:
     /// Nothing known: what a run that needs none of it uses.
     PhotoDetails() = default;
 
-    /// True when options show a caption or details that only the photos themselves hold, or
-    /// sort by the date taken.
-    static bool wanted(const GalleryOptions& options);
+    /// Starts loading the cache of what earlier runs read of the photos below imageDir on a
+    /// thread of its own, to be handed to read(): it is then read while the folders are walked.
+    /// Nothing (no thread) when nothing is wanted or imageDir has no cache. Never throws.
+    static std::future<MetadataCache> loadCacheEarly(const DetailsWanted& wanted, const std::string& imageDir);
 
-    /// Starts loading the cache of what earlier runs read of options' photos on a thread of its
-    /// own, to be handed to read(): it is then read while the folders are walked. Nothing (no
-    /// thread) when options need no details or have no cache. Never throws.
-    static std::future<MetadataCache> loadCacheEarly(const GalleryOptions& options);
-
-    /// Reads what options need of every photo search found, on a few threads. Never throws for
-    /// what a photo or its caption file holds: a problem becomes a warning naming the photo.
-    /// Throws Error when the metadata module cannot be loaded. What is read is cached by the
-    /// times the search kept (FileSearch::setWantTimes); without them every photo is read. The
-    /// cache is the one loadCacheEarly gave, when it gave one; else it is loaded here.
-    static PhotoDetails read(
-        const GalleryOptions& options, const FileSearch& search, std::future<MetadataCache> early = {});
+    /// Reads what is wanted of every photo search found below imageDir, on a few threads. Never
+    /// throws for what a photo or its caption file holds: a problem becomes a warning naming the
+    /// photo. Throws Error when the metadata module cannot be loaded. What is read is cached by
+    /// the times the search kept (FileSearch::setWantTimes); without them every photo is read.
+    /// The cache is the one loadCacheEarly gave, when it gave one; else it is loaded here.
+    static PhotoDetails read(const DetailsWanted& wanted, const std::string& imageDir, const FileSearch& search,
+        std::future<MetadataCache> early = {});
 
     /// What is known of found file i, or nothing when nothing was read. Its views stay valid as
     /// long as this.
