@@ -19,7 +19,6 @@
 #include "dialogs/InfoDialog.h"
 #include "dialogs/WebOptionsDialog.h"
 #include "gallery/run/CreateGallery.h"
-#include "gallery/site/SiteFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,7 +166,7 @@ void MainWindow::runGallery()
     if (result.Outcome == GalleryOutcome::NoImages)
         dialogs::currentDesktop().showInfo(
             this, QLatin1String(NoImagesCaption), dialogs::boxText(QLatin1String(NoImagesText)));
-    if (const std::optional<RunWarnings> warnings = runWarnings(result, isSite(options)))
+    if (const std::optional<RunWarnings> warnings = runWarnings(result, result.Site))
         dialogs::currentDesktop().showInfo(this, warnings->Title, warnings->Text);
 }
 

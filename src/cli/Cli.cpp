@@ -11,7 +11,6 @@
 #include "common/PathRules.h"
 #include "gallery/pictures/RunPictures.h"
 #include "gallery/run/CreateGallery.h"
-#include "gallery/site/SiteFolder.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -69,7 +68,7 @@ int writeGallery(
     progress.clear();
     // Not a failure: their cells show the images themselves, or in a site, which links nothing
     // outside its folder, no picture.
-    const bool site = isSite(options);
+    const bool site = result.Site;
     const char* const shownInstead
         = site ? "the site shows no picture of it" : "its cell shows the image without a thumbnail";
     if (!quiet)

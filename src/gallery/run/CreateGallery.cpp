@@ -280,7 +280,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
         // made, large and originals hold their folders' locks until here, when the last page is in place.
         return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(made.Unreadable),
             linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
-            std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge) };
+            std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge), true };
     }
 
     // A large gallery's later pages are written on the second core. A run that can be cancelled
@@ -313,7 +313,7 @@ GalleryResult writePages(PageWriter& writer, const GalleryOptions& options, cons
     // made, large and originals hold their folders' locks until here, when the last page is in place.
     return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(made.Unreadable),
         linkedOutside(std::move(made.LinkedOutside), search, originals.LinkedOutside, details.linkedOutside()),
-        std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge) };
+        std::move(made.UnreadableFormats), std::move(warnings), std::move(made.TooLarge), isSite(options) };
 }
 
 } // namespace
@@ -359,7 +359,7 @@ GalleryResult createGallery(const GalleryOptions& given, const GalleryCallbacks&
     if (callbacks.CountKnown)
         callbacks.CountKnown(total);
     if (total == 0)
-        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {}, {} };
+        return GalleryResult { GalleryOutcome::NoImages, {}, {}, {}, {}, {}, {}, !site.empty() };
     stopIfCancelled(callbacks);
 
     // The run never changes the current directory (it may run on a thread of its own): every

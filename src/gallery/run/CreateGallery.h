@@ -42,6 +42,9 @@ struct GalleryResult {
     /// With thumbnails: the images of more pixels than the "[Thumbnails]" key "MaxPixels"
     /// allows, so got none (they are never decoded) and show as themselves.
     std::vector<OversizedImage> TooLarge;
+    /// The run wrote a site, which links nothing outside its folder: an image without a picture
+    /// shows no picture there.
+    bool Site = false;
 };
 
 /// Hooks through which a caller follows a run; each may be left empty.
