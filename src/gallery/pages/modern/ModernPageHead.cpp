@@ -62,4 +62,29 @@ std::vector<std::string> sharingTags(
     return tags;
 }
 
+void writeModernHead(PageOutput& page, const GalleryOptions& settings, const ModernHead& head)
+{
+    page.line("<!DOCTYPE html>");
+    page.line("<html lang=\"" + pageLanguage(settings) + "\">");
+    page.line("<head>");
+    page.line("<meta charset=\"utf-8\">");
+    page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    page.line("<meta name=\"generator\" content=\"Lumigal\">");
+    page.piece("<title>");
+    page.piece(head.Title);
+    page.line("</title>");
+    for (const std::string& tag : sharingTags(siteAddress(settings), head.PlainTitle, head.Page, head.Image))
+        page.line(tag);
+    if (!head.Prefetch.empty()) {
+        page.piece("<link rel=\"prefetch\" href=\"");
+        page.piece(head.Prefetch);
+        page.line("\">");
+    }
+    page.line("<style>");
+    page.piece(head.StyleSheet);
+    page.line("</style>");
+    page.line("</head>");
+    page.line("<body>");
+}
+
 } // namespace lumigal

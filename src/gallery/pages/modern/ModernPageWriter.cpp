@@ -118,22 +118,11 @@ void ModernPageWriter::writeHead()
     if (title.find_first_not_of(" \t") == std::string::npos)
         title = m_folderName;
 
-    page.line("<!DOCTYPE html>");
-    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
-    page.line("<head>");
-    page.line("<meta charset=\"utf-8\">");
-    page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    page.line("<meta name=\"generator\" content=\"Lumigal\">");
-    page.line("<title>" + web::text(title) + "</title>");
-    for (const std::string& tag : sharingTags(siteAddress(m_options), title,
-             (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
-             ""))
-        page.line(tag);
-    page.line("<style>");
-    page.piece(m_styleSheet);
-    page.line("</style>");
-    page.line("</head>");
-    page.line("<body>");
+    const std::string markup = web::text(title);
+    const std::string inSite
+        = (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex)));
+    writeModernHead(page, m_options,
+        ModernHead { .Title = markup, .PlainTitle = title, .Page = inSite, .StyleSheet = m_styleSheet });
     const bool caption = m_options.UsePageCaption;
     const bool folder = !m_options.HideImageDir;
     const bool album = !m_albumCaption.empty();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/PathRules.h"
+#include "gallery/pages/modern/ModernLinkText.h"
 #include "gallery/pages/modern/ModernPageWriter.h"
 #include "html/WebText.h"
 
@@ -21,14 +22,10 @@ void ModernPageWriter::writeNavigation()
     PageOutput& page = *m_page;
     const std::uint64_t k = m_pageIndex;
     const std::uint64_t last = m_pageCount - 1;
-    const auto linkText = [](bool custom, const std::string& text, const char* standard) {
-        return custom && !text.empty() ? web::text(text) : std::string(standard);
-    };
 
     page.line("<nav aria-label=\"Pages\">");
     if (k > 0)
-        page.line("<a href=\"" + pageLink(k - 1) + "\" rel=\"prev\">"
-            + linkText(m_options.UsePreviousText, m_options.TextPreviousImageFile, "&laquo; Previous") + "</a>");
+        page.line("<a href=\"" + pageLink(k - 1) + "\" rel=\"prev\">" + previousLinkText(m_options) + "</a>");
     bool gap = false;
     for (std::uint64_t i = 0; i <= last; ++i) {
         const bool shown = i == 0 || i == last || (i + NearbyPages >= k && i <= k + NearbyPages);
@@ -46,8 +43,7 @@ void ModernPageWriter::writeNavigation()
                          : "<a href=\"" + pageLink(i) + "\">" + number + "</a>");
     }
     if (k < last)
-        page.line("<a href=\"" + pageLink(k + 1) + "\" rel=\"next\">"
-            + linkText(m_options.UseNextText, m_options.TextNextImageFile, "Next &raquo;") + "</a>");
+        page.line("<a href=\"" + pageLink(k + 1) + "\" rel=\"next\">" + nextLinkText(m_options) + "</a>");
     page.line("</nav>");
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/PathRules.h"
 #include "gallery/pages/PageOutput.h"
+#include "gallery/pages/modern/ModernLinkText.h"
 #include "gallery/pages/modern/ModernPageHead.h"
 #include "html/WebText.h"
 
@@ -50,11 +51,6 @@ constexpr std::string_view ViewerScript
       "dy=t.clientY-y;x=null;\n"
       "if(Math.abs(dx)>50&&Math.abs(dx)>2*Math.abs(dy)){var u=href(dx>0?\"prev\":\"next\");if(u)location.href=u}},"
       "{passive:true})})();\n";
-
-std::string linkText(bool custom, const std::string& text, const char* standard)
-{
-    return custom && !text.empty() ? web::text(text) : std::string(standard);
-}
 
 } // namespace
 
@@ -124,27 +120,21 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     const std::string place = std::to_string(i + 1) + " / " + std::to_string(m_photos.size());
 
     PageOutput page(folder, name, LineEnd::Lf);
-    page.line("<!DOCTYPE html>");
-    page.line("<html lang=\"" + pageLanguage(m_options) + "\">");
-    page.line("<head>");
-    page.line("<meta charset=\"utf-8\">");
-    page.line("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
-    page.line("<meta name=\"generator\" content=\"Lumigal\">");
-    page.line("<title>" + photo.Alt + " (" + place + ")</title>");
-    for (const std::string& tag : sharingTags(siteAddress(m_options), photo.Title, path, photo.Picture))
-        page.line(tag);
     // The next picture is fetched while this one is looked at; of two, the smaller, which a
     // phone needs and a desktop shows until the larger is in.
+    std::string prefetch;
     if (i < last) {
         const ViewerPhoto& next = m_photos[i + 1];
-        page.line("<link rel=\"prefetch\" href=\"" + up
-            + web::url(next.Choice.Smaller.empty() ? next.Picture : next.Choice.Smaller) + "\">");
+        prefetch = up + web::url(next.Choice.Smaller.empty() ? next.Picture : next.Choice.Smaller);
     }
-    page.line("<style>");
-    page.piece(ViewerStyleSheet);
-    page.line("</style>");
-    page.line("</head>");
-    page.line("<body>");
+    const std::string title = photo.Alt + " (" + place + ")";
+    writeModernHead(page, m_options,
+        ModernHead { .Title = title,
+            .PlainTitle = photo.Title,
+            .Page = path,
+            .Image = photo.Picture,
+            .Prefetch = prefetch,
+            .StyleSheet = ViewerStyleSheet });
     std::string nav = "<nav aria-label=\"Photo\"";
     if (i > 0)
         nav += " data-first=\"" + pageOf(0) + "\"";
@@ -154,12 +144,10 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     page.line("<a id=\"up\" href=\"" + up + web::url(photo.Album) + "#p" + std::to_string(photo.Number)
         + "\">Back to the album</a>");
     if (i > 0)
-        page.line("<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">"
-            + linkText(m_options.UsePreviousText, m_options.TextPreviousImageFile, "&laquo; Previous") + "</a>");
+        page.line("<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">" + previousLinkText(m_options) + "</a>");
     page.line("<span class=\"position\">" + place + "</span>");
     if (i < last)
-        page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">"
-            + linkText(m_options.UseNextText, m_options.TextNextImageFile, "Next &raquo;") + "</a>");
+        page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">" + nextLinkText(m_options) + "</a>");
     if (!photo.Original.empty())
         page.line("<a href=\"" + up + web::url(photo.Original) + "\" download>Download original</a>");
     page.line("</nav>");
