@@ -2,7 +2,7 @@
 #pragma once
 
 #include "common/FolderHandle.h"
-#include "thumbnails/ThumbnailMaker.h"
+#include "gallery/plan/PictureSizes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,14 +19,9 @@ struct AlbumLink {
     std::string Page;
 };
 
-/// The picture of an album's card: the thumbnail of one of its photos.
-struct AlbumCover {
-    std::string Source; ///< relative to the site folder, not yet escaped
-    ThumbnailSize Size;
-    /// The same at twice the size for screens of high density, when there is one.
-    std::string DenseSource = {};
-    std::int32_t DenseWidth = 0;
-};
+/// The pictures of an album's card: those of one of its photos that a card shows, each
+/// relative to the site folder and not yet escaped; the smallest is the thumbnail.
+using AlbumCover = PictureSet<std::string>;
 
 /// An album as the first page of the album above it shows it.
 struct AlbumCard {

@@ -5,22 +5,23 @@
 
 namespace lumigal {
 
-PageChain::PageChain(const GalleryOptions& options)
-    : m_options(options)
-    , m_names(options.OutputFile, options.LastDir)
+PageChain::PageChain(const RunPlan& plan, const std::string& firstPage)
+    : m_plan(plan)
+    , m_settings(plan.Settings)
+    , m_names(firstPage, plan.Settings.LastDir)
 {
 }
 
 void PageChain::startAtPage(std::uint64_t page)
 {
     m_firstPage = page;
-    m_imagesWritten = static_cast<std::int64_t>(page) * m_options.Amount;
+    m_imagesWritten = static_cast<std::int64_t>(page) * m_settings.Amount;
 }
 
 bool PageChain::pageIsFull() const
 {
     return static_cast<std::uint64_t>(m_imagesWritten)
-        >= static_cast<std::uint64_t>(m_options.Amount) * (m_pageIndex + 1);
+        >= static_cast<std::uint64_t>(m_settings.Amount) * (m_pageIndex + 1);
 }
 
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
@@ -29,13 +30,13 @@ PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
     std::string name = m_names.file(m_pageIndex);
     // A later page may be named relative to the image folder, when the pages lie inside it.
     if (m_recordPage)
-        m_recordPage(paths::makeAbsoluteNormal(name, m_options.LastDir));
+        m_recordPage(paths::makeAbsoluteNormal(name, m_settings.LastDir));
     if (m_folder) {
         m_page = std::make_unique<PageOutput>(m_folder, std::string(paths::fileName(name)), lineEnd);
         return *m_page;
     }
     if (!paths::isAbsolute(name) && !m_imageFolder)
-        m_imageFolder = FolderHandle::open(m_options.LastDir, false);
+        m_imageFolder = FolderHandle::open(m_settings.LastDir, false);
     m_page = std::make_unique<PageOutput>(std::move(name), lineEnd, rules, m_imageFolder ? &m_imageFolder : nullptr);
     return *m_page;
 }

@@ -5,7 +5,7 @@
 #include "gallery/pages/PageNames.h"
 #include "gallery/pages/PageOutput.h"
 #include "gallery/pages/PageWriter.h"
-#include "settings/GalleryOptions.h"
+#include "gallery/plan/RunPlan.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,14 +26,17 @@ public:
     const std::vector<std::string>& pages() const override { return m_pages; }
 
 protected:
-    explicit PageChain(const GalleryOptions& options);
+    /// A chain of pages from firstPage on (named as the run names it), of a run of plan; the
+    /// plan must outlive it.
+    PageChain(const RunPlan& plan, const std::string& firstPage);
 
     /// Opens the temporary file of the next page (page 0 on the first call) and returns it.
     PageOutput& openPage(LineEnd lineEnd, const AtomicFileRules& rules);
     /// Puts the open page in place and returns its name as pageNames().file gives it.
     const std::string& commitPage();
 
-    const GalleryOptions& m_options;
+    const RunPlan& m_plan;
+    const GalleryOptions& m_settings; ///< the plan's
     const PageNames m_names;
     /// When open, the pages are written into this folder under their file names, never through
     /// a link, instead of under their names as paths.

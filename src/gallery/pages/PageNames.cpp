@@ -48,20 +48,6 @@ std::string pageFileName(const std::string& outputName, std::uint64_t k)
     return outputName.substr(0, baseLength) + "_" + std::to_string(k) + outputName.substr(baseLength);
 }
 
-std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options)
-{
-    if (!options.UseAmount || totalImages <= 0)
-        return 1;
-    const auto total = static_cast<std::uint64_t>(totalImages);
-    const auto amount = static_cast<std::uint64_t>(options.Amount);
-    return (total + amount - 1) / amount;
-}
-
-std::string pageFolder(const GalleryOptions& options)
-{
-    return std::string(paths::parentDir(paths::makeAbsoluteNormal(options.OutputFile, options.LastDir)));
-}
-
 PageNames::PageNames(std::string outputFile, const std::string& imageDir)
     : m_outputFile(std::move(outputFile))
     , m_linkBase(

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "settings/GalleryOptions.h"
-
 #include <cstdint>
 #include <string>
 
@@ -13,13 +11,6 @@ class FolderHandle;
 /// The file name of page k: outputName itself for page 0, else its base, "_", k and its
 /// extension (from the last "." of the last path component; none when that has no ".").
 std::string pageFileName(const std::string& outputName, std::uint64_t k);
-
-/// The number of pages a run of totalImages writes: one without UseAmount or images.
-std::uint64_t galleryPageCount(std::int64_t totalImages, const GalleryOptions& options);
-
-/// The folder the pages of a run lie in, absolute and lexically normal. A relative output name
-/// is relative to the image directory.
-std::string pageFolder(const GalleryOptions& options);
 
 /// The names of the pages of one run, all built by pageFileName. Page 0 is written under the
 /// output name as given; when that lies inside the image directory, later pages and every link

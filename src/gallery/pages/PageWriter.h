@@ -5,8 +5,7 @@
 #include "gallery/pages/PageNames.h"
 #include "gallery/pages/PageOutput.h"
 #include "gallery/photos/PhotoInfo.h"
-#include "settings/GalleryOptions.h"
-#include "thumbnails/ThumbnailMaker.h"
+#include "gallery/plan/PictureSizes.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,12 +15,11 @@
 
 namespace lumigal {
 
-/// The thumbnail a cell shows in place of its image. The view must stay valid while the cell
-/// is written.
-struct CellThumbnail {
-    std::string_view Source; ///< relative to the page's folder, not yet escaped
-    ThumbnailSize Size;
-};
+/// A picture of a cell, by its size. The view must stay valid while the cell is written.
+using CellPicture = PictureOf<std::string_view>;
+
+/// The pictures made of a cell's photo.
+using CellPictures = PictureSet<std::string_view>;
 
 /// What one cell of a page shows. The views must stay valid while the cell is written; the
 /// run reuses their storage from cell to cell, so a writer copies what it keeps. A writer reads
@@ -29,21 +27,15 @@ struct CellThumbnail {
 struct PageCell {
     std::string_view RelativePath; ///< the image's path below the image directory
     std::int64_t Size = 0; ///< in bytes
-    /// With a thumbnail, the picture is the thumbnail at its own size and links to the image.
-    std::optional<CellThumbnail> Thumbnail;
+    /// The pictures made of it, each relative to the site folder or the pages' folder and not
+    /// yet escaped. With a thumbnail (the smallest of the grid), the cell shows it at its own
+    /// size and links to the image.
+    CellPictures Pictures = {};
     /// What the photo says about itself, when the run read it (PhotoDetails).
     const PhotoInfoView* Info = nullptr;
-    /// In a site: the image's web-sized copy, relative to the page's folder, not yet escaped.
-    std::optional<std::string_view> Large = {};
-    /// In a site that publishes its originals: the image's original there, relative to the page's
+    /// In a site that publishes its originals: the image's original there, relative to the site
     /// folder, not yet escaped.
     std::optional<std::string_view> Original = {};
-    /// In a site for screens of high density: the thumbnail at twice its size, relative to the
-    /// page's folder, not yet escaped.
-    std::optional<CellThumbnail> DenseThumbnail = {};
-    /// The same: the size of the web-sized copy, and a smaller copy when there is one.
-    ThumbnailSize LargeSize = {};
-    std::optional<CellThumbnail> Medium = {};
 };
 
 /// Writes the pages of one run in one style and owns everything that lasts from page to page.
@@ -71,7 +63,7 @@ public:
     virtual void setPageRecorder(PageRecorder /*record*/) { }
     /// Makes the first beginPage open page instead of page 0, as if the pages before it had been
     /// written with their full share of images (Amount each) by another writer of the same
-    /// options; called before the first page. pages() then lists the pages from there.
+    /// plan; called before the first page. pages() then lists the pages from there.
     virtual void startAtPage(std::uint64_t page) = 0;
     /// Opens the next page (page 0 on the first call) and writes everything before the cells.
     virtual void beginPage() = 0;

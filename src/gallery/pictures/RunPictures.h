@@ -5,11 +5,12 @@
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/pictures/PictureRenames.h"
 #include "gallery/pictures/SiteOriginals.h"
+#include "gallery/plan/RunPlan.h"
 #include "search/FileSearch.h"
-#include "settings/GalleryOptions.h"
 #include "thumbnails/ThumbnailBatch.h"
 #include "thumbnails/ThumbnailMaker.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,15 +20,10 @@
 
 namespace lumigal {
 
-/// The absolute thumbnail folder of a run: Thumbnails.Folder below the folder of the first
-/// page. Throws Error, before anything is written, when Folder is empty or absolute, when the
-/// folder is the image directory or holds it (a thumbnail could then replace an image), or when
-/// something other than a folder lies at its name (a symbolic link is refused too).
-std::string thumbnailFolder(const GalleryOptions& options);
-
-/// The thumbnails of a run's images, parallel to the search's found files.
+/// The pictures of one size of a run's images, parallel to the search's found files.
 struct RunThumbnails {
-    /// The size of each image's thumbnail, nothing for an image that cannot be read.
+    /// The size of each image's picture, nothing for an image that cannot be read; empty for a
+    /// size the run does not make.
     std::vector<std::optional<ThumbnailSize>> Sizes;
     /// The images that cannot be read, in the order found.
     std::vector<std::string> Unreadable;
@@ -38,8 +34,8 @@ struct RunThumbnails {
     /// The formats of which images were found that the imaging library cannot read, in the
     /// order of the table; their images got no thumbnail and were never decoded.
     std::vector<UnreadableFormat> UnreadableFormats;
-    /// The run's lock on the thumbnail folder, to be held until the pages that show these
-    /// thumbnails are written; none when the folder is the pages' own (locked already).
+    /// The run's lock on the pictures' folder, to be held until the pages that show these
+    /// pictures are written; none when the folder is the pages' own (locked already).
     std::unique_ptr<RunLock> Lock;
 };
 
@@ -55,49 +51,34 @@ using FormatReadable = std::function<bool(const ImageFormat& format)>;
 /// The imaging library's own answer (it is loaded to give it).
 bool imagingReads(const ImageFormat& format);
 
-/// The box and quality of a run's thumbnails: Thumbnails.Size, or the page's width or height
-/// when it uses one.
-ThumbnailSpec runThumbnailSpec(const GalleryOptions& options);
+/// The pictures of every size a run makes, by size; a size it does not make is empty.
+using RunPictureSets = std::array<RunThumbnails, PictureSizeCount>;
 
-/// The box and quality of a run's web-sized copies: Thumbnails.LargeSize on the longer edge.
-ThumbnailSpec runLargeCopySpec(const GalleryOptions& options);
-
-/// One size of picture a run makes of every image found, in a folder of its own.
-struct RunPictureTarget {
-    std::string Folder; ///< absolute
-    ThumbnailSpec Spec;
-};
-
-/// Makes (or keeps, when up to date) every size of picture of targets for every image found, on
+/// Makes (or keeps, when up to date) every size of picture plan makes of every image found, on
 /// all cores, from one decode of each image: one that is up to date in every folder is not
-/// decoded at all. Each picture lies at picturePath below its folder (renames: pictureRenames of
-/// found and formats), in its format's encoding (formats: the search's groups of images).
-/// progress counts images, called on the calling thread after each. The images of a format that
-/// readable denies get none. Before anything is written no folder may be (or lie in) one of the
-/// run's page names; then each is created (the part below the pages' folder never through a
-/// link) and locked. In a site, the pictures the folders' indexes list of photos not found (or
-/// linking outside the image folder) are removed. The result is parallel to targets; each
-/// repeats the lists of unreadable images and formats. Throws Error or IoError as makeThumbnails
-/// does, and CancelledError when cancelled (asked on the calling thread after each image) turns
-/// true.
-std::vector<RunThumbnails> makeRunPictureSets(const GalleryOptions& options,
-    const std::vector<RunPictureTarget>& targets, const FileSearch& found, const std::vector<FoundFormat>& formats,
+/// decoded at all. Each picture lies at picturePath below its size's folder (renames:
+/// pictureRenames of found and formats), in its format's encoding (formats: the search's groups
+/// of images). progress counts images, called on the calling thread after each. The images of
+/// a format that readable denies get none. Before anything is written no folder may be (or lie
+/// in) one of the run's page names; then each is created (the part below the pages' folder
+/// never through a link) and locked. In a site, the pictures the folders' indexes list of
+/// photos not found (or linking outside the image folder) are removed. Each size made repeats
+/// the lists of unreadable images and formats. Throws Error or IoError as makeThumbnails does,
+/// and CancelledError when cancelled (asked on the calling thread after each image) turns true.
+RunPictureSets makeRunPictures(const RunPlan& plan, const FileSearch& found, const std::vector<FoundFormat>& formats,
     const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,
     const FormatReadable& readable = imagingReads, const std::function<bool()>& cancelled = {});
 
 /// In a site: removes from the picture folder (absolute, below the site folder) that this run
-/// makes nothing in the pictures its index lists of photos not found, as makeRunPictureSets
+/// makes nothing in the pictures its index lists of photos not found, as makeRunPictures
 /// removes them in its own folders; a missing folder stays missing.
-void removeOtherPictures(const GalleryOptions& options, const std::string& folder, const FileSearch& found,
+void removeOtherPictures(const RunPlan& plan, const std::string& folder, const FileSearch& found,
     const std::vector<FoundFormat>& formats, const PictureRenames& renames);
 
 /// The pictures a run made besides its pages, each parallel to the search's found files; a set
 /// the run did not make is empty.
 struct RunPictures {
-    const RunThumbnails& Thumbnails;
-    const RunThumbnails& DenseThumbnails;
-    const RunThumbnails& Large;
-    const RunThumbnails& Medium;
+    const RunPictureSets& Sets;
     const SiteOriginals& Originals;
     /// Where the pictures of each photo lie below their folders.
     const PictureRenames& Renames;
@@ -107,11 +88,8 @@ struct RunPictures {
 /// never searches such a folder for images.
 std::string thumbnailFolderMarker();
 
-/// The page's src of a thumbnail, relative to the page's folder: Folder + "/" + the path of
-/// the thumbnail below it (picturePath); not yet escaped.
-std::string thumbnailSource(const GalleryOptions& options, std::string_view picturePath);
-
-/// The same for a picture in folder (relative to the page's folder) instead of the thumbnail folder.
+/// The page's src of a picture in folder (relative to the site folder or the pages' folder):
+/// folder + "/" + the path of the picture below it (picturePath); not yet escaped.
 std::string pictureSource(std::string_view folder, std::string_view picturePath);
 
 } // namespace lumigal

@@ -6,7 +6,6 @@
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "common/RegularFile.h"
-#include "gallery/pages/PageNames.h"
 #include "gallery/site/SiteFolder.h"
 #include "thumbnails/ThumbnailIndex.h"
 
@@ -69,18 +68,18 @@ void copyOriginal(const FolderHandle& folder, const std::string& name, int sourc
 
 } // namespace
 
-SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found, OriginalTransfer transfer,
-    const std::function<void()>& onPublished)
+SiteOriginals publishOriginals(
+    const RunPlan& plan, const FileSearch& found, OriginalTransfer transfer, const std::function<void()>& onPublished)
 {
     SiteOriginals published;
     published.Published.assign(found.foundCount(), 0);
-    // The pages' folder is the site's, locked already; the originals' folder below it is never
-    // reached through a link.
-    const FolderHandle folder = FolderHandle::open(pageFolder(options), true).subfolder(SiteOriginalsFolder, true);
+    // The site folder is locked already; the originals' folder below it is never reached
+    // through a link.
+    const FolderHandle folder = FolderHandle::open(plan.SiteFolder, true).subfolder(SiteOriginalsFolder, true);
     published.Lock = std::make_unique<RunLock>(folder, folder.path());
     ThumbnailIndex index = ThumbnailIndex::load(folder);
     // Every image is read below the image folder, never through a link that leads out of it.
-    const FolderHandle images = FolderHandle::open(options.LastDir, false);
+    const FolderHandle images = FolderHandle::open(plan.Settings.LastDir, false);
 
     // Every target is checked before the first one is written.
     std::vector<Original> originals;
@@ -170,9 +169,9 @@ SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& 
     return published;
 }
 
-void removeOriginals(const GalleryOptions& options)
+void removeOriginals(const RunPlan& plan)
 {
-    const FolderHandle site = FolderHandle::open(pageFolder(options), false);
+    const FolderHandle site = FolderHandle::open(plan.SiteFolder, false);
     FolderHandle folder;
     try {
         folder = site.findSubfolder(SiteOriginalsFolder);

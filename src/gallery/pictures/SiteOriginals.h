@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/RunLock.h"
+#include "gallery/plan/RunPlan.h"
 #include "search/FileSearch.h"
-#include "settings/GalleryOptions.h"
 
 #include <cstddef>
 #include <functional>
@@ -32,10 +32,10 @@ enum class OriginalTransfer {
     Copy, ///< always a copy
 };
 
-/// Publishes the original of every image found into the site's originals folder (below the
-/// pages' folder), at the image's path below the image directory: by transfer, a copy keeping
-/// the image's modification time. One whose file is there with the image's size and time
-/// already is kept as it is. An image that links to a file outside the image folder, or that is
+/// Publishes the original of every image found into the originals folder of plan's site, at
+/// the image's path below the image directory: by transfer, a copy keeping the image's
+/// modification time. One whose file is there with the image's size and time already is kept
+/// as it is. An image that links to a file outside the image folder, or that is
 /// no regular file or cannot be opened, is left out: each is opened below the image folder as
 /// RegularFile's folder form opens it, so a link is never read however its name changes during
 /// the run. Every target is checked before the first write: a file that the folder's index does
@@ -47,13 +47,13 @@ enum class OriginalTransfer {
 /// longer published (gone, left out, now linking outside) are removed, with the folders that
 /// leaves empty. onPublished, when given, is called after each original written. Throws Error
 /// or IoError.
-SiteOriginals publishOriginals(const GalleryOptions& options, const FileSearch& found,
+SiteOriginals publishOriginals(const RunPlan& plan, const FileSearch& found,
     OriginalTransfer transfer = OriginalTransfer::LinkOrCopy, const std::function<void()>& onPublished = {});
 
-/// Removes every original the site's originals folder lists as published there (only regular
+/// Removes every original the originals folder of plan's site lists as published there (only regular
 /// files, never through a link), its index once it lists nothing, and the folders that leaves
 /// empty, the originals folder too: a site that no longer publishes originals keeps none.
 /// Creates nothing; throws IoError when the index cannot be read or written.
-void removeOriginals(const GalleryOptions& options);
+void removeOriginals(const RunPlan& plan);
 
 } // namespace lumigal

@@ -7,8 +7,8 @@
 namespace lumigal {
 
 CellMaker::CellMaker(
-    const GalleryOptions& options, const FileSearch& search, const PhotoDetails& details, const RunPictures& pictures)
-    : m_options(options)
+    const RunPlan& plan, const FileSearch& search, const PhotoDetails& details, const RunPictures& pictures)
+    : m_plan(plan)
     , m_search(search)
     , m_details(details)
     , m_pictures(pictures)
@@ -22,33 +22,36 @@ PageCell CellMaker::cellOf(const ShownPhoto& photo)
     m_search.appendRelativePath(i, m_relativePath);
     m_info = m_details.find(i);
     PageCell cell { m_relativePath, m_search.foundInfo(i).Size, {}, m_info ? &*m_info : nullptr };
-    const auto made = [i](const RunThumbnails& set) { return !set.Sizes.empty() && set.Sizes[i]; };
     // Every size of picture of a photo lies at one path below its folder.
-    if (made(m_pictures.Thumbnails) || made(m_pictures.Large) || made(m_pictures.DenseThumbnails)
-        || made(m_pictures.Medium))
-        m_picturePath = picturePath(m_pictures.Renames, i, m_relativePath, *photo.Format);
-    if (made(m_pictures.Thumbnails)) {
-        m_thumbSource = thumbnailSource(m_options, m_picturePath);
-        cell.Thumbnail = CellThumbnail { m_thumbSource, *m_pictures.Thumbnails.Sizes[i] };
-    }
-    if (made(m_pictures.Large)) {
-        m_largeSource = pictureSource(SiteLargeFolder, m_picturePath);
-        cell.Large = m_largeSource;
-        cell.LargeSize = *m_pictures.Large.Sizes[i];
-    }
-    if (made(m_pictures.DenseThumbnails)) {
-        m_denseSource = pictureSource(SiteDenseThumbnailFolder, m_picturePath);
-        cell.DenseThumbnail = CellThumbnail { m_denseSource, *m_pictures.DenseThumbnails.Sizes[i] };
-    }
-    if (made(m_pictures.Medium)) {
-        m_mediumSource = pictureSource(SiteMediumFolder, m_picturePath);
-        cell.Medium = CellThumbnail { m_mediumSource, *m_pictures.Medium.Sizes[i] };
+    bool pathKnown = false;
+    for (const PlannedPictures& planned : m_plan.Pictures) {
+        const auto size = static_cast<std::size_t>(planned.Size);
+        const RunThumbnails& made = m_pictures.Sets[size];
+        if (made.Sizes.empty() || !made.Sizes[i])
+            continue;
+        if (!pathKnown)
+            m_picturePath = picturePath(m_pictures.Renames, i, m_relativePath, *photo.Format);
+        pathKnown = true;
+        m_sources[size] = pictureSource(planned.Source, m_picturePath);
+        cell.Pictures.set(planned.Size, CellPicture { m_sources[size], *made.Sizes[i] });
     }
     if (!m_pictures.Originals.Published.empty() && m_pictures.Originals.Published[i]) {
         m_originalSource = paths::joinPath(SiteOriginalsFolder, m_relativePath);
         cell.Original = m_originalSource;
     }
     return cell;
+}
+
+std::optional<AlbumCover> CellMaker::coverOf(const ShownPhoto& photo)
+{
+    const PageCell cell = cellOf(photo);
+    if (!cell.Pictures.first(UsedOnAlbumCard))
+        return std::nullopt;
+    AlbumCover cover;
+    for (const PictureSizeRow& row : PictureSizes)
+        if (const CellPicture* picture = (row.Uses & UsedOnAlbumCard) != 0 ? cell.Pictures.find(row.Size) : nullptr)
+            cover.set(row.Size, PictureOf<std::string> { std::string(picture->Source), picture->Size });
+    return cover;
 }
 
 } // namespace lumigal

@@ -70,16 +70,17 @@ struct GalleryCallbacks {
 };
 
 /// The "Create file" run: searches LastDir for the ticked formats (ImageFormats.h) and writes the
-/// page or chain of pages. Every relative name of the options (the output file first) is taken
+/// page or chain of pages, as the plan made of settings at its start says (RunPlan). Every
+/// relative name of the settings (the output file first) is taken
 /// relative to LastDir; the process's current directory is neither used nor changed, so a run
 /// may go on a thread of its own. Failures (a directory that cannot be
 /// entered, a page that cannot be written, a page name that is one of the images) are thrown
 /// as lumigal::Error; pages completed before a failure stay, nothing is left half-written. A
 /// cancel (GalleryCallbacks::Cancelled) throws CancelledError the same way.
 /// The search object is the caller's so that the window can keep its own instance.
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks, FileSearch& search);
+GalleryResult createGallery(const GalleryOptions& settings, const GalleryCallbacks& callbacks, FileSearch& search);
 
 /// The same with a fresh search object.
-GalleryResult createGallery(const GalleryOptions& options, const GalleryCallbacks& callbacks = {});
+GalleryResult createGallery(const GalleryOptions& settings, const GalleryCallbacks& callbacks = {});
 
 } // namespace lumigal

@@ -44,16 +44,17 @@ struct SpanSteps {
 // Writes pages firstPage up to endPage (exclusive) with the steps one writer of every page
 // would take for them: from the beginPage of firstPage to the endPage of the last. A later span
 // joins the group its first photo lies in, whose beginGroup the earlier span wrote.
-void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const GalleryOptions& options,
-    std::uint64_t firstPage, std::uint64_t endPage, CellMaker& cells, const SpanSteps& steps)
+void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const RunPlan& plan, std::uint64_t firstPage,
+    std::uint64_t endPage, CellMaker& cells, const SpanSteps& steps)
 {
+    const GalleryOptions& settings = plan.Settings;
     const auto pageDone = [&] {
         const std::string& page = writer.endPage();
         if (steps.PageEnded)
             steps.PageEnded(page);
     };
     const SequencePlace start
-        = firstPage == 0 ? SequencePlace {} : placeOf(groups, firstPage * static_cast<std::uint64_t>(options.Amount));
+        = firstPage == 0 ? SequencePlace {} : placeOf(groups, firstPage * static_cast<std::uint64_t>(settings.Amount));
     if (firstPage > 0)
         writer.startAtPage(firstPage);
     writer.beginPage();
@@ -69,7 +70,7 @@ void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const 
         for (std::size_t r = joined ? start.Run : 0; r < group.size(); ++r) {
             const ShownRun& run = group[r];
             for (std::size_t k = joined && r == start.Run ? start.Photo : 0; k < run.size(); ++k) {
-                if (options.UseAmount && writer.pageIsFull()) {
+                if (settings.UseAmount && writer.pageIsFull()) {
                     pageDone();
                     if (++page == endPage)
                         return;
@@ -114,9 +115,10 @@ std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups)
 }
 
 std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const GalleryOptions& options, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
-    PageWriter* second, CellMaker* secondCells)
+    const RunPlan& plan, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks, PageWriter* second,
+    CellMaker* secondCells)
 {
+    const GalleryOptions& settings = plan.Settings;
     const SpanSteps alone { hooks.BeforeCell,
         [&] {
             if (hooks.CellWritten)
@@ -126,9 +128,9 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
     // The later half of the pages is written on a thread of its own. The first half ends where
     // the later one begins, each with the steps one writer of every page would take.
     const std::uint64_t half = (pageCount + 1) / 2;
-    const bool split = second && secondCells && options.UseAmount && options.Amount > 0 && pageCount >= 2
-        && placeOf(groups, half * static_cast<std::uint64_t>(options.Amount)).Group < groups.size();
-    const std::int64_t secondStart = static_cast<std::int64_t>(half) * options.Amount;
+    const bool split = second && secondCells && settings.UseAmount && settings.Amount > 0 && pageCount >= 2
+        && placeOf(groups, half * static_cast<std::uint64_t>(settings.Amount)).Group < groups.size();
+    const std::int64_t secondStart = static_cast<std::int64_t>(half) * settings.Amount;
     std::atomic<bool> stop { false };
     std::atomic<bool> secondFailed { false };
     // The later half's cells for the progress, published every few cells: a count shared by
@@ -152,7 +154,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         const CleanupSignalsBlocked blocked;
         helper = startThread([&] {
             try {
-                writeSpan(*second, groups, options, half, UINT64_MAX, *secondCells, later);
+                writeSpan(*second, groups, plan, half, UINT64_MAX, *secondCells, later);
             } catch (const StopWriting&) {
             } catch (...) {
                 secondError = std::current_exception();
@@ -161,7 +163,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         });
     }
     if (!helper.joinable()) {
-        writeSpan(writer, groups, options, 0, UINT64_MAX, cells, alone);
+        writeSpan(writer, groups, plan, 0, UINT64_MAX, cells, alone);
         return writer.pages();
     }
     // After the first half, or when it failed: the later half's pages are reported in order.
@@ -183,7 +185,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         },
         hooks.PageEnded };
     try {
-        writeSpan(writer, groups, options, 0, half, cells, first);
+        writeSpan(writer, groups, plan, 0, half, cells, first);
     } catch (const StopWriting&) {
         joinLater();
         std::rethrow_exception(secondError);

@@ -4,6 +4,7 @@
 #include "gallery/pages/PageWriter.h"
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/photos/PhotoOrder.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CellMaker.h"
 
 #include <cstddef>
@@ -46,15 +47,15 @@ struct PageRunHooks {
     std::function<void(const std::string& page)> PageEnded;
 };
 
-/// Writes every page of groups with writer, pageCount pages of options.Amount images each when
-/// options.UseAmount, else one. With second, a writer of the same options and kind, and at least
+/// Writes every page of groups with writer, pageCount pages of Amount images each when the plan's
+/// settings say UseAmount, else one. With second, a writer of the same plan and kind, and at least
 /// two pages, the later half of the pages is written by second on a thread of its own with
 /// secondCells, as the one writer would have written them: the pages are byte for byte the same.
 /// A failure on either thread stops the other before its next cell, its open page not put in
 /// place, and is thrown here (the first half's when both failed); the hooks hear of the pages
 /// the second thread completed once it stopped, in order. Returns the pages in order.
 std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const GalleryOptions& options, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
+    const RunPlan& plan, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
     PageWriter* second = nullptr, CellMaker* secondCells = nullptr);
 
 } // namespace lumigal

@@ -6,11 +6,11 @@
 
 namespace lumigal {
 
-std::unique_ptr<PageWriter> makePageWriter(const GalleryOptions& options, std::int64_t totalImages)
+std::unique_ptr<PageWriter> makePageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages)
 {
-    if (options.Style == ModernStyle)
-        return std::make_unique<ModernPageWriter>(options, totalImages);
-    return std::make_unique<ClassicPageWriter>(options, totalImages);
+    if (plan.Style == ModernStyle)
+        return std::make_unique<ModernPageWriter>(plan, firstPage, totalImages);
+    return std::make_unique<ClassicPageWriter>(plan, firstPage, totalImages);
 }
 
 } // namespace lumigal

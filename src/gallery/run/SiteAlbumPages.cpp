@@ -6,7 +6,6 @@
 #include "common/PathRules.h"
 #include "gallery/photos/metadata/SidecarCaption.h"
 #include "gallery/run/PageWriterFactory.h"
-#include "gallery/site/SiteFolder.h"
 
 #include <memory>
 #include <utility>
@@ -55,15 +54,16 @@ AlbumPlace albumPlace(const std::vector<SiteAlbum>& albums, std::size_t album, c
 
 } // namespace
 
-AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
-    const AlbumPhotos& photos, const GalleryCallbacks& callbacks, const PageRecorder& record)
+AlbumPagesWritten writeSiteAlbums(const RunPlan& plan, const std::vector<SiteAlbum>& albums, const AlbumPhotos& photos,
+    const GalleryCallbacks& callbacks, const PageRecorder& record)
 {
     AlbumPagesWritten written;
-    const std::string site(paths::parentDir(options.OutputFile));
-    const std::string topName(paths::fileName(options.LastDir));
+    const std::string& site = plan.SiteFolder;
+    const GalleryOptions& settings = plan.Settings;
+    const std::string topName(paths::fileName(settings.LastDir));
     // The albums' caption files are read below the image folder, never through a link.
     const FolderHandle images
-        = options.Web.Captions && albums.size() > 1 ? FolderHandle::open(options.LastDir, false) : FolderHandle();
+        = settings.Web.Captions && albums.size() > 1 ? FolderHandle::open(settings.LastDir, false) : FolderHandle();
     std::int64_t total = 0;
     for (const SiteAlbum& album : albums)
         total += static_cast<std::int64_t>(album.Photos.size());
@@ -77,12 +77,11 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
 
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const SiteAlbum& album = albums[a];
-        GalleryOptions albumOptions = options;
-        if (a != 0)
-            albumOptions.OutputFile = paths::joinPath(site, albumPageFolder(album) + SiteIndexName);
+        const std::string firstPage
+            = a == 0 ? plan.OutputFile : paths::joinPath(site, albumPageFolder(album) + SiteIndexName);
         // Destroying the writer on a failure removes the unfinished page's temporary file.
         const std::unique_ptr<PageWriter> writer
-            = makePageWriter(albumOptions, static_cast<std::int64_t>(album.Photos.size()));
+            = makePageWriter(plan, firstPage, static_cast<std::int64_t>(album.Photos.size()));
         writer->setPageRecorder(record);
         AlbumPlace place = albumPlace(albums, a, topName, photos, covers);
         if (a != 0) {
@@ -95,7 +94,7 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         writer->setAlbumPlace(std::move(place));
         if (a == 0 && photos.TopCaption) {
             writer->setAlbumCaption(*photos.TopCaption);
-        } else if (a != 0 && options.Web.Captions) {
+        } else if (a != 0 && settings.Web.Captions) {
             SidecarCaption caption = readFolderCaption(images, album.Folder);
             if (caption.Caption)
                 writer->setAlbumCaption(*caption.Caption);
@@ -111,7 +110,7 @@ AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vect
         writer->beginPage();
         writer->beginGroup();
         for (const ShownPhoto& photo : album.Photos) {
-            if (options.UseAmount && writer->pageIsFull()) {
+            if (settings.UseAmount && writer->pageIsFull()) {
                 endPage();
                 writer->beginPage();
             }

@@ -3,9 +3,9 @@
 
 #include "gallery/pages/AlbumPlace.h"
 #include "gallery/pages/PageWriter.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
 #include "gallery/site/SiteAlbums.h"
-#include "settings/GalleryOptions.h"
 
 #include <cstddef>
 #include <functional>
@@ -32,15 +32,15 @@ struct AlbumPagesWritten {
     std::vector<std::string> Warnings; ///< with captions: the problems of the albums' descriptions
 };
 
-/// Writes the pages of every album of a site whose options (a site run's, the top album's pages
-/// as OutputFile) say where its top lies: the top album's pages there, every other album's in
-/// its folder below "albums/", each album's photos paged as options say, its albums as cards
+/// Writes the pages of every album of plan's site: the top album's pages where the plan's first
+/// page lies, every other album's in
+/// its folder below "albums/", each album's photos paged as the settings say, its albums as cards
 /// before its photos, a trail back to the top on every page but the top album's. With captions,
 /// each album below the top takes its description from its folder as the top album does.
 /// Callbacks follow the cells and pages as for one album; a cancel is heeded before each cell.
 /// record, when given, is told each page's name before it is written (PageWriter::setPageRecorder).
 /// Throws as the writers do; pages completed before a failure stay.
-AlbumPagesWritten writeSiteAlbums(const GalleryOptions& options, const std::vector<SiteAlbum>& albums,
-    const AlbumPhotos& photos, const GalleryCallbacks& callbacks, const PageRecorder& record = {});
+AlbumPagesWritten writeSiteAlbums(const RunPlan& plan, const std::vector<SiteAlbum>& albums, const AlbumPhotos& photos,
+    const GalleryCallbacks& callbacks, const PageRecorder& record = {});
 
 } // namespace lumigal

@@ -3,7 +3,6 @@
 
 #include "common/Error.h"
 #include "common/PathRules.h"
-#include "gallery/pages/PageNames.h"
 #include "gallery/site/SiteAlbums.h"
 #include "gallery/site/SiteFolder.h"
 
@@ -39,17 +38,18 @@ std::optional<std::uint64_t> albumPageNumber(std::string_view name)
 }
 
 [[noreturn]] void refuse(
-    const GalleryOptions& options, const std::string& what, const std::string& folder, const std::string& inSite)
+    const RunPlan& plan, const std::string& what, const std::string& folder, const std::string& inSite)
 {
-    throw Error(what + " and the folder \"" + paths::joinPath(options.LastDir, folder) + "\" would both be \""
-        + paths::joinPath(pageFolder(options), inSite) + "\" in the site. Nothing was written; rename one of them.");
+    throw Error(what + " and the folder \"" + paths::joinPath(plan.Settings.LastDir, folder) + "\" would both be \""
+        + paths::joinPath(plan.SiteFolder, inSite) + "\" in the site. Nothing was written; rename one of them.");
 }
 
 } // namespace
 
-void checkSiteNameClashes(const GalleryOptions& options, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const PictureRenames& renames)
+void checkSiteNameClashes(const RunPlan& plan, const FileSearch& found, const std::vector<FoundFormat>& formats,
+    const PictureRenames& renames)
 {
+    const std::string& imageDir = plan.Settings.LastDir;
     // Every folder that holds photos, and every folder above one, has its folder of pages and of
     // pictures in the site. Only those named as a page or a picture may meet one.
     std::unordered_map<std::uint64_t, std::string> folderOf; // by the search's number of a folder
@@ -83,15 +83,15 @@ void checkSiteNameClashes(const GalleryOptions& options, const FileSearch& found
             ++photosIn[dir];
             path.clear();
             found.appendRelativePath(i, path);
-            const std::string photo = "the photo \"" + paths::joinPath(options.LastDir, path) + "\"";
-            if (options.Web.Viewer && suspects.contains(path + ".html"))
-                refuse(
-                    options, "The page of " + photo, path + ".html", std::string("view/").append(path).append(".html"));
+            const std::string photo = "the photo \"" + paths::joinPath(imageDir, path) + "\"";
+            if (plan.Viewer && suspects.contains(path + ".html"))
+                refuse(plan, "The page of " + photo, path + ".html", photoPagePath(path, 0));
             if (const std::string picture = picturePath(renames, i, path, *format.Format); suspects.contains(picture))
-                refuse(options, "The pictures of " + photo, picture, paths::joinPath(SiteThumbnailFolder, picture));
+                refuse(plan, "The pictures of " + photo, picture,
+                    paths::joinPath(pictureSizeRow(PictureSize::Thumbnail).Folder, picture));
         }
     }
-    if (!options.Web.Albums)
+    if (!plan.Albums)
         return;
     for (const std::string& suspect : suspects) {
         const std::string_view album = paths::parentDir(suspect);
@@ -100,8 +100,8 @@ void checkSiteNameClashes(const GalleryOptions& options, const FileSearch& found
         if (album.empty() || !page)
             continue;
         const auto photos = photosIn.find(album);
-        if (*page < galleryPageCount(photos == photosIn.end() ? 0 : photos->second, options))
-            refuse(options, "The pages of the album \"" + paths::joinPath(options.LastDir, album) + "\"", suspect,
+        if (*page < plan.pageCount(photos == photosIn.end() ? 0 : photos->second))
+            refuse(plan, "The pages of the album \"" + paths::joinPath(imageDir, album) + "\"", suspect,
                 std::string(SiteAlbumsFolder) + "/" + suspect);
     }
 }

@@ -3,8 +3,8 @@
 
 #include "gallery/photos/FoundFormats.h"
 #include "gallery/pictures/PictureRenames.h"
+#include "gallery/plan/RunPlan.h"
 #include "search/FileSearch.h"
-#include "settings/GalleryOptions.h"
 
 #include <vector>
 
@@ -19,7 +19,7 @@ namespace lumigal {
 /// names end as pages and pictures do are looked into, so a run without any costs a look at
 /// each folder's name. (The page of a photo whose name is too long to take ".html" is named by
 /// its number, and not looked at.)
-void checkSiteNameClashes(const GalleryOptions& options, const FileSearch& found,
-    const std::vector<FoundFormat>& formats, const PictureRenames& renames);
+void checkSiteNameClashes(const RunPlan& plan, const FileSearch& found, const std::vector<FoundFormat>& formats,
+    const PictureRenames& renames);
 
 } // namespace lumigal

@@ -1,38 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/site/SiteFolder.h"
 
-#include "common/Error.h"
 #include "common/PathRules.h"
+
+#include <climits>
 
 namespace lumigal {
 
-std::string siteFolder(const GalleryOptions& options)
-{
-    if (!isSite(options))
-        return {};
-    const std::string site = paths::makeAbsoluteNormal(options.Web.SiteFolder, options.LastDir);
-    // Links are resolved too: a folder that leads back to the images by a link is refused alike.
-    if (paths::isOrHoldsDir(site, options.LastDir))
-        throw Error("The site folder \"" + site
-            + "\" is or holds the image directory, so the site could replace images. Nothing was written; choose "
-              "a folder beside the images or inside them.");
-    return site;
-}
+namespace {
 
-GalleryOptions siteRunOptions(const GalleryOptions& options, const std::string& site)
+constexpr std::string_view PhotoPagesFolder = "view/";
+constexpr std::string_view PageEnding = ".html";
+
+} // namespace
+
+std::string photoPagePath(std::string_view relativePath, std::uint64_t number)
 {
-    GalleryOptions run = options;
-    run.Style = ModernStyle;
-    run.OutputFile = paths::joinPath(site, SiteIndexName);
-    run.Thumbnails.Create = true;
-    run.Thumbnails.Folder = SiteThumbnailFolder;
-    // A pattern lies among the images, which the site never links.
-    run.BackgroundPattern.clear();
-    // Pages link nothing outside the site; the originals stay where they are.
-    run.UsePreview = false;
-    // Thumbnails of every shape sit in the middle of their columns, leaving no ragged gaps.
-    run.Center = true;
-    return run;
+    const std::string_view name = paths::fileName(relativePath);
+    std::string path(PhotoPagesFolder);
+    if (name.size() + PageEnding.size() <= NAME_MAX)
+        return path.append(relativePath).append(PageEnding);
+    path.append(relativePath.substr(0, relativePath.size() - name.size()));
+    return path.append("photo-" + std::to_string(number)).append(PageEnding);
 }
 
 } // namespace lumigal

@@ -5,6 +5,7 @@
 #include "gallery/pages/PageWriter.h"
 #include "gallery/pages/classic/ClassicPageWriter.h"
 #include "gallery/pages/modern/ModernPageWriter.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/PageWriterFactory.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ protected:
 
 TEST_P(PageWriterTest, FactoryChoosesTheWriterOfTheStyle)
 {
-    const std::unique_ptr<PageWriter> writer = makePageWriter(options, 1);
+    const RunPlan plan = makeRunPlan(options);
+    const std::unique_ptr<PageWriter> writer = makePageWriter(plan, plan.OutputFile, 1);
     ASSERT_NE(writer, nullptr);
     EXPECT_EQ(typeid(*writer), *GetParam().Writer);
 
@@ -56,7 +58,8 @@ TEST_P(PageWriterTest, FactoryChoosesTheWriterOfTheStyle)
 TEST_P(PageWriterTest, DestroyedWithAPageOpenLeavesNothingBehind)
 {
     {
-        const std::unique_ptr<PageWriter> writer = makePageWriter(options, 2);
+        const RunPlan plan = makeRunPlan(options);
+        const std::unique_ptr<PageWriter> writer = makePageWriter(plan, plan.OutputFile, 2);
         writer->beginPage();
         writer->beginGroup();
         writer->writeCell(PageCell { "a.jpg", 5, {} });

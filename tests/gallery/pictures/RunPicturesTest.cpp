@@ -6,6 +6,7 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
@@ -124,13 +125,12 @@ TEST_F(GalleryThumbnailsTest, AFormatTheLibraryCannotReadIsNamedOnceAndItsImages
     // Asked once per later format found, never for an established one or one without images.
     std::vector<std::string> asked;
     const std::vector<FoundFormat> found = foundFormats(search, formats);
-    const std::vector<RunThumbnails> sets
-        = makeRunPictureSets(options, { RunPictureTarget { thumbnailFolder(options), runThumbnailSpec(options) } },
-            search, found, pictureRenames(search, found), {}, [&](const ImageFormat& format) {
-                asked.emplace_back(format.Key);
-                return format.Key != "HEIC";
-            });
-    const RunThumbnails& made = sets.front();
+    const RunPictureSets sets = makeRunPictures(
+        makeRunPlan(options), search, found, pictureRenames(search, found), {}, [&](const ImageFormat& format) {
+            asked.emplace_back(format.Key);
+            return format.Key != "HEIC";
+        });
+    const RunThumbnails& made = sets[static_cast<std::size_t>(PictureSize::Thumbnail)];
     EXPECT_EQ(asked, (std::vector<std::string> { "WEBP", "HEIC" }));
     ASSERT_EQ(made.UnreadableFormats.size(), 1u);
     EXPECT_EQ(made.UnreadableFormats[0], (UnreadableFormat { &imageFormat(&GalleryOptions::HEIC), 3 }));

@@ -6,6 +6,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/photos/FoundFormats.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/site/SiteFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ protected:
         search.setRecursive(true);
         search.setSingleStartDir(options.LastDir);
         search.search();
-        SiteOriginals published = publishOriginals(options, search, GetParam().Transfer);
+        SiteOriginals published = publishOriginals(makeRunPlan(options), search, GetParam().Transfer);
         published.Lock.reset(); // the run is over; the next one takes the lock again
         std::vector<std::string> names;
         for (std::size_t i = 0; i < search.foundCount(); ++i)
@@ -157,7 +158,7 @@ TEST_P(SiteOriginalsTest, ARunKilledWhilePublishingLeavesNothingInTheWayOfTheNex
         search.setRecursive(true);
         search.setSingleStartDir(options.LastDir);
         search.search();
-        publishOriginals(options, search, GetParam().Transfer, [] { kill(getpid(), SIGKILL); });
+        publishOriginals(makeRunPlan(options), search, GetParam().Transfer, [] { kill(getpid(), SIGKILL); });
         _exit(0);
     }
     int status = 0;

@@ -7,6 +7,7 @@
 #include "TestImages.h"
 #include "common/PathRules.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
 #include "gallery/site/SiteFolder.h"
 #include "search/FileSearch.h"
@@ -62,8 +63,8 @@ protected:
     std::string readPage(const std::string& relative, bool albumRules = true)
     {
         std::string page = tree.read(relative);
-        const std::string sheet = "<style>\n" + modernStyleSheet(siteRunOptions(options, siteFolder(options)), "")
-            + (albumRules ? AlbumSheet : "") + "</style>\n";
+        const std::string sheet
+            = "<style>\n" + modernStyleSheet(makeRunPlan(options), "") + (albumRules ? AlbumSheet : "") + "</style>\n";
         const std::size_t at = page.find(sheet);
         if (at == std::string::npos)
             ADD_FAILURE() << relative << " lacks the style sheet of the site's options:\n" << page;

@@ -8,6 +8,7 @@
 #include "common/Error.h"
 #include "common/PathRules.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,7 @@ protected:
     std::string readPage(const std::string& relative)
     {
         std::string page = tree.read(relative);
-        const GalleryOptions run = siteRunOptions(options, siteFolder(options));
-        const std::string sheet = "<style>\n" + modernStyleSheet(run, "") + "</style>\n";
+        const std::string sheet = "<style>\n" + modernStyleSheet(makeRunPlan(options), "") + "</style>\n";
         const std::size_t at = page.find(sheet);
         if (at == std::string::npos)
             ADD_FAILURE() << relative << " lacks the style sheet of the site's options:\n" << page;

@@ -14,17 +14,18 @@ namespace lumigal {
 
 namespace {
 
-std::string backgroundAttribute(const GalleryOptions& options)
+std::string backgroundAttribute(const RunPlan& plan)
 {
-    if (options.BackgroundPattern.empty())
+    if (plan.BackgroundPattern.empty())
         return {};
     // A relative name means a file beside the images.
-    const std::string pattern = paths::isAbsolute(options.BackgroundPattern)
-        ? options.BackgroundPattern
-        : paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
+    const std::string& imageDir = plan.Settings.LastDir;
+    const std::string pattern = paths::isAbsolute(plan.BackgroundPattern)
+        ? plan.BackgroundPattern
+        : paths::makeAbsoluteNormal(plan.BackgroundPattern, imageDir);
     std::string url;
-    if (paths::isInsideDir(pattern, options.LastDir))
-        appendUrl(url, {}, paths::relativeToDir(pattern, options.LastDir));
+    if (paths::isInsideDir(pattern, imageDir))
+        appendUrl(url, {}, paths::relativeToDir(pattern, imageDir));
     else
         appendUrl(url, "file://", pattern);
     return "BACKGROUND=\"" + url + "\" ";
@@ -56,9 +57,10 @@ void writeTitleLine(PageOutput& page, const GalleryOptions& options)
     page.line("  <TITLE>" + title + "</TITLE>");
 }
 
-void writeBodyTag(PageOutput& page, const GalleryOptions& options)
+void writeBodyTag(PageOutput& page, const RunPlan& plan)
 {
-    page.piece("<BODY " + backgroundAttribute(options) + "BGCOLOR=#" + htmlColorHex(options.Color) + " ");
+    const GalleryOptions& options = plan.Settings;
+    page.piece("<BODY " + backgroundAttribute(plan) + "BGCOLOR=#" + htmlColorHex(options.Color) + " ");
     if (wantsDarkText(options.Color))
         page.line("TEXT=\"#000000\" LINK=\"#000066\" VLINK=\"#666666\">");
     else
@@ -91,21 +93,21 @@ void writeDirectoryBlock(PageOutput& page, const GalleryOptions& options)
 
 } // namespace
 
-std::string imageUrlPrefix(const GalleryOptions& options)
+std::string imageUrlPrefix(const RunPlan& plan)
 {
-    if (paths::parentDir(options.OutputFile).empty())
+    if (plan.PageDir.empty())
         return {};
-    return "file://" + paths::joinPath(options.LastDir, "");
+    return "file://" + paths::joinPath(plan.Settings.LastDir, "");
 }
 
-ClassicPageWriter::ClassicPageWriter(const GalleryOptions& options, std::int64_t totalImages)
-    : PageChain(options)
+ClassicPageWriter::ClassicPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages)
+    : PageChain(plan, firstPage)
     , m_totalImages(totalImages)
-    , m_widthText(std::to_string(options.PixelWidth))
-    , m_heightText(std::to_string(options.PixelHeight))
-    , m_descriptionSize(htmlFontSize(options.Font.Size))
-    , m_navigationSize(htmlFontSize(options.NavFont.Size))
-    , m_urlPrefix(imageUrlPrefix(options))
+    , m_widthText(std::to_string(plan.Settings.PixelWidth))
+    , m_heightText(std::to_string(plan.Settings.PixelHeight))
+    , m_descriptionSize(htmlFontSize(plan.Settings.Font.Size))
+    , m_navigationSize(htmlFontSize(plan.Settings.NavFont.Size))
+    , m_urlPrefix(imageUrlPrefix(plan))
     , m_escapedUrlPrefix(escapeUrlPrefix(m_urlPrefix))
 {
 }
@@ -119,18 +121,18 @@ void ClassicPageWriter::beginPage()
     page.line("<HEAD>");
     page.line(
         "  <meta name=\"GENERATOR\" content=\"Lumigal -&gt; HTML-File V " + encodeHtml(config::EditionNote) + "\">");
-    writeTitleLine(page, m_options);
+    writeTitleLine(page, m_settings);
     page.line("</HEAD>");
-    writeBodyTag(page, m_options);
+    writeBodyTag(page, m_plan);
     page.line("<p>");
     page.line("<CENTER>");
-    if (m_options.UsePageCaption)
-        writeCaptionBlock(page, m_options);
-    if (!m_options.HideImageDir)
-        writeDirectoryBlock(page, m_options);
-    if (!m_options.Center)
+    if (m_settings.UsePageCaption)
+        writeCaptionBlock(page, m_settings);
+    if (!m_settings.HideImageDir)
+        writeDirectoryBlock(page, m_settings);
+    if (!m_plan.Center)
         page.line("</CENTER>");
-    if (m_options.Column > 1 && m_pageIndex > 0) {
+    if (m_settings.Column > 1 && m_pageIndex > 0) {
         page.line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
         m_tableOpen = true;
     }
@@ -139,7 +141,7 @@ void ClassicPageWriter::beginPage()
 void ClassicPageWriter::beginGroup()
 {
     m_columnIndex = 1;
-    if (m_options.Column > 1) {
+    if (m_settings.Column > 1) {
         m_page->line("<TABLE WIDTH=\"100%\" BORDER=\"0\" CELLPADDING=\"1\">");
         m_tableOpen = true;
     }
@@ -149,7 +151,7 @@ void ClassicPageWriter::writeCell(const PageCell& cell)
 {
     ++m_imagesWritten;
     PageOutput& page = *m_page;
-    if (m_options.Column > 1) {
+    if (m_settings.Column > 1) {
         if (m_columnIndex == 1) {
             page.line("  <TR VAlign=bottom>");
             m_rowOpen = true;
@@ -165,41 +167,41 @@ void ClassicPageWriter::writeCell(const PageCell& cell)
         m_url.clear();
         appendUrl(m_url, m_urlPrefix, cell.RelativePath);
     }
-    if (m_options.UsePreview) {
+    if (m_plan.LinkImages) {
         page.piece("      <A HREF=\"");
         page.piece(m_url);
         page.line("\">");
     }
     page.piece("      <img src=\"");
-    if (cell.Thumbnail) {
+    if (const CellPicture* thumbnail = cell.Pictures.first(UsedInGrid)) {
         // The thumbnail's own size: the browser need not scale it, and the layout is known early.
         m_thumbUrl.clear();
-        appendEscaped(m_thumbUrl, cell.Thumbnail->Source, true);
+        appendEscaped(m_thumbUrl, thumbnail->Source, true);
         page.piece(m_thumbUrl);
         page.piece("\" width=");
-        page.piece(std::to_string(cell.Thumbnail->Size.Width));
+        page.piece(std::to_string(thumbnail->Size.Width));
         page.piece(" height=");
-        page.piece(std::to_string(cell.Thumbnail->Size.Height));
+        page.piece(std::to_string(thumbnail->Size.Height));
     } else {
         page.piece(m_url);
         page.piece("\"");
-        if (m_options.UseWidth) {
+        if (m_settings.UseWidth) {
             page.piece(" width=");
             page.piece(m_widthText);
         }
-        if (m_options.UseHeight) {
+        if (m_settings.UseHeight) {
             page.piece(" height=");
             page.piece(m_heightText);
         }
     }
-    if (m_options.UsePreview)
+    if (m_plan.LinkImages)
         page.piece(" BORDER=\"0\"></A");
     page.line("><br>");
 
-    const bool shown = !m_options.HideImageName || !m_options.HideImageSize;
-    if (shown && m_options.UseFont)
-        page.piece(descriptionFontOpen(m_options.Font, m_descriptionSize));
-    if (!m_options.HideImageName) {
+    const bool shown = !m_settings.HideImageName || !m_settings.HideImageSize;
+    if (shown && m_settings.UseFont)
+        page.piece(descriptionFontOpen(m_settings.Font, m_descriptionSize));
+    if (!m_settings.HideImageName) {
         page.piece("      ");
         if (plain) {
             page.piece(cell.RelativePath);
@@ -209,19 +211,19 @@ void ClassicPageWriter::writeCell(const PageCell& cell)
             page.piece(m_name);
         }
     }
-    if (!m_options.HideImageSize) {
+    if (!m_settings.HideImageSize) {
         page.piece("&nbsp;&nbsp;");
         writeSizeText(page, cell.Size);
         page.piece("&nbsp;byte");
     }
-    if (shown && m_options.UseFont)
+    if (shown && m_settings.UseFont)
         page.piece(DescriptionFontClose);
     page.line("<p>");
 
-    if (m_options.Column > 1) {
+    if (m_settings.Column > 1) {
         page.line("    </TD>");
         ++m_columnIndex;
-        if (m_columnIndex > static_cast<std::uint32_t>(m_options.Column) && m_rowOpen) {
+        if (m_columnIndex > static_cast<std::uint32_t>(m_settings.Column) && m_rowOpen) {
             m_columnIndex = 1;
             page.line("  </TR>");
             m_rowOpen = false;
@@ -248,9 +250,9 @@ void ClassicPageWriter::writeLink(const std::string& target, bool useText, const
     const std::string open = "    <A HREF=\"" + escapeUrl(target) + "\">";
     if (!useText || text.empty()) {
         page.line(open + "<B>" + arrow + "</B></A>");
-    } else if (m_options.UseNavFont) {
+    } else if (m_settings.UseNavFont) {
         page.piece(open);
-        page.piece(navigationFontText(m_options.NavFont, m_navigationSize, text));
+        page.piece(navigationFontText(m_settings.NavFont, m_navigationSize, text));
         page.line("</A>");
     } else {
         page.line(open + "<B>" + encodeHtml(text) + "</B></A>");
@@ -266,11 +268,11 @@ void ClassicPageWriter::writeNavigation()
     page.line("  <TR>");
     page.line("    <TD width=\"50%\"><P ALIGN=Right>");
     if (k > 0)
-        writeLink(m_names.link(k - 1), m_options.UsePreviousText, m_options.TextPreviousImageFile, "&lt;&lt;--");
+        writeLink(m_names.link(k - 1), m_settings.UsePreviousText, m_settings.TextPreviousImageFile, "&lt;&lt;--");
     page.line("   </TD>");
     page.line("    <TD width=\"50%\">");
     if (pageIsFull() && m_imagesWritten < m_totalImages)
-        writeLink(m_names.link(k + 1), m_options.UseNextText, m_options.TextNextImageFile, "--&gt;&gt;");
+        writeLink(m_names.link(k + 1), m_settings.UseNextText, m_settings.TextNextImageFile, "--&gt;&gt;");
     page.line("   </TD>");
     page.line("  </TR>");
     page.line("</TABLE>");
@@ -279,15 +281,15 @@ void ClassicPageWriter::writeNavigation()
 const std::string& ClassicPageWriter::endPage()
 {
     PageOutput& page = *m_page;
-    if (m_tableOpen && (!m_options.UseAmount || pageIsFull())) {
+    if (m_tableOpen && (!m_settings.UseAmount || pageIsFull())) {
         if (m_columnIndex != 1)
             page.line("</TR>");
         page.line("</TABLE>");
         m_tableOpen = false;
     }
-    if (m_options.UseAmount && m_imagesWritten >= m_options.Amount)
+    if (m_settings.UseAmount && m_imagesWritten >= m_settings.Amount)
         writeNavigation();
-    if (m_options.Center)
+    if (m_plan.Center)
         page.line("</CENTER>");
     page.line("</BODY>");
     page.line(std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->");

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "gallery/pages/PageChain.h"
-#include "settings/GalleryOptions.h"
+#include "gallery/plan/RunPlan.h"
 
 #include <cstdint>
 #include <string>
@@ -12,11 +12,12 @@ namespace lumigal {
 /// Writes the pages of one run in the classic style: Windows-1252 text, CR LF lines, tables of
 /// Column cells, font tags, and links that are file:// URLs when the output is named by a path.
 /// Each group of images gets its own table; a page break inside a group continues it in a new
-/// table on the next page. The options must outlive the writer.
+/// table on the next page. The plan must outlive the writer.
 class ClassicPageWriter final : public PageChain {
 public:
-    /// totalImages is what the run found; it decides whether a page links to a next one.
-    ClassicPageWriter(const GalleryOptions& options, std::int64_t totalImages);
+    /// The pages from firstPage on; totalImages, what the run found, decides whether a page links
+    /// to a next one.
+    ClassicPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages);
 
     /// Writes the head, the body tag, the caption and directory headings and, on later pages
     /// with several columns, the table that continues a group.
@@ -52,6 +53,6 @@ private:
 };
 
 /// "file://" + the image directory + "/" when the output is named by a path, else empty.
-std::string imageUrlPrefix(const GalleryOptions& options);
+std::string imageUrlPrefix(const RunPlan& plan);
 
 } // namespace lumigal

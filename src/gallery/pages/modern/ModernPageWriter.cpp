@@ -4,6 +4,7 @@
 #include "common/PathRules.h"
 #include "gallery/pages/modern/ModernPageHead.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/pages/modern/PictureSrcset.h"
 #include "gallery/site/SiteFolder.h"
 #include "html/WebText.h"
 
@@ -22,12 +23,18 @@ std::string folderName(const std::string& dir)
     return name.empty() ? dir : std::string(name);
 }
 
-std::string backgroundUrl(const GalleryOptions& options, const std::string& pageDir)
+// The folder of the pages from firstPage on, absolute and lexically normal.
+std::string chainFolder(const RunPlan& plan, const std::string& firstPage)
 {
-    if (options.BackgroundPattern.empty())
+    return std::string(paths::parentDir(paths::makeAbsoluteNormal(firstPage, plan.Settings.LastDir)));
+}
+
+std::string backgroundUrl(const RunPlan& plan, const std::string& pageDir)
+{
+    if (plan.BackgroundPattern.empty())
         return {};
     // A relative name means a file beside the images.
-    const std::string pattern = paths::makeAbsoluteNormal(options.BackgroundPattern, options.LastDir);
+    const std::string pattern = paths::makeAbsoluteNormal(plan.BackgroundPattern, plan.Settings.LastDir);
     return web::url(
         paths::relativeDirPrefix(pageDir, paths::parentDir(pattern)) + std::string(paths::fileName(pattern)));
 }
@@ -52,28 +59,24 @@ void appendCaptionHtml(std::string& html, std::string_view text)
 
 } // namespace
 
-ModernPageWriter::ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages)
-    : PageChain(options)
-    , m_pageCount(galleryPageCount(totalImages, options))
-    , m_imagePrefix(web::url(paths::relativeDirPrefix(pageFolder(options), options.LastDir)))
-    , m_folderName(folderName(options.LastDir))
-    , m_styleSheet(modernStyleSheet(options, backgroundUrl(options, pageFolder(options))))
+ModernPageWriter::ModernPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages)
+    : PageChain(plan, firstPage)
+    , m_pageCount(plan.pageCount(totalImages))
+    , m_imagePrefix(web::url(paths::relativeDirPrefix(chainFolder(plan, firstPage), plan.Settings.LastDir)))
+    , m_folderName(folderName(plan.Settings.LastDir))
+    , m_styleSheet(modernStyleSheet(plan, backgroundUrl(plan, chainFolder(plan, firstPage))))
     , m_cellFolderUrl(m_imagePrefix)
 {
-    if (isSite(options) && options.Web.Viewer)
-        m_viewer.emplace(options, pageFolder(options));
+    if (plan.Viewer)
+        m_viewer.emplace(plan);
 }
 
 void ModernPageWriter::setAlbumPlace(AlbumPlace place)
 {
-    const std::string site = pageFolder(m_options);
     if (!place.PageFolder.empty()) {
         // The pages lie in the album's folder below the site folder, reached a folder at a time.
-        const std::string top = site.substr(0, site.size() - place.PageFolder.size());
-        m_folder
-            = place.Folder ? std::move(place.Folder) : FolderHandle::open(top, true).subfolder(place.PageFolder, true);
-        if (m_viewer)
-            m_viewer.emplace(m_options, top);
+        m_folder = place.Folder ? std::move(place.Folder)
+                                : FolderHandle::open(m_plan.SiteFolder, true).subfolder(place.PageFolder, true);
         for (const char c : place.PageFolder) {
             if (c == '/')
                 m_toSite += "../";
@@ -110,9 +113,9 @@ void ModernPageWriter::writeHead()
 {
     PageOutput& page = *m_page;
     std::string title;
-    if (m_options.UsePageCaption)
-        title = m_options.PageCaption;
-    if (!m_options.HideImageDir)
+    if (m_settings.UsePageCaption)
+        title = m_settings.PageCaption;
+    if (!m_settings.HideImageDir)
         title += (title.empty() ? "" : " ") + m_folderName;
     // A page always has a title; the folder's name serves when the options hide both.
     if (title.find_first_not_of(" \t") == std::string::npos)
@@ -121,10 +124,10 @@ void ModernPageWriter::writeHead()
     const std::string markup = web::text(title);
     const std::string inSite
         = (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex)));
-    writeModernHead(page, m_options,
+    writeModernHead(page, m_settings,
         ModernHead { .Title = markup, .PlainTitle = title, .Page = inSite, .StyleSheet = m_styleSheet });
-    const bool caption = m_options.UsePageCaption;
-    const bool folder = !m_options.HideImageDir;
+    const bool caption = m_settings.UsePageCaption;
+    const bool folder = !m_settings.HideImageDir;
     const bool album = !m_albumCaption.empty();
     const bool trail = m_place && !m_place->Trail.empty();
     if (!caption && !folder && !album && !trail)
@@ -133,7 +136,7 @@ void ModernPageWriter::writeHead()
     if (trail)
         writeTrail();
     if (caption)
-        page.line("<h1>" + web::text(m_options.PageCaption) + "</h1>");
+        page.line("<h1>" + web::text(m_settings.PageCaption) + "</h1>");
     // The folder's own name: the absolute path would show where the publisher keeps it.
     if (folder)
         page.line(caption ? "<h2>" + web::text(m_folderName) + "</h2>" : "<h1>" + web::text(m_folderName) + "</h1>");
@@ -159,20 +162,21 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     PageOutput& page = *m_page;
     escapePath(cell.RelativePath);
 
+    const CellPicture* thumbnail = cell.Pictures.first(UsedInGrid);
     std::int32_t width = 0;
     std::int32_t height = 0;
-    if (cell.Thumbnail) {
-        width = cell.Thumbnail->Size.Width;
-        height = cell.Thumbnail->Size.Height;
-    } else if (m_options.UseWidth || m_options.UseHeight) {
+    if (thumbnail) {
+        width = thumbnail->Size.Width;
+        height = thumbnail->Size.Height;
+    } else if (m_settings.UseWidth || m_settings.UseHeight) {
         // A box the user sized, with the other side at 4:3 when only one is set; the picture
         // is fitted into it without distortion.
-        width = m_options.UseWidth ? m_options.PixelWidth : m_options.PixelHeight * 4 / 3;
-        height = m_options.UseHeight ? m_options.PixelHeight : m_options.PixelWidth * 3 / 4;
+        width = m_settings.UseWidth ? m_settings.PixelWidth : m_settings.PixelHeight * 4 / 3;
+        height = m_settings.UseHeight ? m_settings.PixelHeight : m_settings.PixelWidth * 3 / 4;
     }
 
     // Without captions the alt text is the file's name, which escapePath escaped already.
-    const bool captions = m_options.Web.Captions;
+    const bool captions = m_settings.Web.Captions;
     if (captions) {
         setAltText(cell);
         m_alt.clear();
@@ -181,19 +185,18 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     const std::string_view alt
         = captions ? std::string_view(m_alt) : std::string_view(m_pathText).substr(m_cellFolderTextSize);
     // A site links nothing outside its folder: an image without a thumbnail shows only its caption,
-    // one with a thumbnail links to its own page in the viewer, or to its web-sized copy.
-    const bool site = isSite(m_options);
-    const bool pictured = !site || cell.Thumbnail.has_value();
+    // one with a thumbnail links to its own page in the viewer, or to the picture that page would show.
+    const bool site = m_plan.site();
+    const bool pictured = !site || thumbnail;
     m_target.clear();
-    if (!site && (m_options.UsePreview || cell.Thumbnail)) {
+    if (!site && (m_plan.LinkImages || thumbnail)) {
         m_target = m_imageUrl;
     } else if (site && pictured && m_viewer) {
         m_target = m_toSite;
-        web::appendUrl(
-            m_target, PhotoViewerPages::pagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
-    } else if (site && pictured && cell.Large) {
+        web::appendUrl(m_target, photoPagePath(cell.RelativePath, static_cast<std::uint64_t>(m_imagesWritten)));
+    } else if (const CellPicture* shown = cell.Pictures.last(UsedOnPhotoPage); site && pictured && shown) {
         m_target = m_toSite;
-        web::appendUrl(m_target, *cell.Large);
+        web::appendUrl(m_target, shown->Source);
     }
     if (m_viewer) {
         page.piece("<figure id=\"p");
@@ -203,7 +206,7 @@ void ModernPageWriter::writeCell(const PageCell& cell)
         page.line("<figure>");
     }
     if (pictured)
-        writePicture(cell, alt, width, height);
+        writePicture(cell, thumbnail, alt, width, height);
     ++m_cellsOnPage;
 
     m_caption.clear();
@@ -215,12 +218,10 @@ void ModernPageWriter::writeCell(const PageCell& cell)
     }
     page.line("</figure>");
     if (m_viewer && pictured)
-        m_viewer->add(ViewerPhoto { std::string(cell.RelativePath),
-            std::string(cell.Large ? *cell.Large : cell.Thumbnail->Source), cell.Thumbnail->Size, std::string(alt),
-            captions ? m_plainAlt : std::string(paths::fileName(cell.RelativePath)), m_caption,
+        m_viewer->add(ViewerPhoto { std::string(cell.RelativePath), PictureSet<std::string>(cell.Pictures),
+            std::string(alt), captions ? m_plainAlt : std::string(paths::fileName(cell.RelativePath)), m_caption,
             (m_place ? m_place->PageFolder : std::string()) + std::string(paths::fileName(m_names.file(m_pageIndex))),
-            static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())),
-            viewerChoice(cell) });
+            static_cast<std::uint64_t>(m_imagesWritten), std::string(cell.Original.value_or(std::string_view())) });
 }
 
 void ModernPageWriter::escapePath(std::string_view path)
@@ -252,7 +253,8 @@ void ModernPageWriter::escapePath(std::string_view path)
 
 // The line of a cell's picture, linked to m_target when there is one. Written in pieces: a
 // page of thousands of images would otherwise build a string or two for each.
-void ModernPageWriter::writePicture(const PageCell& cell, std::string_view alt, std::int32_t width, std::int32_t height)
+void ModernPageWriter::writePicture(
+    const PageCell& cell, const CellPicture* thumbnail, std::string_view alt, std::int32_t width, std::int32_t height)
 {
     PageOutput& page = *m_page;
     const bool link = !m_target.empty();
@@ -262,9 +264,9 @@ void ModernPageWriter::writePicture(const PageCell& cell, std::string_view alt, 
         page.piece("\">");
     }
     page.piece("<img src=\"");
-    if (cell.Thumbnail) {
+    if (thumbnail) {
         page.piece(m_toSite);
-        page.piece(web::url(cell.Thumbnail->Source));
+        page.piece(web::url(thumbnail->Source));
     } else {
         page.piece(m_imageUrl);
     }
@@ -272,10 +274,11 @@ void ModernPageWriter::writePicture(const PageCell& cell, std::string_view alt, 
     page.piece(alt);
     page.piece("\"");
     // A screen of two or three pixels to the point picks the thumbnail of twice the size.
-    if (cell.Thumbnail && cell.DenseThumbnail && cell.DenseThumbnail->Size.Width > width)
-        page.piece(" srcset=\"" + m_toSite + web::url(cell.Thumbnail->Source) + " " + std::to_string(width) + "w, "
-            + m_toSite + web::url(cell.DenseThumbnail->Source) + " " + std::to_string(cell.DenseThumbnail->Size.Width)
-            + "w\" sizes=\"" + std::to_string(width) + "px\"");
+    if (thumbnail) {
+        m_srcset.clear();
+        appendSrcset(m_srcset, m_toSite, cell.Pictures, UsedInGrid, SrcsetSizes::FirstWidth);
+        page.piece(m_srcset);
+    }
     if (width > 0 && height > 0) {
         page.piece(" width=\"");
         page.piece(std::to_string(width));
@@ -284,17 +287,9 @@ void ModernPageWriter::writePicture(const PageCell& cell, std::string_view alt, 
         page.piece("\"");
     }
     // The first row shows at once; the rest loads as the visitor scrolls.
-    if (m_cellsOnPage >= m_options.Column)
+    if (m_cellsOnPage >= m_settings.Column)
         page.piece(" loading=\"lazy\" decoding=\"async\"");
     page.line(link ? "></a>" : ">");
-}
-
-ViewerChoice ModernPageWriter::viewerChoice(const PageCell& cell)
-{
-    // Only a smaller copy that is smaller than the picture gives the browser a choice.
-    if (!cell.Large || !cell.Medium || cell.Medium->Size.Width >= cell.LargeSize.Width)
-        return {};
-    return ViewerChoice { std::string(cell.Medium->Source), cell.Medium->Size.Width, cell.LargeSize.Width };
 }
 
 void ModernPageWriter::setAltText(const PageCell& cell)
@@ -319,7 +314,7 @@ void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& c
             caption += ' ';
         caption += open;
     };
-    const bool captions = m_options.Web.Captions;
+    const bool captions = m_settings.Web.Captions;
     const PhotoInfoView* words = captions && cell.Info && cell.Info->hasCaption() ? cell.Info : nullptr;
     if (words && !words->Title.empty()) {
         startPart("<span class=\"title\">");
@@ -331,18 +326,18 @@ void ModernPageWriter::appendCellCaption(std::string& caption, const PageCell& c
         appendCaptionHtml(caption, words->Description);
         caption += "</span>";
     }
-    if (!words && !m_options.HideImageName) {
+    if (!words && !m_settings.HideImageName) {
         startPart("<span class=\"name\">");
         caption += m_pathText;
         caption += "</span>";
     }
-    if (!m_options.HideImageSize) {
+    if (!m_settings.HideImageSize) {
         startPart("<span class=\"size\">");
         appendReadableSize(caption, cell.Size);
         caption += "</span>";
     }
     // The details make a line of their own under the caption.
-    if (m_options.Web.ShowExif && cell.Info && !cell.Info->Details.empty()) {
+    if (m_settings.Web.ShowExif && cell.Info && !cell.Info->Details.empty()) {
         if (!caption.empty())
             caption += "<br>";
         caption += "<span class=\"exif\">";

@@ -4,7 +4,7 @@
 #include "gallery/pages/PageChain.h"
 #include "gallery/pages/modern/PhotoViewerPages.h"
 #include "gallery/pages/modern/ReadableSize.h"
-#include "settings/GalleryOptions.h"
+#include "gallery/plan/RunPlan.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +16,11 @@ namespace lumigal {
 /// Writes the pages of one run in the modern style: HTML5 in UTF-8 with LF line ends, a
 /// responsive grid, lazy loading and links relative to the page's own folder (never file://),
 /// so that the folder can be published as it is. Groups of images flow on in one grid. Missing
-/// folders of the output are created. The options must outlive the writer.
+/// folders of the output are created. The plan must outlive the writer.
 class ModernPageWriter final : public PageChain {
 public:
-    /// totalImages is what the run found; it decides the number of pages.
-    ModernPageWriter(const GalleryOptions& options, std::int64_t totalImages);
+    /// The pages from firstPage on; totalImages, what the run found, decides the number of pages.
+    ModernPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages);
 
     /// Writes everything up to the grid.
     void beginPage() override;
@@ -48,13 +48,12 @@ private:
     std::string albumHref(std::string_view page) const;
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
-    /// In a site for screens of high density: the photo page's choice of pictures.
-    static ViewerChoice viewerChoice(const PageCell& cell);
     /// With captions from the photos: sets m_plainAlt to the alt text of a cell, not yet escaped.
     void setAltText(const PageCell& cell);
     /// Appends the markup inside a cell's figcaption to caption; nothing when it has none.
     void appendCellCaption(std::string& caption, const PageCell& cell) const;
-    void writePicture(const PageCell& cell, std::string_view alt, std::int32_t width, std::int32_t height);
+    void writePicture(const PageCell& cell, const CellPicture* thumbnail, std::string_view alt, std::int32_t width,
+        std::int32_t height);
     /// Sets m_imageUrl and m_pathText for the path of a cell's image.
     void escapePath(std::string_view path);
 
@@ -82,6 +81,7 @@ private:
     std::string m_alt; ///< the same escaped
     std::string m_target; ///< where the picture links to; empty for none
     std::string m_caption;
+    std::string m_srcset;
 };
 
 } // namespace lumigal

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/pages/modern/ModernPageWriter.h"
+#include "gallery/pages/modern/PictureSrcset.h"
 #include "html/WebText.h"
 
 #include <algorithm>
@@ -46,16 +47,13 @@ void ModernPageWriter::writeAlbumCards()
         page.line("<figure class=\"album\">");
         // The name says where the link leads; the cover adds nothing a listener needs.
         std::string link = "<a href=\"" + albumHref(card.Link.Page) + "\">";
-        if (card.Cover) {
-            const ThumbnailSize& size = card.Cover->Size;
-            link += "<img src=\"" + m_toSite + web::url(card.Cover->Source) + "\" alt=\"\"";
-            if (card.Cover->DenseWidth > size.Width)
-                link += " srcset=\"" + m_toSite + web::url(card.Cover->Source) + " " + std::to_string(size.Width)
-                    + "w, " + m_toSite + web::url(card.Cover->DenseSource) + " "
-                    + std::to_string(card.Cover->DenseWidth) + "w\" sizes=\"" + std::to_string(size.Width) + "px\"";
+        if (const PictureOf<std::string>* cover = card.Cover ? card.Cover->first(UsedOnAlbumCard) : nullptr) {
+            const ThumbnailSize& size = cover->Size;
+            link += "<img src=\"" + m_toSite + web::url(cover->Source) + "\" alt=\"\"";
+            appendSrcset(link, m_toSite, *card.Cover, UsedOnAlbumCard, SrcsetSizes::FirstWidth);
             if (size.Width > 0 && size.Height > 0)
                 link += " width=\"" + std::to_string(size.Width) + "\" height=\"" + std::to_string(size.Height) + "\"";
-            if (m_cellsOnPage >= m_options.Column)
+            if (m_cellsOnPage >= m_settings.Column)
                 link += " loading=\"lazy\" decoding=\"async\"";
             link += ">";
         }

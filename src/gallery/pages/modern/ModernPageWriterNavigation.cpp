@@ -25,7 +25,7 @@ void ModernPageWriter::writeNavigation()
 
     page.line("<nav aria-label=\"Pages\">");
     if (k > 0)
-        page.line("<a href=\"" + pageLink(k - 1) + "\" rel=\"prev\">" + previousLinkText(m_options) + "</a>");
+        page.line("<a href=\"" + pageLink(k - 1) + "\" rel=\"prev\">" + previousLinkText(m_settings) + "</a>");
     bool gap = false;
     for (std::uint64_t i = 0; i <= last; ++i) {
         const bool shown = i == 0 || i == last || (i + NearbyPages >= k && i <= k + NearbyPages);
@@ -43,7 +43,7 @@ void ModernPageWriter::writeNavigation()
                          : "<a href=\"" + pageLink(i) + "\">" + number + "</a>");
     }
     if (k < last)
-        page.line("<a href=\"" + pageLink(k + 1) + "\" rel=\"next\">" + nextLinkText(m_options) + "</a>");
+        page.line("<a href=\"" + pageLink(k + 1) + "\" rel=\"next\">" + nextLinkText(m_settings) + "</a>");
     page.line("</nav>");
 }
 

@@ -29,16 +29,17 @@ std::string cssFont(const FontSpec& font)
     return css;
 }
 
-bool followsColorScheme(const GalleryOptions& options)
+bool followsColorScheme(const RunPlan& plan)
 {
-    return options.Color == White && options.BackgroundPattern.empty();
+    return plan.Settings.Color == White && plan.BackgroundPattern.empty();
 }
 
-std::string modernStyleSheet(const GalleryOptions& options, const std::string& backgroundUrl)
+std::string modernStyleSheet(const RunPlan& plan, const std::string& backgroundUrl)
 {
+    const GalleryOptions& options = plan.Settings;
     // The same choice of text and link colours as the classic pages make.
     const bool darkText = wantsDarkText(options.Color);
-    const bool scheme = followsColorScheme(options);
+    const bool scheme = followsColorScheme(plan);
     const std::string columns = std::to_string(options.Column);
     const std::string gaps = std::to_string(options.Column - 1);
 
@@ -60,9 +61,9 @@ std::string modernStyleSheet(const GalleryOptions& options, const std::string& b
     // would fall below 10rem, and never wider than the screen.
     css += "main{display:grid;gap:1rem;grid-template-columns:repeat(auto-fill,minmax(min(100%,max(10rem,(100% - " + gaps
         + "rem) / " + columns + ")),1fr))}\n";
-    css += std::string("figure{margin:0;min-width:0;text-align:") + (options.Center ? "center" : "start") + "}\n";
+    css += std::string("figure{margin:0;min-width:0;text-align:") + (plan.Center ? "center" : "start") + "}\n";
     css += std::string("figure img{display:block;max-width:100%;height:auto;object-fit:contain")
-        + (options.Center ? ";margin:0 auto" : "") + "}\n";
+        + (plan.Center ? ";margin:0 auto" : "") + "}\n";
     // A picture of unknown size gets a fixed box, so the page does not move while it loads.
     css += "figure img:not([width]){width:100%;aspect-ratio:4/3}\n";
     css += "figcaption{margin-top:.25rem;overflow-wrap:anywhere}\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "gallery/plan/RunPlan.h"
 #include "settings/GalleryOptions.h"
 
 #include <string>
@@ -14,12 +15,12 @@ std::string cssFont(const FontSpec& font);
 /// The "#RRGGBB" form of a colour.
 std::string cssColor(ColorValue color);
 
-/// True when the page follows the visitor's light or dark scheme: only when the user chose
-/// neither a background colour (white) nor a pattern.
-bool followsColorScheme(const GalleryOptions& options);
+/// True when the pages of plan follow the visitor's light or dark scheme: only when the user
+/// chose no background colour (white) and the pages show no pattern.
+bool followsColorScheme(const RunPlan& plan);
 
-/// The content of a modern page's style element, one rule per line, each line ended by "\n".
-/// backgroundUrl is the pattern's link from the page (already a URL), empty for none.
-std::string modernStyleSheet(const GalleryOptions& options, const std::string& backgroundUrl);
+/// The content of the style element of plan's modern pages, one rule per line, each line ended
+/// by "\n". backgroundUrl is the pattern's link from the page (already a URL), empty for none.
+std::string modernStyleSheet(const RunPlan& plan, const std::string& backgroundUrl);
 
 } // namespace lumigal

@@ -5,18 +5,16 @@
 #include "gallery/pages/PageOutput.h"
 #include "gallery/pages/modern/ModernLinkText.h"
 #include "gallery/pages/modern/ModernPageHead.h"
+#include "gallery/pages/modern/PictureSrcset.h"
+#include "gallery/site/SiteFolder.h"
 #include "html/WebText.h"
 
 #include <algorithm>
-#include <climits>
 #include <utility>
 
 namespace lumigal {
 
 namespace {
-
-constexpr std::string_view ViewerFolder = "view/";
-constexpr std::string_view PageEnding = ".html";
 
 // Dark around the picture, as photos are best seen, with the text and links readable on it.
 constexpr std::string_view ViewerStyleSheet
@@ -52,22 +50,18 @@ constexpr std::string_view ViewerScript
       "if(Math.abs(dx)>50&&Math.abs(dx)>2*Math.abs(dy)){var u=href(dx>0?\"prev\":\"next\");if(u)location.href=u}},"
       "{passive:true})})();\n";
 
-} // namespace
-
-PhotoViewerPages::PhotoViewerPages(const GalleryOptions& options, std::string siteFolder)
-    : m_options(options)
-    , m_siteFolder(std::move(siteFolder))
+// The picture a photo's page shows: the largest of the photo page's, else its thumbnail.
+const PictureOf<std::string>* pictureOf(const PictureSet<std::string>& pictures)
 {
+    const PictureOf<std::string>* shown = pictures.last(UsedOnPhotoPage);
+    return shown ? shown : pictures.first(UsedInGrid);
 }
 
-std::string PhotoViewerPages::pagePath(std::string_view relativePath, std::uint64_t number)
+} // namespace
+
+PhotoViewerPages::PhotoViewerPages(const RunPlan& plan)
+    : m_plan(plan)
 {
-    const std::string_view name = paths::fileName(relativePath);
-    std::string path(ViewerFolder);
-    if (name.size() + PageEnding.size() <= NAME_MAX)
-        return path.append(relativePath).append(PageEnding);
-    path.append(relativePath.substr(0, relativePath.size() - name.size()));
-    return path.append("photo-" + std::to_string(number)).append(PageEnding);
 }
 
 std::vector<std::string> PhotoViewerPages::pagePaths() const
@@ -75,7 +69,7 @@ std::vector<std::string> PhotoViewerPages::pagePaths() const
     std::vector<std::string> paths;
     paths.reserve(m_photos.size());
     for (const ViewerPhoto& photo : m_photos)
-        paths.push_back(pagePath(photo.RelativePath, photo.Number));
+        paths.push_back(photoPagePath(photo.RelativePath, photo.Number));
     return paths;
 }
 
@@ -88,12 +82,12 @@ void PhotoViewerPages::writeAll(const PageRecorder& record) const
 {
     if (m_photos.empty())
         return;
-    const FolderHandle site = FolderHandle::open(m_siteFolder, true);
+    const FolderHandle site = FolderHandle::open(m_plan.SiteFolder, true);
     // The photos of one folder follow each other, so their folder is opened once.
     std::string openName;
     FolderHandle folder;
     for (std::size_t i = 0; i < m_photos.size(); ++i) {
-        const std::string path = pagePath(m_photos[i].RelativePath, m_photos[i].Number);
+        const std::string path = photoPagePath(m_photos[i].RelativePath, m_photos[i].Number);
         const std::string dir(paths::parentDir(path));
         if (record)
             record(path);
@@ -108,16 +102,19 @@ void PhotoViewerPages::writeAll(const PageRecorder& record) const
 void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const
 {
     const ViewerPhoto& photo = m_photos[i];
-    const std::string path = pagePath(photo.RelativePath, photo.Number);
+    const std::string path = photoPagePath(photo.RelativePath, photo.Number);
     // Every link starts from the site folder, as many levels up as the page lies deep.
     const auto depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
     std::string up;
     for (std::size_t level = 0; level < depth; ++level)
         up += "../";
     const auto pageOf
-        = [&](std::size_t k) { return up + web::url(pagePath(m_photos[k].RelativePath, m_photos[k].Number)); };
+        = [&](std::size_t k) { return up + web::url(photoPagePath(m_photos[k].RelativePath, m_photos[k].Number)); };
     const std::size_t last = m_photos.size() - 1;
     const std::string place = std::to_string(i + 1) + " / " + std::to_string(m_photos.size());
+    const PictureOf<std::string>& picture = *pictureOf(photo.Pictures);
+    // The picture's proportions are the thumbnail's, for the page not to move while it loads.
+    const ThumbnailSize& size = photo.Pictures.first(UsedInGrid)->Size;
 
     PageOutput page(folder, name, LineEnd::Lf);
     // The next picture is fetched while this one is looked at; of two, the smaller, which a
@@ -125,14 +122,15 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     std::string prefetch;
     if (i < last) {
         const ViewerPhoto& next = m_photos[i + 1];
-        prefetch = up + web::url(next.Choice.Smaller.empty() ? next.Picture : next.Choice.Smaller);
+        const SrcsetChoice choice = srcsetChoice(next.Pictures, UsedOnPhotoPage);
+        prefetch = up + web::url(choice.offered() ? choice.Pictures[0].Source : pictureOf(next.Pictures)->Source);
     }
     const std::string title = photo.Alt + " (" + place + ")";
-    writeModernHead(page, m_options,
+    writeModernHead(page, m_plan.Settings,
         ModernHead { .Title = title,
             .PlainTitle = photo.Title,
             .Page = path,
-            .Image = photo.Picture,
+            .Image = picture.Source,
             .Prefetch = prefetch,
             .StyleSheet = ViewerStyleSheet });
     std::string nav = "<nav aria-label=\"Photo\"";
@@ -144,24 +142,22 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     page.line("<a id=\"up\" href=\"" + up + web::url(photo.Album) + "#p" + std::to_string(photo.Number)
         + "\">Back to the album</a>");
     if (i > 0)
-        page.line("<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">" + previousLinkText(m_options) + "</a>");
+        page.line(
+            "<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">" + previousLinkText(m_plan.Settings) + "</a>");
     page.line("<span class=\"position\">" + place + "</span>");
     if (i < last)
-        page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">" + nextLinkText(m_options) + "</a>");
+        page.line(
+            "<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">" + nextLinkText(m_plan.Settings) + "</a>");
     if (!photo.Original.empty())
         page.line("<a href=\"" + up + web::url(photo.Original) + "\" download>Download original</a>");
     page.line("</nav>");
     page.line("<main>");
     page.line("<h1>" + photo.Alt + "</h1>");
     page.line("<figure>");
-    std::string img = "<img src=\"" + up + web::url(photo.Picture) + "\" alt=\"" + photo.Alt + "\"";
-    const ViewerChoice& choice = photo.Choice;
-    if (!choice.Smaller.empty())
-        img += " srcset=\"" + up + web::url(choice.Smaller) + " " + std::to_string(choice.SmallerWidth) + "w, " + up
-            + web::url(photo.Picture) + " " + std::to_string(choice.PictureWidth) + "w\" sizes=\"100vw\"";
-    if (photo.Size.Width > 0 && photo.Size.Height > 0)
-        img += " width=\"" + std::to_string(photo.Size.Width) + "\" height=\"" + std::to_string(photo.Size.Height)
-            + "\"";
+    std::string img = "<img src=\"" + up + web::url(picture.Source) + "\" alt=\"" + photo.Alt + "\"";
+    appendSrcset(img, up, photo.Pictures, UsedOnPhotoPage, SrcsetSizes::WindowWidth);
+    if (size.Width > 0 && size.Height > 0)
+        img += " width=\"" + std::to_string(size.Width) + "\" height=\"" + std::to_string(size.Height) + "\"";
     page.line(img + ">");
     if (!photo.Caption.empty())
         page.line("<figcaption>" + photo.Caption + "</figcaption>");

@@ -3,6 +3,7 @@
 #include "ScratchDir.h"
 
 #include "gallery/pages/classic/ClassicPageWriter.h"
+#include "gallery/plan/RunPlan.h"
 #include "settings/GalleryOptions.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ TEST(ImageCellsTest, SizeTextHasOneDotBeforeTheLastThreeDigits)
     GalleryOptions options;
     options.LastDir = tree.path("pics");
     tree.makeDir("pics");
-    ClassicPageWriter writer(options, static_cast<std::int64_t>(std::size(sizes)));
+    const RunPlan plan = makeRunPlan(options);
+    ClassicPageWriter writer(plan, plan.OutputFile, static_cast<std::int64_t>(std::size(sizes)));
     writer.beginPage();
     writer.beginGroup();
     for (const auto& [size, text] : sizes)
@@ -42,11 +44,11 @@ TEST(ImageCellsTest, UrlPrefixOnlyWhenTheOutputIsNamedByAPath)
 {
     GalleryOptions options;
     options.LastDir = "/home/ann/Photos";
-    EXPECT_EQ(imageUrlPrefix(options), "");
+    EXPECT_EQ(imageUrlPrefix(makeRunPlan(options)), "");
     options.OutputFile = "/srv/web/images.html";
-    EXPECT_EQ(imageUrlPrefix(options), "file:///home/ann/Photos/");
+    EXPECT_EQ(imageUrlPrefix(makeRunPlan(options)), "file:///home/ann/Photos/");
     options.LastDir = std::string("/");
-    EXPECT_EQ(imageUrlPrefix(options), "file:///");
+    EXPECT_EQ(imageUrlPrefix(makeRunPlan(options)), "file:///");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "common/PathRules.h"
 #include "gallery/pages/modern/ModernPageWriter.h"
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/pages/modern/ReadableSize.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +87,7 @@ protected:
     std::string readPage(const std::string& relative, const std::string& backgroundUrl = "")
     {
         std::string page = tree.read(relative);
-        const std::string sheet = "<style>\n" + modernStyleSheet(options, backgroundUrl) + "</style>\n";
+        const std::string sheet = "<style>\n" + modernStyleSheet(makeRunPlan(options), backgroundUrl) + "</style>\n";
         const std::size_t at = page.find(sheet);
         if (at == std::string::npos)
             ADD_FAILURE() << relative << " lacks the style sheet of its options:\n" << page;

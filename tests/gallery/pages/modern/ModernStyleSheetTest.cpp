@@ -2,6 +2,7 @@
 // The style sheet of the modern pages: the whole sheet of the default options once, and what
 // each option changes in it. The page tests leave the sheet to these.
 #include "gallery/pages/modern/ModernStyleSheet.h"
+#include "gallery/plan/RunPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 TEST(ModernStyleSheetTest, DefaultOptionsFollowTheVisitorsColourScheme)
 {
-    EXPECT_EQ(modernStyleSheet(GalleryOptions {}, ""),
+    EXPECT_EQ(modernStyleSheet(makeRunPlan(GalleryOptions {}), ""),
         ":root{color-scheme:light dark}\n"
         "body{margin:0;padding:1rem;background-color:#FFFFFF;color:#000000;font-family:system-ui,sans-serif;"
         "line-height:1.4}\n"
@@ -79,8 +80,8 @@ TEST_P(ModernStyleSheetOptionTest, ChangesOnlyItsOwnRules)
 {
     GalleryOptions options;
     GetParam().Change(options);
-    EXPECT_EQ(modernStyleSheet(options, GetParam().BackgroundUrl),
-        Edited(modernStyleSheet(GalleryOptions {}, ""), GetParam().Edits));
+    EXPECT_EQ(modernStyleSheet(makeRunPlan(options), GetParam().BackgroundUrl),
+        Edited(modernStyleSheet(makeRunPlan(GalleryOptions {}), ""), GetParam().Edits));
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ModernStyleSheetOptionTest,

@@ -6,13 +6,17 @@
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "common/Error.h"
+#include "gallery/plan/RunPlan.h"
 #include "gallery/run/CreateGallery.h"
+#include "gallery/site/SiteFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace lumigal {
 namespace {
@@ -34,6 +38,17 @@ std::string withoutBlocks(std::string page)
     return page;
 }
 
+// A photo's thumbnail and, when web is given, its web-sized copy.
+PictureSet<std::string> picturesOf(
+    PictureOf<std::string> thumbnail, std::optional<PictureOf<std::string>> web = std::nullopt)
+{
+    PictureSet<std::string> pictures;
+    pictures.set(PictureSize::Thumbnail, std::move(thumbnail));
+    if (web)
+        pictures.set(PictureSize::Web, std::move(*web));
+    return pictures;
+}
+
 struct PagePathCase {
     const char* Name;
     std::string Relative;
@@ -44,7 +59,7 @@ class PhotoViewerPagePathTest : public testing::TestWithParam<PagePathCase> { };
 
 TEST_P(PhotoViewerPagePathTest, IsNamedAfterThePhoto)
 {
-    EXPECT_EQ(PhotoViewerPages::pagePath(GetParam().Relative, 7), GetParam().Expected);
+    EXPECT_EQ(photoPagePath(GetParam().Relative, 7), GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PhotoViewerPagePathTest,
@@ -59,13 +74,20 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
 {
     ScratchDir tree;
     GalleryOptions options;
+    options.LastDir = tree.path("pics");
+    options.Web.SiteFolder = tree.path("site");
+    options.Web.Viewer = true;
     options.Web.Language = "de-CH";
     options.Web.BaseUrl = "https://example.org/Fotos&Co";
-    PhotoViewerPages pages(options, tree.path("site"));
-    pages.add({ "a.jpg", "large/a.jpg", { 160, 120 }, "a", "a", "", "index.html", 1 });
-    pages.add({ "2024/b c.jpg", "large/2024/b c.jpg", { 120, 160 }, "Fish &amp; Chips", "Fish & Chips",
-        "<span class=\"title\">Fish &amp; Chips</span>", "index_2.html", 2 });
-    pages.add({ "z.png", "thumbs/z.png", { 100, 100 }, "z", "z", "", "index_2.html", 4, "originals/z.png" });
+    const RunPlan plan = makeRunPlan(options);
+    PhotoViewerPages pages(plan);
+    pages.add({ "a.jpg", picturesOf({ "thumbs/a.jpg", { 160, 120 } }, { { "large/a.jpg", { 800, 600 } } }), "a", "a",
+        "", "index.html", 1 });
+    pages.add({ "2024/b c.jpg",
+        picturesOf({ "thumbs/2024/b c.jpg", { 120, 160 } }, { { "large/2024/b c.jpg", { 600, 800 } } }),
+        "Fish &amp; Chips", "Fish & Chips", "<span class=\"title\">Fish &amp; Chips</span>", "index_2.html", 2 });
+    pages.add(
+        { "z.png", picturesOf({ "thumbs/z.png", { 100, 100 } }), "z", "z", "", "index_2.html", 4, "originals/z.png" });
     pages.writeAll();
 
     EXPECT_EQ(withoutBlocks(tree.read("site/view/2024/b c.jpg.html")),
@@ -111,8 +133,12 @@ TEST(PhotoViewerPagesTest, AFolderOfPagesThatIsALinkIsNeverFollowed)
     tree.makeDir("elsewhere");
     tree.makeSymlink(tree.path("elsewhere"), "site/view");
     GalleryOptions options;
-    PhotoViewerPages pages(options, tree.path("site"));
-    pages.add({ "a.jpg", "thumbs/a.jpg", { 160, 120 }, "a", "a", "", "index.html", 1 });
+    options.LastDir = tree.path("pics");
+    options.Web.SiteFolder = tree.path("site");
+    options.Web.Viewer = true;
+    const RunPlan plan = makeRunPlan(options);
+    PhotoViewerPages pages(plan);
+    pages.add({ "a.jpg", picturesOf({ "thumbs/a.jpg", { 160, 120 } }), "a", "a", "", "index.html", 1 });
     EXPECT_THROW(pages.writeAll(), IoError);
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("elsewhere")));
 }
