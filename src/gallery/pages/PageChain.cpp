@@ -5,10 +5,11 @@
 
 namespace lumigal {
 
-PageChain::PageChain(const RunPlan& plan, const std::string& firstPage)
+PageChain::PageChain(const RunPlan& plan, const PageChainSetup& setup)
     : m_plan(plan)
     , m_settings(plan.Settings)
-    , m_names(firstPage, plan.Settings.LastDir)
+    , m_names(setup.FirstPage, plan.Settings.LastDir)
+    , m_recordPage(setup.Record)
 {
 }
 
@@ -24,9 +25,14 @@ bool PageChain::pageIsFull() const
         >= static_cast<std::uint64_t>(m_settings.Amount) * (m_pageIndex + 1);
 }
 
+void PageChain::advancePage()
+{
+    m_pageIndex = m_firstPage + m_pagesBegun++;
+}
+
 PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
 {
-    m_pageIndex = m_firstPage + m_pages.size();
+    advancePage();
     std::string name = m_names.file(m_pageIndex);
     // A later page may be named relative to the image folder, when the pages lie inside it.
     if (m_recordPage)
@@ -41,12 +47,11 @@ PageOutput& PageChain::openPage(LineEnd lineEnd, const AtomicFileRules& rules)
     return *m_page;
 }
 
-const std::string& PageChain::commitPage()
+void PageChain::commitPage()
 {
     m_page->commit();
     m_page.reset();
     m_pages.push_back(m_names.file(m_pageIndex));
-    return m_pages.back();
 }
 
 } // namespace lumigal

@@ -14,7 +14,7 @@
 
 namespace lumigal {
 
-/// What lasts from page to page in a writer of a chain of numbered pages (either style's): the
+/// What lasts from page to page in a writer of a chain of numbered pages (of any kind): the
 /// open page and its index, the count of images written and the pages ended so far. Its open
 /// page is removed with it unless committed, which keeps the promise of PageWriter.
 class PageChain : public PageWriter {
@@ -22,18 +22,18 @@ public:
     void startAtPage(std::uint64_t page) override;
     bool pageIsFull() const override;
     std::int64_t imagesWritten() const override { return m_imagesWritten; }
-    const PageNames& pageNames() const override { return m_names; }
     const std::vector<std::string>& pages() const override { return m_pages; }
 
 protected:
-    /// A chain of pages from firstPage on (named as the run names it), of a run of plan; the
-    /// plan must outlive it.
-    PageChain(const RunPlan& plan, const std::string& firstPage);
+    /// A chain of the pages setup names, of a run of plan; the plan must outlive it.
+    PageChain(const RunPlan& plan, const PageChainSetup& setup);
 
-    /// Opens the temporary file of the next page (page 0 on the first call) and returns it.
+    /// Makes the next page (page 0 on the first call) the current one, m_pageIndex.
+    void advancePage();
+    /// Advances to the next page, opens its temporary file and returns it.
     PageOutput& openPage(LineEnd lineEnd, const AtomicFileRules& rules);
-    /// Puts the open page in place and returns its name as pageNames().file gives it.
-    const std::string& commitPage();
+    /// Puts the open page in place as the last of pages().
+    void commitPage();
 
     const RunPlan& m_plan;
     const GalleryOptions& m_settings; ///< the plan's
@@ -46,10 +46,11 @@ protected:
     FolderHandle m_imageFolder;
     std::unique_ptr<PageOutput> m_page;
     std::uint64_t m_firstPage = 0; ///< the page the first beginPage opens
+    std::uint64_t m_pagesBegun = 0;
     std::uint64_t m_pageIndex = 0; ///< wide enough never to wrap onto page 0
     std::int64_t m_imagesWritten = 0;
     /// Told each page's name before it is opened, when set.
-    PageRecorder m_recordPage;
+    const PageRecorder m_recordPage;
 
 private:
     std::vector<std::string> m_pages;

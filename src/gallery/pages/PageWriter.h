@@ -2,7 +2,6 @@
 #pragma once
 
 #include "gallery/pages/AlbumPlace.h"
-#include "gallery/pages/PageNames.h"
 #include "gallery/pages/PageOutput.h"
 #include "gallery/photos/PhotoInfo.h"
 #include "gallery/plan/PictureSizes.h"
@@ -38,29 +37,35 @@ struct PageCell {
     std::optional<std::string_view> Original = {};
 };
 
-/// Writes the pages of one run in one style and owns everything that lasts from page to page.
-/// The run calls its steps in this order: beginPage, then per group of images beginGroup,
-/// writeCell for each image (endPage and beginPage between two cells when pageIsFull), endGroup,
-/// and endPage and finish at the end. No step calls another. A writer destroyed with a page still open
-/// removes that page's temporary file: pages already ended stay, none is left half-written.
-/// Every step that writes throws IoError naming the page when a write fails.
+/// One chain of pages that a run writes with one set of writers: a plain run's pages, or one
+/// album's.
+struct PageChainSetup {
+    std::string FirstPage; ///< the name of its first page, as the run names it
+    std::int64_t Photos = 0; ///< the photos it shows, which decide the number of pages
+    /// In a site of albums: the album its pages show, with the links that lead to the others.
+    /// Its pages then go into the album's folder below the site folder.
+    std::optional<AlbumPlace> Album = {};
+    /// The description of the album the pages show, written under their heading.
+    std::optional<PhotoCaption> Caption = {};
+    /// In a site: told the name of each page before it is written (the numbered pages' absolute
+    /// paths, the pages of single photos relative to the site folder).
+    PageRecorder Record = {};
+};
+
+/// Writes the pages of one chain of one kind and owns everything that lasts from page to page.
+/// The run drives the writers of a chain side by side, each told every step in this order:
+/// beginPage, then per group of images beginGroup, writeCell for each image (endPage and
+/// beginPage between two cells when the first writer's pageIsFull), endGroup, and endPage and
+/// finish at the end. A kind that writes a page per photo keeps what those need and writes
+/// them at finish. No step calls another, and no writer calls another. A writer destroyed with
+/// a page still open removes that page's temporary file: pages already ended stay, none is left
+/// half-written. Every step that writes throws IoError naming the page when a write fails.
 class PageWriter {
 public:
     virtual ~PageWriter() = default;
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
 
-    /// Gives the description of the album the pages show, written under their heading; called
-    /// before the first page. A writer without the place for one ignores it.
-    virtual void setAlbumCaption(const PhotoCaption& /*caption*/) { }
-    /// In a site of albums: gives the album the pages show, with the links that lead to the
-    /// others; called before the first page. The pages then go into the album's folder below the
-    /// site folder. A writer without albums ignores it.
-    virtual void setAlbumPlace(AlbumPlace /*place*/) { }
-    /// In a site: gives what is told the name of each page before it is written (the numbered
-    /// pages' absolute paths, the pages of single photos relative to the site folder); called
-    /// before the first page. A writer that writes no site ignores it.
-    virtual void setPageRecorder(PageRecorder /*record*/) { }
     /// Makes the first beginPage open page instead of page 0, as if the pages before it had been
     /// written with their full share of images (Amount each) by another writer of the same
     /// plan; called before the first page. pages() then lists the pages from there.
@@ -73,22 +78,18 @@ public:
     virtual void writeCell(const PageCell& cell) = 0;
     /// Ends the group started last.
     virtual void endGroup() = 0;
-    /// Writes the end of the page and puts the page in place. Returns its name as
-    /// pageNames().file gives it.
-    virtual const std::string& endPage() = 0;
+    /// Writes the end of the page and puts the page in place, the last of pages().
+    virtual void endPage() = 0;
     /// Writes what belongs to no numbered page, once the last one is in place: a site's pages of
     /// single photos.
     virtual void finish() { }
-    /// The pages finish wrote, relative to the site folder: in a site, those of single photos.
-    virtual std::vector<std::string> finishedPages() const { return {}; }
 
     /// True when the current page holds its share of images; only meaningful with UseAmount.
     virtual bool pageIsFull() const = 0;
     /// The cells written so far, over all pages.
     virtual std::int64_t imagesWritten() const = 0;
-    /// The names of the pages this writer writes.
-    virtual const PageNames& pageNames() const = 0;
-    /// The pages ended so far, in order.
+    /// The pages put in place so far, in order: the numbered pages as the run names them, a
+    /// site's pages of single photos relative to the site folder.
     virtual const std::vector<std::string>& pages() const = 0;
 
 protected:

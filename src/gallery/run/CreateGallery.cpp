@@ -119,22 +119,35 @@ PhotoSequence orderPhotos(
     return sequence;
 }
 
-// Once every page of a site is in place: removes the pages the previous run wrote and this one
-// did not, and lists this run's for the next. The pages are named as the run names them: a
-// later one relative to the image folder when the site lies inside it.
-void listSitePages(
-    SitePageList& list, const RunPlan& plan, const std::vector<std::string>& pages, std::vector<std::string> photoPages)
+// Writes the pages of a run without albums. A large gallery's later pages are written on the
+// second core; a run that can be cancelled writes its pages in order, so that a cancel leaves
+// the first pages and no others, and a site's pages of single photos follow the order of every
+// cell.
+PagesWritten writePlainPages(const RunPlan& plan, const PhotoSequence& sequence, const FileSearch& search,
+    const PhotoDetails& details, const RunPictures& pictures, const PageRunHooks& hooks, const PageRecorder& record)
 {
-    for (const std::string& page : pages)
-        photoPages.push_back(paths::makeAbsoluteNormal(page, plan.Settings.LastDir));
-    list.finish(std::move(photoPages));
+    const auto total = static_cast<std::int64_t>(search.foundCount());
+    const std::uint64_t pageCount = plan.pageCount(total);
+    const auto setup = [&] {
+        return PageChainSetup { plan.OutputFile, total, std::nullopt, details.albumCaption(), record };
+    };
+    // Destroying the writers on a failure removes the unfinished page's temporary file.
+    const PageWriters writers = makePageWriters(plan, setup());
+    CellMaker cells(plan, search, details, pictures);
+    PageWriters second;
+    std::optional<CellMaker> secondCells;
+    if (pageCount >= 2 && plan.TwoThreads) {
+        second = makePageWriters(plan, setup());
+        secondCells.emplace(plan, search, details, pictures);
+    }
+    return writeGalleryPages(writers, sequence.Shown, plan, pageCount, cells, hooks, second.empty() ? nullptr : &second,
+        secondCells ? &*secondCells : nullptr);
 }
 
-// Writes every page with the style's writer, in the order of the plan: the pictures, the
-// details, the order, then the pages.
-GalleryResult writePages(PageWriter& writer, const RunPlan& plan, const GalleryCallbacks& callbacks,
-    const FileSearch& search, const std::vector<FoundFormat>& formats, const FolderHandle& imageFolder,
-    std::future<MetadataCache> metadataCache)
+// Writes every page with the writers of the plan, in its order: the pictures, the details, the
+// order, then the pages.
+GalleryResult writePages(const RunPlan& plan, const GalleryCallbacks& callbacks, const FileSearch& search,
+    const std::vector<FoundFormat>& formats, const FolderHandle& imageFolder, std::future<MetadataCache> metadataCache)
 {
     const auto total = static_cast<std::int64_t>(search.foundCount());
     checkPageTargets(plan, search, imageFolder);
@@ -144,12 +157,6 @@ GalleryResult writePages(PageWriter& writer, const RunPlan& plan, const GalleryC
     stopIfCancelled(callbacks);
     const PhotoSequence sequence = orderPhotos(plan, search, formats, details);
 
-    // The pictures of each cell, relative to the site folder or the pages' folder.
-    const RunPictures pictures { made.Sets, made.Originals, made.Renames };
-    CellMaker cells(plan, search, details, pictures);
-    const auto cellOf = [&cells](const ShownPhoto& photo) { return cells.cellOf(photo); };
-    std::vector<std::string> warnings = details.warnings();
-
     // Each page of a site is listed before it is written, so that whatever ends the run, the
     // next one knows the pages as its own.
     std::optional<SitePageList> pageList;
@@ -157,50 +164,35 @@ GalleryResult writePages(PageWriter& writer, const RunPlan& plan, const GalleryC
     if (plan.site()) {
         pageList.emplace(plan.SiteFolder);
         recordPage = [&pageList](const std::string& page) { pageList->record(page); };
-        writer.setPageRecorder(recordPage);
-    }
-    RunThumbnails& thumbnails = made.Sets[static_cast<std::size_t>(PictureSize::Thumbnail)];
-
-    if (plan.Albums) {
-        const auto coverOf = [&cells](const ShownPhoto& photo) { return cells.coverOf(photo); };
-        AlbumPagesWritten albums = writeSiteAlbums(plan, siteAlbums(search, sequence.Groups, plan.Settings.Web.Sort),
-            AlbumPhotos { cellOf, coverOf, details.albumCaption() }, callbacks, recordPage);
-        warnings.insert(warnings.end(), albums.Warnings.begin(), albums.Warnings.end());
-        listSitePages(*pageList, plan, albums.Pages, std::move(albums.PhotoPages));
-        // The pictures hold their folders' locks until here, when the last page is in place.
-        return GalleryResult { GalleryOutcome::PagesWritten, std::move(albums.Pages), std::move(thumbnails.Unreadable),
-            linkedOutside(
-                std::move(thumbnails.LinkedOutside), search, made.Originals.LinkedOutside, details.linkedOutside()),
-            std::move(thumbnails.UnreadableFormats), std::move(warnings), std::move(thumbnails.TooLarge), true };
-    }
-
-    // A large gallery's later pages are written on the second core. A run that can be cancelled
-    // writes its pages in order, so that a cancel leaves the first pages and no others; a site's
-    // pages of single photos follow the order of every cell.
-    const std::uint64_t pageCount = plan.pageCount(total);
-    std::unique_ptr<PageWriter> second;
-    std::optional<CellMaker> secondCells;
-    if (pageCount >= 2 && plan.TwoThreads) {
-        second = makePageWriter(plan, plan.OutputFile, total);
-        secondCells.emplace(plan, search, details, pictures);
-    }
-    if (details.albumCaption()) {
-        writer.setAlbumCaption(*details.albumCaption());
-        if (second)
-            second->setAlbumCaption(*details.albumCaption());
     }
     PageRunHooks hooks;
     hooks.BeforeCell = [&] { stopIfCancelled(callbacks); };
     if (callbacks.ImageWritten)
         hooks.CellWritten = [&](std::int64_t written) { callbacks.ImageWritten(written, total); };
     hooks.PageEnded = callbacks.PageWritten;
-    std::vector<std::string> pages = writeGalleryPages(
-        writer, sequence.Shown, plan, pageCount, cells, hooks, second.get(), secondCells ? &*secondCells : nullptr);
-    writer.finish();
-    if (pageList)
-        listSitePages(*pageList, plan, pages, writer.finishedPages());
+    // The pictures of each cell, relative to the site folder or the pages' folder.
+    const RunPictures pictures { made.Sets, made.Originals, made.Renames };
+    std::vector<std::string> warnings = details.warnings();
+    PagesWritten pages;
+    if (plan.Albums) {
+        CellMaker cells(plan, search, details, pictures);
+        AlbumPagesWritten albums = writeSiteAlbums(plan, siteAlbums(search, sequence.Groups, plan.Settings.Web.Sort),
+            cells, details.albumCaption(), hooks, recordPage);
+        warnings.insert(warnings.end(), albums.Warnings.begin(), albums.Warnings.end());
+        pages = std::move(albums);
+    } else {
+        pages = writePlainPages(plan, sequence, search, details, pictures, hooks, recordPage);
+    }
+    // Once every page of a site is in place: the pages the previous run wrote and this one did
+    // not are removed, and this run's listed for the next, each named as the run names it.
+    if (pageList) {
+        for (const std::string& page : pages.Pages)
+            pages.PhotoPages.push_back(paths::makeAbsoluteNormal(page, plan.Settings.LastDir));
+        pageList->finish(std::move(pages.PhotoPages));
+    }
+    RunThumbnails& thumbnails = made.Sets[static_cast<std::size_t>(PictureSize::Thumbnail)];
     // The pictures hold their folders' locks until here, when the last page is in place.
-    return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages), std::move(thumbnails.Unreadable),
+    return GalleryResult { GalleryOutcome::PagesWritten, std::move(pages.Pages), std::move(thumbnails.Unreadable),
         linkedOutside(
             std::move(thumbnails.LinkedOutside), search, made.Originals.LinkedOutside, details.linkedOutside()),
         std::move(thumbnails.UnreadableFormats), std::move(warnings), std::move(thumbnails.TooLarge), plan.site() };
@@ -258,9 +250,7 @@ GalleryResult createGallery(const GalleryOptions& settings, const GalleryCallbac
     checkPageNames(PageNames(plan.OutputFile, settings.LastDir), plan.pageCount(total), plan.PageDir, imageFolder);
     preparePageFolder(plan, imageFolder);
     const RunLock lock(imageFolder, plan.PageDir, plan.PageFolder);
-    // Destroying the writer on a failure removes the unfinished page's temporary file.
-    const std::unique_ptr<PageWriter> writer = makePageWriter(plan, plan.OutputFile, total);
-    return writePages(*writer, plan, callbacks, search, formats, imageFolder, std::move(metadataCache));
+    return writePages(plan, callbacks, search, formats, imageFolder, std::move(metadataCache));
 }
 
 GalleryResult createGallery(const GalleryOptions& settings, const GalleryCallbacks& callbacks)

@@ -41,23 +41,30 @@ struct SpanSteps {
     std::function<void(const std::string& page)> PageEnded;
 };
 
-// Writes pages firstPage up to endPage (exclusive) with the steps one writer of every page
-// would take for them: from the beginPage of firstPage to the endPage of the last. A later span
-// joins the group its first photo lies in, whose beginGroup the earlier span wrote.
-void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const RunPlan& plan, std::uint64_t firstPage,
-    std::uint64_t endPage, CellMaker& cells, const SpanSteps& steps)
+// Writes pages firstPage up to endPage (exclusive) with the steps one set of writers of every
+// page would take for them: from the beginPage of firstPage to the endPage of the last. A later
+// span joins the group its first photo lies in, whose beginGroup the earlier span wrote.
+void writeSpan(const PageWriters& writers, const std::vector<ShownGroup>& groups, const RunPlan& plan,
+    std::uint64_t firstPage, std::uint64_t endPage, CellMaker& cells, const SpanSteps& steps)
 {
-    const GalleryOptions& settings = plan.Settings;
+    PageWriter& first = *writers.front();
     const auto pageDone = [&] {
-        const std::string& page = writer.endPage();
+        for (const std::unique_ptr<PageWriter>& writer : writers)
+            writer->endPage();
         if (steps.PageEnded)
-            steps.PageEnded(page);
+            steps.PageEnded(first.pages().back());
     };
+    const auto beginPage = [&] {
+        for (const std::unique_ptr<PageWriter>& writer : writers)
+            writer->beginPage();
+    };
+    const GalleryOptions& settings = plan.Settings;
     const SequencePlace start
         = firstPage == 0 ? SequencePlace {} : placeOf(groups, firstPage * static_cast<std::uint64_t>(settings.Amount));
     if (firstPage > 0)
-        writer.startAtPage(firstPage);
-    writer.beginPage();
+        for (const std::unique_ptr<PageWriter>& writer : writers)
+            writer->startAtPage(firstPage);
+    beginPage();
     std::uint64_t page = firstPage;
     for (std::size_t g = start.Group; g < groups.size(); ++g) {
         const ShownGroup& group = groups[g];
@@ -66,27 +73,40 @@ void writeSpan(PageWriter& writer, const std::vector<ShownGroup>& groups, const 
         for (const ShownRun& run : group)
             any = any || run.size() > 0;
         if (any && !joined)
-            writer.beginGroup();
+            for (const std::unique_ptr<PageWriter>& writer : writers)
+                writer->beginGroup();
         for (std::size_t r = joined ? start.Run : 0; r < group.size(); ++r) {
             const ShownRun& run = group[r];
             for (std::size_t k = joined && r == start.Run ? start.Photo : 0; k < run.size(); ++k) {
-                if (settings.UseAmount && writer.pageIsFull()) {
+                if (settings.UseAmount && first.pageIsFull()) {
                     pageDone();
                     if (++page == endPage)
                         return;
-                    writer.beginPage();
+                    beginPage();
                 }
                 // A full page is put in place before a cancel is heeded.
                 if (steps.BeforeCell)
                     steps.BeforeCell();
-                writer.writeCell(cells.cellOf(run[k]));
+                const PageCell cell = cells.cellOf(run[k]);
+                for (const std::unique_ptr<PageWriter>& writer : writers)
+                    writer->writeCell(cell);
                 if (steps.AfterCell)
                     steps.AfterCell();
             }
         }
-        writer.endGroup();
+        for (const std::unique_ptr<PageWriter>& writer : writers)
+            writer->endGroup();
     }
     pageDone();
+}
+
+// Finishes every writer, and adds the pages that the writers after the first wrote to written.
+void finishWriters(const PageWriters& writers, PagesWritten& written)
+{
+    for (const std::unique_ptr<PageWriter>& writer : writers)
+        writer->finish();
+    for (std::size_t w = 1; w < writers.size(); ++w)
+        written.PhotoPages.insert(written.PhotoPages.end(), writers[w]->pages().begin(), writers[w]->pages().end());
 }
 
 } // namespace
@@ -114,11 +134,11 @@ std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups)
     return shown;
 }
 
-std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const RunPlan& plan, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks, PageWriter* second,
+PagesWritten writeGalleryPages(const PageWriters& writers, const std::vector<ShownGroup>& groups, const RunPlan& plan,
+    std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks, const PageWriters* second,
     CellMaker* secondCells)
 {
-    const GalleryOptions& settings = plan.Settings;
+    PageWriter& writer = *writers.front();
     const SpanSteps alone { hooks.BeforeCell,
         [&] {
             if (hooks.CellWritten)
@@ -126,7 +146,8 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         },
         hooks.PageEnded };
     // The later half of the pages is written on a thread of its own. The first half ends where
-    // the later one begins, each with the steps one writer of every page would take.
+    // the later one begins, each with the steps one set of writers of every page would take.
+    const GalleryOptions& settings = plan.Settings;
     const std::uint64_t half = (pageCount + 1) / 2;
     const bool split = second && secondCells && settings.UseAmount && settings.Amount > 0 && pageCount >= 2
         && placeOf(groups, half * static_cast<std::uint64_t>(settings.Amount)).Group < groups.size();
@@ -142,7 +163,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
                                    throw StopWriting {};
                            },
         [&] {
-            const std::int64_t written = second->imagesWritten() - secondStart;
+            const std::int64_t written = second->front()->imagesWritten() - secondStart;
             if (written % 64 == 0)
                 secondProgress.store(written, std::memory_order_relaxed);
         },
@@ -150,7 +171,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
     std::thread helper;
     if (split) {
         // A signal's cleanup then runs on this thread, never beside it. Without a thread to be
-        // had, one writer writes every page.
+        // had, one set of writers writes every page.
         const CleanupSignalsBlocked blocked;
         helper = startThread([&] {
             try {
@@ -162,15 +183,18 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
             }
         });
     }
+    PagesWritten written;
     if (!helper.joinable()) {
-        writeSpan(writer, groups, plan, 0, UINT64_MAX, cells, alone);
-        return writer.pages();
+        writeSpan(writers, groups, plan, 0, UINT64_MAX, cells, alone);
+        written.Pages = writer.pages();
+        finishWriters(writers, written);
+        return written;
     }
     // After the first half, or when it failed: the later half's pages are reported in order.
     const auto joinLater = [&] {
         helper.join();
         if (hooks.PageEnded)
-            for (const std::string& page : second->pages())
+            for (const std::string& page : second->front()->pages())
                 hooks.PageEnded(page);
     };
     const SpanSteps first { [&] {
@@ -185,7 +209,7 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
         },
         hooks.PageEnded };
     try {
-        writeSpan(writer, groups, plan, 0, half, cells, first);
+        writeSpan(writers, groups, plan, 0, half, cells, first);
     } catch (const StopWriting&) {
         joinLater();
         std::rethrow_exception(secondError);
@@ -197,11 +221,14 @@ std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector
     joinLater();
     if (secondError)
         std::rethrow_exception(secondError);
+    const PageWriter& laterWriter = *second->front();
     if (hooks.CellWritten)
-        hooks.CellWritten(writer.imagesWritten() + second->imagesWritten() - secondStart);
-    std::vector<std::string> pages = writer.pages();
-    pages.insert(pages.end(), second->pages().begin(), second->pages().end());
-    return pages;
+        hooks.CellWritten(writer.imagesWritten() + laterWriter.imagesWritten() - secondStart);
+    written.Pages = writer.pages();
+    written.Pages.insert(written.Pages.end(), laterWriter.pages().begin(), laterWriter.pages().end());
+    finishWriters(writers, written);
+    finishWriters(*second, written);
+    return written;
 }
 
 } // namespace lumigal

@@ -6,6 +6,7 @@
 #include "gallery/photos/PhotoOrder.h"
 #include "gallery/plan/RunPlan.h"
 #include "gallery/run/CellMaker.h"
+#include "gallery/run/PageWriterFactory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,8 @@ std::vector<ShownGroup> groupsOfFormats(const std::vector<FoundFormat>& formats,
 /// The groups an order made; they must outlive the result.
 std::vector<ShownGroup> groupsOfPhotos(const std::vector<PhotoGroup>& groups);
 
-/// What the run does around the cells. Every hook may be empty and is called on the thread
-/// that calls writeGalleryPages.
+/// What the run does around the cells, in plain runs and albums alike. Every hook may be empty
+/// and is called on the thread that calls writeGalleryPages.
 struct PageRunHooks {
     /// Before each cell, after any page break: may throw to end the run (a cancel).
     std::function<void()> BeforeCell;
@@ -47,15 +48,24 @@ struct PageRunHooks {
     std::function<void(const std::string& page)> PageEnded;
 };
 
-/// Writes every page of groups with writer, pageCount pages of Amount images each when the plan's
-/// settings say UseAmount, else one. With second, a writer of the same plan and kind, and at least
-/// two pages, the later half of the pages is written by second on a thread of its own with
-/// secondCells, as the one writer would have written them: the pages are byte for byte the same.
-/// A failure on either thread stops the other before its next cell, its open page not put in
-/// place, and is thrown here (the first half's when both failed); the hooks hear of the pages
-/// the second thread completed once it stopped, in order. Returns the pages in order.
-std::vector<std::string> writeGalleryPages(PageWriter& writer, const std::vector<ShownGroup>& groups,
-    const RunPlan& plan, std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks,
-    PageWriter* second = nullptr, CellMaker* secondCells = nullptr);
+/// What writing a chain of pages gave.
+struct PagesWritten {
+    std::vector<std::string> Pages; ///< the numbered pages, in order
+    /// The pages the other writers wrote at the end (a site's pages of single photos), relative
+    /// to the site folder.
+    std::vector<std::string> PhotoPages;
+};
+
+/// Writes every page of groups with writers (makePageWriters: all are told every step, the
+/// first decides the page breaks), pageCount pages of Amount images each when the plan's
+/// settings say UseAmount, else one; then finishes them. With second, writers of the same chain,
+/// and at least two pages, the later half of the pages is written by second on a thread of its
+/// own with secondCells, as the one set of writers would have written them: the pages are byte
+/// for byte the same. A failure on either thread stops the other before its next cell, its open
+/// page not put in place, and is thrown here (the first half's when both failed); the hooks hear
+/// of the pages the second thread completed once it stopped, in order.
+PagesWritten writeGalleryPages(const PageWriters& writers, const std::vector<ShownGroup>& groups, const RunPlan& plan,
+    std::uint64_t pageCount, CellMaker& cells, const PageRunHooks& hooks, const PageWriters* second = nullptr,
+    CellMaker* secondCells = nullptr);
 
 } // namespace lumigal

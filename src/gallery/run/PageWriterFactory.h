@@ -4,14 +4,18 @@
 #include "gallery/pages/PageWriter.h"
 #include "gallery/plan/RunPlan.h"
 
-#include <cstdint>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace lumigal {
 
-/// The writer of the pages from firstPage on in the style of plan; totalImages is what the pages
-/// show. Any style other than ModernStyle gets the classic writer.
-std::unique_ptr<PageWriter> makePageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages);
+/// The writers of one chain of pages, driven side by side: the first writes the numbered pages
+/// and decides where a page ends; any other writes pages of its own at the end.
+using PageWriters = std::vector<std::unique_ptr<PageWriter>>;
+
+/// The writers of the chain setup names, of the kinds plan asks for: the grid of the modern
+/// style (in a site of albums, an album's pages when setup names an album) or, for any other
+/// style, the classic pages; and in a site with a page per photo, those pages.
+PageWriters makePageWriters(const RunPlan& plan, PageChainSetup setup);
 
 } // namespace lumigal

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/run/SiteAlbumPages.h"
 
-#include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 #include "gallery/photos/metadata/SidecarCaption.h"
 #include "gallery/run/PageWriterFactory.h"
 
-#include <memory>
+#include <iterator>
 #include <utility>
 
 namespace lumigal {
@@ -30,7 +29,7 @@ AlbumLink albumLink(const std::vector<SiteAlbum>& albums, std::size_t album, con
 constexpr std::size_t TrailNearest = 3;
 
 AlbumPlace albumPlace(const std::vector<SiteAlbum>& albums, std::size_t album, const std::string& topName,
-    const AlbumPhotos& photos, const std::vector<std::optional<ShownPhoto>>& covers)
+    CellMaker& cells, const std::vector<std::optional<ShownPhoto>>& covers)
 {
     AlbumPlace place { albumName(albums, album, topName), albumPageFolder(albums[album]), {}, 0, {} };
     std::vector<std::size_t> nearest; // the nearest first
@@ -46,16 +45,16 @@ AlbumPlace albumPlace(const std::vector<SiteAlbum>& albums, std::size_t album, c
         place.Trail.push_back(albumLink(albums, *down, topName));
     for (const std::size_t below : albums[album].Albums) {
         const std::optional<ShownPhoto>& cover = covers[below];
-        place.Cards.push_back(AlbumCard {
-            albumLink(albums, below, topName), cover ? photos.Cover(*cover) : std::nullopt, albums[below].PhotoCount });
+        place.Cards.push_back(AlbumCard { albumLink(albums, below, topName),
+            cover ? cells.coverOf(*cover) : std::nullopt, albums[below].PhotoCount });
     }
     return place;
 }
 
 } // namespace
 
-AlbumPagesWritten writeSiteAlbums(const RunPlan& plan, const std::vector<SiteAlbum>& albums, const AlbumPhotos& photos,
-    const GalleryCallbacks& callbacks, const PageRecorder& record)
+AlbumPagesWritten writeSiteAlbums(const RunPlan& plan, const std::vector<SiteAlbum>& albums, CellMaker& cells,
+    const std::optional<PhotoCaption>& topCaption, const PageRunHooks& hooks, const PageRecorder& record)
 {
     AlbumPagesWritten written;
     const std::string& site = plan.SiteFolder;
@@ -64,68 +63,48 @@ AlbumPagesWritten writeSiteAlbums(const RunPlan& plan, const std::vector<SiteAlb
     // The albums' caption files are read below the image folder, never through a link.
     const FolderHandle images
         = settings.Web.Captions && albums.size() > 1 ? FolderHandle::open(settings.LastDir, false) : FolderHandle();
-    std::int64_t total = 0;
-    for (const SiteAlbum& album : albums)
-        total += static_cast<std::int64_t>(album.Photos.size());
-    std::int64_t cells = 0;
     const std::vector<std::optional<ShownPhoto>> covers
-        = albumCovers(albums, [&photos](const ShownPhoto& photo) { return photos.Cover(photo).has_value(); });
+        = albumCovers(albums, [&cells](const ShownPhoto& photo) { return cells.coverOf(photo).has_value(); });
     // The folder of the last album's pages. The next album is often one below it, whose folder is
     // then made and opened from there: a chain of folders is not walked from the top for each.
     FolderHandle lastFolder;
     std::size_t lastAlbum = 0;
+    // The cells of the albums before, for the count over every album.
+    std::int64_t before = 0;
+    PageRunHooks albumHooks = hooks;
+    if (hooks.CellWritten)
+        albumHooks.CellWritten = [&](std::int64_t cellsWritten) { hooks.CellWritten(before + cellsWritten); };
 
     for (std::size_t a = 0; a < albums.size(); ++a) {
         const SiteAlbum& album = albums[a];
-        const std::string firstPage
-            = a == 0 ? plan.OutputFile : paths::joinPath(site, albumPageFolder(album) + SiteIndexName);
-        // Destroying the writer on a failure removes the unfinished page's temporary file.
-        const std::unique_ptr<PageWriter> writer
-            = makePageWriter(plan, firstPage, static_cast<std::int64_t>(album.Photos.size()));
-        writer->setPageRecorder(record);
-        AlbumPlace place = albumPlace(albums, a, topName, photos, covers);
+        const auto photos = static_cast<std::int64_t>(album.Photos.size());
+        PageChainSetup setup { a == 0 ? plan.OutputFile : paths::joinPath(site, albumPageFolder(album) + SiteIndexName),
+            photos, albumPlace(albums, a, topName, cells, covers), std::nullopt, record };
         if (a != 0) {
             lastFolder = lastFolder && album.Parent == lastAlbum && lastAlbum != 0
                 ? lastFolder.subfolder(paths::fileName(album.Folder), true)
-                : FolderHandle::open(site, true).subfolder(place.PageFolder, true);
+                : FolderHandle::open(site, true).subfolder(setup.Album->PageFolder, true);
             lastAlbum = a;
-            place.Folder = lastFolder.subfolder("", false); // a descriptor of its own
+            setup.Album->Folder = lastFolder.subfolder("", false); // a descriptor of its own
         }
-        writer->setAlbumPlace(std::move(place));
-        if (a == 0 && photos.TopCaption) {
-            writer->setAlbumCaption(*photos.TopCaption);
-        } else if (a != 0 && settings.Web.Captions) {
+        if (a == 0) {
+            setup.Caption = topCaption;
+        } else if (settings.Web.Captions) {
             SidecarCaption caption = readFolderCaption(images, album.Folder);
-            if (caption.Caption)
-                writer->setAlbumCaption(*caption.Caption);
+            setup.Caption = std::move(caption.Caption);
             if (caption.Warning)
                 written.Warnings.push_back(std::move(*caption.Warning));
         }
-
-        const auto endPage = [&] {
-            written.Pages.push_back(writer->endPage());
-            if (callbacks.PageWritten)
-                callbacks.PageWritten(written.Pages.back());
-        };
-        writer->beginPage();
-        writer->beginGroup();
-        for (const ShownPhoto& photo : album.Photos) {
-            if (settings.UseAmount && writer->pageIsFull()) {
-                endPage();
-                writer->beginPage();
-            }
-            // A full page is put in place before a cancel is heeded.
-            if (callbacks.Cancelled && callbacks.Cancelled())
-                throw CancelledError();
-            writer->writeCell(photos.Cell(photo));
-            if (callbacks.ImageWritten)
-                callbacks.ImageWritten(++cells, total);
-        }
-        writer->endGroup();
-        endPage();
-        writer->finish();
-        for (std::string& page : writer->finishedPages())
-            written.PhotoPages.push_back(std::move(page));
+        // Destroying the writers on a failure removes the unfinished page's temporary file.
+        const PageWriters writers = makePageWriters(plan, std::move(setup));
+        const std::vector<ShownGroup> groups { ShownGroup {
+            ShownRun { nullptr, 0, album.Photos.size(), album.Photos.data() } } };
+        PagesWritten pages = writeGalleryPages(writers, groups, plan, plan.pageCount(photos), cells, albumHooks);
+        before += photos;
+        written.Pages.insert(written.Pages.end(), std::make_move_iterator(pages.Pages.begin()),
+            std::make_move_iterator(pages.Pages.end()));
+        written.PhotoPages.insert(written.PhotoPages.end(), std::make_move_iterator(pages.PhotoPages.begin()),
+            std::make_move_iterator(pages.PhotoPages.end()));
     }
     return written;
 }

@@ -41,15 +41,16 @@ protected:
 TEST_P(PageWriterTest, FactoryChoosesTheWriterOfTheStyle)
 {
     const RunPlan plan = makeRunPlan(options);
-    const std::unique_ptr<PageWriter> writer = makePageWriter(plan, plan.OutputFile, 1);
-    ASSERT_NE(writer, nullptr);
+    const PageWriters writers = makePageWriters(plan, PageChainSetup { plan.OutputFile, 1 });
+    ASSERT_EQ(writers.size(), 1u);
+    PageWriter* writer = writers.front().get();
     EXPECT_EQ(typeid(*writer), *GetParam().Writer);
 
     writer->beginPage();
     writer->beginGroup();
     writer->writeCell(PageCell { "a.jpg", 5, {} });
     writer->endGroup();
-    EXPECT_EQ(writer->endPage(), options.OutputFile);
+    writer->endPage();
     EXPECT_EQ(writer->imagesWritten(), 1);
     EXPECT_EQ(writer->pages(), std::vector<std::string> { options.OutputFile });
     EXPECT_TRUE(tree.read("site/images.html").starts_with(GetParam().FirstLine));
@@ -59,7 +60,8 @@ TEST_P(PageWriterTest, DestroyedWithAPageOpenLeavesNothingBehind)
 {
     {
         const RunPlan plan = makeRunPlan(options);
-        const std::unique_ptr<PageWriter> writer = makePageWriter(plan, plan.OutputFile, 2);
+        const std::unique_ptr<PageWriter> writer
+            = std::move(makePageWriters(plan, PageChainSetup { plan.OutputFile, 2 }).front());
         writer->beginPage();
         writer->beginGroup();
         writer->writeCell(PageCell { "a.jpg", 5, {} });

@@ -100,9 +100,9 @@ std::string imageUrlPrefix(const RunPlan& plan)
     return "file://" + paths::joinPath(plan.Settings.LastDir, "");
 }
 
-ClassicPageWriter::ClassicPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages)
-    : PageChain(plan, firstPage)
-    , m_totalImages(totalImages)
+ClassicPageWriter::ClassicPageWriter(const RunPlan& plan, const PageChainSetup& setup)
+    : PageChain(plan, setup)
+    , m_totalImages(setup.Photos)
     , m_widthText(std::to_string(plan.Settings.PixelWidth))
     , m_heightText(std::to_string(plan.Settings.PixelHeight))
     , m_descriptionSize(htmlFontSize(plan.Settings.Font.Size))
@@ -278,7 +278,7 @@ void ClassicPageWriter::writeNavigation()
     page.line("</TABLE>");
 }
 
-const std::string& ClassicPageWriter::endPage()
+void ClassicPageWriter::endPage()
 {
     PageOutput& page = *m_page;
     if (m_tableOpen && (!m_settings.UseAmount || pageIsFull())) {
@@ -294,7 +294,7 @@ const std::string& ClassicPageWriter::endPage()
     page.line("</BODY>");
     page.line(std::string("<!-- Created with Lumigal2HTML-File  Download: ") + config::DownloadUrl + " -->");
     page.line("</HTML>");
-    return commitPage();
+    commitPage();
 }
 
 } // namespace lumigal

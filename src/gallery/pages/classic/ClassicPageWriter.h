@@ -15,9 +15,8 @@ namespace lumigal {
 /// table on the next page. The plan must outlive the writer.
 class ClassicPageWriter final : public PageChain {
 public:
-    /// The pages from firstPage on; totalImages, what the run found, decides whether a page links
-    /// to a next one.
-    ClassicPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages);
+    /// The photos of setup decide whether a page links to a next one.
+    ClassicPageWriter(const RunPlan& plan, const PageChainSetup& setup);
 
     /// Writes the head, the body tag, the caption and directory headings and, on later pages
     /// with several columns, the table that continues a group.
@@ -29,7 +28,7 @@ public:
     /// Closes the group's row and table when open.
     void endGroup() override;
     /// Closes a table left open by a page break, writes the navigation and the end of the page.
-    const std::string& endPage() override;
+    void endPage() override;
 
 private:
     void writeNavigation();

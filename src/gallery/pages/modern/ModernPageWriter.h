@@ -2,25 +2,26 @@
 #pragma once
 
 #include "gallery/pages/PageChain.h"
-#include "gallery/pages/modern/PhotoViewerPages.h"
-#include "gallery/pages/modern/ReadableSize.h"
+#include "gallery/pages/modern/ModernCellText.h"
 #include "gallery/plan/RunPlan.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lumigal {
 
-/// Writes the pages of one run in the modern style: HTML5 in UTF-8 with LF line ends, a
+/// Writes the grid pages of one chain in the modern style: HTML5 in UTF-8 with LF line ends, a
 /// responsive grid, lazy loading and links relative to the page's own folder (never file://),
 /// so that the folder can be published as it is. Groups of images flow on in one grid. Missing
-/// folders of the output are created. The plan must outlive the writer.
-class ModernPageWriter final : public PageChain {
+/// folders of the output are created. In a site with a page per photo, each pictured cell links
+/// to its photo's page (photoPagePath), which another writer of the chain writes. The plan must
+/// outlive the writer.
+class ModernPageWriter : public PageChain {
 public:
-    /// The pages from firstPage on; totalImages, what the run found, decides the number of pages.
-    ModernPageWriter(const RunPlan& plan, const std::string& firstPage, std::int64_t totalImages);
+    /// The photos of setup decide the number of pages; with a caption, every page shows it
+    /// under its heading.
+    ModernPageWriter(const RunPlan& plan, const PageChainSetup& setup);
 
     /// Writes everything up to the grid.
     void beginPage() override;
@@ -30,57 +31,33 @@ public:
     void writeCell(const PageCell& cell) override;
     void endGroup() override { }
     /// Closes the grid and writes the navigation and the end of the page.
-    const std::string& endPage() override;
-    /// With captions: the description under the heading of every page.
-    void setAlbumCaption(const PhotoCaption& caption) override { m_albumCaption = caption; }
-    /// In a site of albums: the pages go into the album's folder and lead to the other albums.
-    void setAlbumPlace(AlbumPlace place) override;
-    void setPageRecorder(PageRecorder record) override { m_recordPage = std::move(record); }
-    /// In a site with the viewer: writes the page of each photo.
-    void finish() override;
-    std::vector<std::string> finishedPages() const override;
+    void endPage() override;
+
+protected:
+    /// Writes what the current page shows before its cells, after the start of the grid.
+    virtual void writeBeforeCells() { }
+    /// True when the header starts with links back to other pages (writeTrail writes them).
+    virtual bool hasTrail() const { return false; }
+    virtual void writeTrail() { }
+
+    std::string m_folderName; ///< the name the pages' heading and title show
+    std::string m_styleSheet;
+    std::string m_toSite; ///< the site folder as seen from the pages' folder: "../" per level
+    /// The pages' folder relative to the site folder, ending in "/"; empty for the site folder.
+    std::string m_folderInSite;
+    std::int64_t m_cellsOnPage = 0; ///< the figures of the current page so far
 
 private:
     void writeHead();
-    void writeTrail();
-    void writeAlbumCards();
-    /// The link from the album's pages to the page of an album (relative to the site folder).
-    std::string albumHref(std::string_view page) const;
     void writeNavigation();
     std::string pageLink(std::uint64_t k) const;
-    /// With captions from the photos: sets m_plainAlt to the alt text of a cell, not yet escaped.
-    void setAltText(const PageCell& cell);
-    /// Appends the markup inside a cell's figcaption to caption; nothing when it has none.
-    void appendCellCaption(std::string& caption, const PageCell& cell) const;
-    void writePicture(const PageCell& cell, const CellPicture* thumbnail, std::string_view alt, std::int32_t width,
-        std::int32_t height);
-    /// Sets m_imageUrl and m_pathText for the path of a cell's image.
-    void escapePath(std::string_view path);
+    void writePicture(const PageCell& cell, const CellPicture* thumbnail, std::int32_t width, std::int32_t height);
 
     const std::uint64_t m_pageCount;
-    const std::string m_imagePrefix; ///< the image directory as seen from the pages' folder
-    std::string m_folderName;
-    std::string m_styleSheet;
-    /// In a site with the viewer: each pictured cell links to a page of its own.
-    std::optional<PhotoViewerPages> m_viewer;
-    PhotoCaption m_albumCaption;
-    /// In a site of albums: where the album's pages lie and what leads to the other albums.
-    std::optional<AlbumPlace> m_place;
-    std::string m_toSite; ///< the site folder as seen from the pages' folder: "../" per level
-
-    std::int64_t m_cellsOnPage = 0;
-    // The parts of the current cell, reused from cell to cell so that a large gallery does not
-    // allocate per image.
-    std::string m_cellFolder; ///< the folder part of the last image's path, with its "/"
-    std::string m_cellFolderUrl; ///< m_imagePrefix and that folder as a link
-    std::string m_cellFolderText; ///< the folder as text
-    std::string m_imageUrl;
-    std::string m_pathText; ///< the image's path as text
-    std::size_t m_cellFolderTextSize = 0; ///< where its name begins in m_pathText
-    std::string m_plainAlt; ///< with captions: the alt text, not yet escaped
-    std::string m_alt; ///< the same escaped
+    const PhotoCaption m_albumCaption;
+    ModernCellText m_text;
+    // Reused from cell to cell, so that a large gallery does not allocate per image.
     std::string m_target; ///< where the picture links to; empty for none
-    std::string m_caption;
     std::string m_srcset;
 };
 

@@ -47,7 +47,7 @@ void ModernPageWriter::writeNavigation()
     page.line("</nav>");
 }
 
-const std::string& ModernPageWriter::endPage()
+void ModernPageWriter::endPage()
 {
     PageOutput& page = *m_page;
     page.line("</main>");
@@ -55,7 +55,7 @@ const std::string& ModernPageWriter::endPage()
         writeNavigation();
     page.line("</body>");
     page.line("</html>");
-    return commitPage();
+    commitPage();
 }
 
 } // namespace lumigal

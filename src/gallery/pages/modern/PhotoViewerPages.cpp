@@ -59,26 +59,37 @@ const PictureOf<std::string>* pictureOf(const PictureSet<std::string>& pictures)
 
 } // namespace
 
-PhotoViewerPages::PhotoViewerPages(const RunPlan& plan)
-    : m_plan(plan)
+PhotoViewerPages::PhotoViewerPages(const RunPlan& plan, const PageChainSetup& setup)
+    : PageChain(plan, setup)
+    , m_albumFolder(setup.Album ? setup.Album->PageFolder : std::string())
+    , m_text(plan.Settings, std::string())
 {
 }
 
-std::vector<std::string> PhotoViewerPages::pagePaths() const
+void PhotoViewerPages::beginPage()
 {
-    std::vector<std::string> paths;
-    paths.reserve(m_photos.size());
-    for (const ViewerPhoto& photo : m_photos)
-        paths.push_back(photoPagePath(photo.RelativePath, photo.Number));
-    return paths;
+    advancePage();
+    m_albumPage = m_albumFolder + std::string(paths::fileName(m_names.file(m_pageIndex)));
 }
 
-void PhotoViewerPages::add(ViewerPhoto photo)
+void PhotoViewerPages::writeCell(const PageCell& cell)
 {
-    m_photos.push_back(std::move(photo));
+    // Every cell counts, as the figures of its album page do; only one with a picture has a page.
+    ++m_imagesWritten;
+    if (!cell.Pictures.first(UsedInGrid))
+        return;
+    m_text.take(cell);
+    m_photos.push_back(Photo { .RelativePath = std::string(cell.RelativePath),
+        .Number = static_cast<std::uint64_t>(m_imagesWritten),
+        .Album = m_albumPage,
+        .Pictures = PictureSet<std::string>(cell.Pictures),
+        .Alt = std::string(m_text.alt()),
+        .Title = std::string(m_text.plainAlt()),
+        .Caption = m_text.caption(),
+        .Original = std::string(cell.Original.value_or(std::string_view())) });
 }
 
-void PhotoViewerPages::writeAll(const PageRecorder& record) const
+void PhotoViewerPages::finish()
 {
     if (m_photos.empty())
         return;
@@ -87,21 +98,22 @@ void PhotoViewerPages::writeAll(const PageRecorder& record) const
     std::string openName;
     FolderHandle folder;
     for (std::size_t i = 0; i < m_photos.size(); ++i) {
-        const std::string path = photoPagePath(m_photos[i].RelativePath, m_photos[i].Number);
+        std::string path = photoPagePath(m_photos[i].RelativePath, m_photos[i].Number);
         const std::string dir(paths::parentDir(path));
-        if (record)
-            record(path);
+        if (m_recordPage)
+            m_recordPage(path);
         if (!folder || dir != openName) {
             folder = site.subfolder(dir, true);
             openName = dir;
         }
         writePage(i, folder, std::string(paths::fileName(path)));
+        m_written.push_back(std::move(path));
     }
 }
 
 void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, const std::string& name) const
 {
-    const ViewerPhoto& photo = m_photos[i];
+    const Photo& photo = m_photos[i];
     const std::string path = photoPagePath(photo.RelativePath, photo.Number);
     // Every link starts from the site folder, as many levels up as the page lies deep.
     const auto depth = static_cast<std::size_t>(std::count(path.begin(), path.end(), '/'));
@@ -121,12 +133,12 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
     // phone needs and a desktop shows until the larger is in.
     std::string prefetch;
     if (i < last) {
-        const ViewerPhoto& next = m_photos[i + 1];
+        const Photo& next = m_photos[i + 1];
         const SrcsetChoice choice = srcsetChoice(next.Pictures, UsedOnPhotoPage);
         prefetch = up + web::url(choice.offered() ? choice.Pictures[0].Source : pictureOf(next.Pictures)->Source);
     }
     const std::string title = photo.Alt + " (" + place + ")";
-    writeModernHead(page, m_plan.Settings,
+    writeModernHead(page, m_settings,
         ModernHead { .Title = title,
             .PlainTitle = photo.Title,
             .Page = path,
@@ -143,11 +155,10 @@ void PhotoViewerPages::writePage(std::size_t i, const FolderHandle& folder, cons
         + "\">Back to the album</a>");
     if (i > 0)
         page.line(
-            "<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">" + previousLinkText(m_plan.Settings) + "</a>");
+            "<a id=\"prev\" href=\"" + pageOf(i - 1) + "\" rel=\"prev\">" + previousLinkText(m_settings) + "</a>");
     page.line("<span class=\"position\">" + place + "</span>");
     if (i < last)
-        page.line(
-            "<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">" + nextLinkText(m_plan.Settings) + "</a>");
+        page.line("<a id=\"next\" href=\"" + pageOf(i + 1) + "\" rel=\"next\">" + nextLinkText(m_settings) + "</a>");
     if (!photo.Original.empty())
         page.line("<a href=\"" + up + web::url(photo.Original) + "\" download>Download original</a>");
     page.line("</nav>");

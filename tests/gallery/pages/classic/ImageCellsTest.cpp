@@ -25,11 +25,11 @@ TEST(ImageCellsTest, SizeTextHasOneDotBeforeTheLastThreeDigits)
     options.LastDir = tree.path("pics");
     tree.makeDir("pics");
     const RunPlan plan = makeRunPlan(options);
-    ClassicPageWriter writer(plan, plan.OutputFile, static_cast<std::int64_t>(std::size(sizes)));
+    ClassicPageWriter writer(plan, PageChainSetup { plan.OutputFile, static_cast<std::int64_t>(std::size(sizes)) });
     writer.beginPage();
     writer.beginGroup();
     for (const auto& [size, text] : sizes)
-        writer.writeCell(PageCell { "a.jpg", size, {} });
+        writer.writeCell(PageCell { "a.jpg", size });
     writer.endGroup();
     writer.endPage();
 

@@ -14,9 +14,8 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 namespace lumigal {
 namespace {
@@ -38,15 +37,33 @@ std::string withoutBlocks(std::string page)
     return page;
 }
 
-// A photo's thumbnail and, when web is given, its web-sized copy.
-PictureSet<std::string> picturesOf(
-    PictureOf<std::string> thumbnail, std::optional<PictureOf<std::string>> web = std::nullopt)
+// Drives the pages of single photos through every step of a chain of album pages holding cells,
+// as the run drives them beside the album's writer.
+void writePhotoPages(const RunPlan& plan, const std::vector<PageCell>& cells)
 {
-    PictureSet<std::string> pictures;
-    pictures.set(PictureSize::Thumbnail, std::move(thumbnail));
+    PhotoViewerPages pages(plan, PageChainSetup { plan.OutputFile, static_cast<std::int64_t>(cells.size()) });
+    pages.beginPage();
+    pages.beginGroup();
+    for (const PageCell& cell : cells) {
+        if (plan.Settings.UseAmount && pages.pageIsFull()) {
+            pages.endPage();
+            pages.beginPage();
+        }
+        pages.writeCell(cell);
+    }
+    pages.endGroup();
+    pages.endPage();
+    pages.finish();
+}
+
+// A cell with a thumbnail and, when web is given, a web-sized copy.
+PageCell pictured(std::string_view path, CellPicture thumbnail, std::optional<CellPicture> web = std::nullopt)
+{
+    PageCell cell { path, 1 };
+    cell.Pictures.set(PictureSize::Thumbnail, thumbnail);
     if (web)
-        pictures.set(PictureSize::Web, std::move(*web));
-    return pictures;
+        cell.Pictures.set(PictureSize::Web, *web);
+    return cell;
 }
 
 struct PagePathCase {
@@ -77,18 +94,23 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     options.LastDir = tree.path("pics");
     options.Web.SiteFolder = tree.path("site");
     options.Web.Viewer = true;
+    options.Web.Captions = true;
+    options.HideImageName = true;
+    options.HideImageSize = true;
+    options.UseAmount = true;
+    options.Amount = 2;
     options.Web.Language = "de-CH";
     options.Web.BaseUrl = "https://example.org/Fotos&Co";
-    const RunPlan plan = makeRunPlan(options);
-    PhotoViewerPages pages(plan);
-    pages.add({ "a.jpg", picturesOf({ "thumbs/a.jpg", { 160, 120 } }, { { "large/a.jpg", { 800, 600 } } }), "a", "a",
-        "", "index.html", 1 });
-    pages.add({ "2024/b c.jpg",
-        picturesOf({ "thumbs/2024/b c.jpg", { 120, 160 } }, { { "large/2024/b c.jpg", { 600, 800 } } }),
-        "Fish &amp; Chips", "Fish & Chips", "<span class=\"title\">Fish &amp; Chips</span>", "index_2.html", 2 });
-    pages.add(
-        { "z.png", picturesOf({ "thumbs/z.png", { 100, 100 } }), "z", "z", "", "index_2.html", 4, "originals/z.png" });
-    pages.writeAll();
+    // Two cells on each album page; the one without a picture gets no page of its own.
+    const PhotoInfoView fish { "Fish & Chips", "", std::nullopt, "" };
+    PageCell withWords = pictured(
+        "2024/b c.jpg", { "thumbs/2024/b c.jpg", { 120, 160 } }, CellPicture { "large/2024/b c.jpg", { 600, 800 } });
+    withWords.Info = &fish;
+    PageCell withOriginal = pictured("z.png", { "thumbs/z.png", { 100, 100 } });
+    withOriginal.Original = "originals/z.png";
+    writePhotoPages(makeRunPlan(options),
+        { pictured("a.jpg", { "thumbs/a.jpg", { 160, 120 } }, CellPicture { "large/a.jpg", { 800, 600 } }),
+            PageCell { "no picture.jpg", 1 }, withWords, withOriginal });
 
     EXPECT_EQ(withoutBlocks(tree.read("site/view/2024/b c.jpg.html")),
         lfLines({ "<!DOCTYPE html>", "<html lang=\"de-CH\">", "<head>", "<meta charset=\"utf-8\">",
@@ -101,7 +123,7 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
             "<meta name=\"twitter:card\" content=\"summary_large_image\">",
             "<link rel=\"prefetch\" href=\"../../thumbs/z.png\">", "<style>", "(cut)", "</style>", "</head>", "<body>",
             "<nav aria-label=\"Photo\" data-first=\"../../view/a.jpg.html\" data-last=\"../../view/z.png.html\">",
-            "<a id=\"up\" href=\"../../index_2.html#p2\">Back to the album</a>",
+            "<a id=\"up\" href=\"../../index_1.html#p3\">Back to the album</a>",
             "<a id=\"prev\" href=\"../../view/a.jpg.html\" rel=\"prev\">&laquo; Previous</a>",
             "<span class=\"position\">2 / 3</span>",
             "<a id=\"next\" href=\"../../view/z.png.html\" rel=\"next\">Next &raquo;</a>", "</nav>", "<main>",
@@ -116,14 +138,15 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     EXPECT_EQ(first.find("data-first"), std::string::npos);
     EXPECT_NE(first.find("<nav aria-label=\"Photo\" data-last=\"../view/z.png.html\">"), std::string::npos) << first;
     EXPECT_NE(first.find("<a id=\"next\" href=\"../view/2024/b%20c.jpg.html\" rel=\"next\">"), std::string::npos);
-    const std::string last = tree.read("site/view/z.png.html");
-    EXPECT_EQ(last.find("id=\"next\""), std::string::npos);
-    EXPECT_EQ(last.find("prefetch"), std::string::npos);
-    EXPECT_EQ(last.find("data-last"), std::string::npos);
-    EXPECT_NE(last.find("<a id=\"up\" href=\"../index_2.html#p4\">"), std::string::npos) << last;
-    EXPECT_NE(last.find("<a href=\"../originals/z.png\" download>Download original</a>\n</nav>"), std::string::npos)
-        << last;
+    const std::string lastPage = tree.read("site/view/z.png.html");
+    EXPECT_EQ(lastPage.find("id=\"next\""), std::string::npos);
+    EXPECT_EQ(lastPage.find("prefetch"), std::string::npos);
+    EXPECT_EQ(lastPage.find("data-last"), std::string::npos);
+    EXPECT_NE(lastPage.find("<a id=\"up\" href=\"../index_1.html#p4\">"), std::string::npos) << lastPage;
+    EXPECT_NE(lastPage.find("<a href=\"../originals/z.png\" download>Download original</a>\n</nav>"), std::string::npos)
+        << lastPage;
     EXPECT_EQ(first.find("Download original"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(tree.path("site/view/no picture.jpg.html")));
 }
 
 TEST(PhotoViewerPagesTest, AFolderOfPagesThatIsALinkIsNeverFollowed)
@@ -136,10 +159,8 @@ TEST(PhotoViewerPagesTest, AFolderOfPagesThatIsALinkIsNeverFollowed)
     options.LastDir = tree.path("pics");
     options.Web.SiteFolder = tree.path("site");
     options.Web.Viewer = true;
-    const RunPlan plan = makeRunPlan(options);
-    PhotoViewerPages pages(plan);
-    pages.add({ "a.jpg", picturesOf({ "thumbs/a.jpg", { 160, 120 } }), "a", "a", "", "index.html", 1 });
-    EXPECT_THROW(pages.writeAll(), IoError);
+    EXPECT_THROW(
+        writePhotoPages(makeRunPlan(options), { pictured("a.jpg", { "thumbs/a.jpg", { 160, 120 } }) }), IoError);
     EXPECT_TRUE(std::filesystem::is_empty(tree.path("elsewhere")));
 }
 
