@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace lumigal {
 
 void appendUtf8(std::string& out, char32_t cp)
@@ -25,6 +28,18 @@ void appendUtf8(std::string& out, char32_t cp)
 bool isValidUtf8(std::string_view text)
 {
     while (!text.empty()) {
+        // Most text is ASCII, which needs no decoding: eight bytes at a time while it lasts.
+        if (std::uint64_t word = 0; text.size() >= sizeof word) {
+            std::memcpy(&word, text.data(), sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                text.remove_prefix(sizeof word);
+                continue;
+            }
+        }
+        if (static_cast<unsigned char>(text.front()) < 0x80) {
+            text.remove_prefix(1);
+            continue;
+        }
         const Utf8Char c = decodeUtf8(text);
         if (c.Length == 0)
             return false;
