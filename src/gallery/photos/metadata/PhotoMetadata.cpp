@@ -40,11 +40,14 @@ bool sameLetters(std::string_view a, std::string_view b)
     return true;
 }
 
+// The number the count digits at at write; anything but a digit there (a sign too) clears ok.
 int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok)
 {
     int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + count, value);
-    ok = ok && error == std::errc() && end == text.data() + at + count;
+    for (const char c : text.substr(at, count)) {
+        ok = ok && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
     return value;
 }
 

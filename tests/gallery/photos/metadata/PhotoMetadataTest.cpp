@@ -39,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakenTime,
         TimeCase { "MonthThirteen", "2024:13:01 12:03:22", "+00:00", std::nullopt },
         TimeCase { "April31", "2024:04:31 12:03:22", "+00:00", std::nullopt },
         TimeCase { "HourTwentyFour", "2024:05:01 24:00:00", "+00:00", std::nullopt },
-        TimeCase { "SignedDigits", "2024:05:+1 12:03:22", "+00:00", std::nullopt }),
+        TimeCase { "SignedDigits", "2024:05:+1 12:03:22", "+00:00", std::nullopt },
+        TimeCase { "ANegativeHour", "2024:05:01 -1:03:22", "+00:00", std::nullopt },
+        TimeCase { "ANegativeSecond", "2024:05:01 12:03:-2", "+00:00", std::nullopt }),
     [](const testing::TestParamInfo<TimeCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 TEST(TakenTimeTest, WithoutAnOffsetTheMachinesZoneCounts)
@@ -54,6 +56,7 @@ TEST(TakenTimeTest, WithoutAnOffsetTheMachinesZoneCounts)
     local.tm_isdst = -1;
     EXPECT_EQ(takenTime("2024:05:01 12:03:22"), std::int64_t(std::mktime(&local)));
     EXPECT_EQ(takenTime("2024:05:01 12:03:22", "garbage"), std::int64_t(std::mktime(&local)));
+    EXPECT_EQ(takenTime("2024:05:01 12:03:22", "+-1:00"), std::int64_t(std::mktime(&local)));
 }
 
 struct FieldsCase {
