@@ -4,7 +4,9 @@
 #include "common/ModuleFile.h"
 #include "common/RegularFile.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -28,6 +30,14 @@ Error cannotLoad(const std::string& path, std::string_view reason)
     return Error("Captions and dates from the photos need the metadata module \"" + path
         + "\", which cannot be loaded: " + std::string(reason) + ".");
 }
+
+// The keys the module is asked for: the table's, in its order.
+constexpr std::array<const char*, MetadataKeyCount> AskedKeys = [] {
+    std::array<const char*, MetadataKeyCount> keys {};
+    for (std::size_t k = 0; k < MetadataKeyCount; ++k)
+        keys[k] = MetadataKeys[k].Key;
+    return keys;
+}();
 
 std::once_flag sharedOnce;
 // Set once by shared(); atomic so that isShared() may ask from any thread.
@@ -77,16 +87,17 @@ MetadataModule MetadataModule::load(const std::string& path)
     return module;
 }
 
-MetadataFields MetadataModule::read(const std::string& photo) const
+MetadataValues MetadataModule::read(const std::string& photo) const
 {
     return read(photo, RegularFile(photo));
 }
 
-MetadataFields MetadataModule::read(const std::string& photo, const RegularFile& file) const
+MetadataValues MetadataModule::read(const std::string& photo, const RegularFile& file) const
 {
     if (!file.isOpen())
         throw MetadataError("Cannot read the metadata of \"" + photo + "\": " + file.problem());
-    const LumigalMetadataRequest request { photo.c_str(), file.descriptor() };
+    const LumigalMetadataRequest request { photo.c_str(), file.descriptor(), AskedKeys.data(),
+        static_cast<std::uint32_t>(AskedKeys.size()) };
     LumigalMetadataFields fields {};
     char message[512] = {};
     const int32_t status = m_read(&request, &fields, message, sizeof message);
@@ -98,21 +109,17 @@ MetadataFields MetadataModule::read(const std::string& photo, const RegularFile&
     if (status != LumigalMetadataOk)
         throw Error(message);
 
-    MetadataFields found;
+    MetadataValueViews values {};
     std::string_view rest(fields.Bytes ? fields.Bytes : "", fields.Bytes ? fields.Length : 0);
-    // Pairs of NUL-ended texts; a pair cut short is dropped.
-    while (!rest.empty()) {
-        const std::size_t keyEnd = rest.find('\0');
-        if (keyEnd == std::string_view::npos)
+    // The values of the keys asked, in their order, each ended by a NUL; one cut short is dropped.
+    for (std::size_t k = 0; k < values.size() && !rest.empty(); ++k) {
+        const std::size_t end = rest.find('\0');
+        if (end == std::string_view::npos)
             break;
-        const std::size_t valueEnd = rest.find('\0', keyEnd + 1);
-        if (valueEnd == std::string_view::npos)
-            break;
-        found.emplace_back(
-            std::string(rest.substr(0, keyEnd)), std::string(rest.substr(keyEnd + 1, valueEnd - keyEnd - 1)));
-        rest.remove_prefix(valueEnd + 1);
+        values[k] = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
     }
-    return found;
+    return MetadataValues(values);
 }
 
 } // namespace lumigal

@@ -2,11 +2,10 @@
 #pragma once
 
 #include "common/Error.h"
+#include "metadata/MetadataValues.h"
 #include "metadata/module/MetadataModuleAbi.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace lumigal {
 
@@ -17,10 +16,6 @@ class MetadataError : public Error {
 public:
     using Error::Error;
 };
-
-/// The fields of a photo's metadata that the metadata module returns: pairs of the library's
-/// key ("Exif.Photo.FNumber") and its value as text, in the module's order.
-using MetadataFields = std::vector<std::pair<std::string, std::string>>;
 
 /// The metadata library (Exiv2) behind captions and dates. It lives in a module of its own,
 /// loaded the first time a photo's metadata is read, so that other runs never map it.
@@ -41,16 +36,16 @@ public:
     /// cannot be used (missing, not a regular file, truncated, not a module, of another version).
     static MetadataModule load(const std::string& path);
 
-    /// Reads the metadata of photo, which is read only when it is (or a link leads to) a regular
-    /// file. Throws MetadataError ("Cannot read the metadata of "<path>": <reason>") when it
-    /// cannot be read or holds more than the module lets the library parse (the reason names
-    /// the bound), and Error when the library fails. Thread-safe: any number of threads may
-    /// read at once.
-    MetadataFields read(const std::string& photo) const;
+    /// Reads the values of the keys of MetadataFieldTable, and of no other, from the metadata of
+    /// photo, which is read only when it is (or a link leads to) a regular file. Throws MetadataError ("Cannot read the
+    /// metadata of "<path>": <reason>") when it cannot be read or holds more than the module lets the library parse
+    /// (the reason names the bound), and Error when the library fails. Thread-safe: any number of threads may read at
+    /// once.
+    MetadataValues read(const std::string& photo) const;
 
     /// The same from file, photo's file opened already: only its descriptor is read, photo only
     /// names it in messages. A file that is not open cannot be read for the reason it gives.
-    MetadataFields read(const std::string& photo, const RegularFile& file) const;
+    MetadataValues read(const std::string& photo, const RegularFile& file) const;
 
 private:
     MetadataModule() = default;

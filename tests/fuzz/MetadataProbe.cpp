@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         try {
             std::vector<std::string> problems;
-            const PhotoInfo info = photoInfoFromFields(module.read(argv[i]), problems);
+            const PhotoInfo info = photoInfoFromValues(module.read(argv[i]).views(), problems);
             std::printf("%s: title %zu, description %zu, details %zu, %zu problems\n", argv[i],
                 info.Caption.Title.size(), info.Caption.Description.size(), info.Details.size(), problems.size());
         } catch (const MetadataError& error) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Photos given metadata by exiftool, read back through the metadata module.
 #include "MetadataPhotos.h"
+#include "MetadataValuesByKey.h"
 #include "ScratchDir.h"
 
 #include "gallery/photos/metadata/PhotoMetadata.h"
@@ -71,7 +72,7 @@ TEST_P(MetadataFixtures, ReadAsWritten)
 {
     const std::string photo = writeTaggedJpeg(tree, "photo.jpg", GetParam().Tags);
     std::vector<std::string> problems;
-    const PhotoInfo info = photoInfoFromFields(metadataModule().read(photo), problems);
+    const PhotoInfo info = photoInfoFromValues(metadataModule().read(photo).views(), problems);
     EXPECT_EQ(info.Caption, GetParam().Caption);
     EXPECT_EQ(info.Taken, GetParam().Taken);
     EXPECT_EQ(info.Details, GetParam().Details);
@@ -132,7 +133,7 @@ TEST(MetadataModuleTest, ReturnsOnlyTheFieldsThePagesUse)
     const std::string photo = writeTaggedJpeg(tree, "p.jpg",
         { "-EXIF:GPSLatitude=48.1", "-EXIF:GPSLatitudeRef=N", "-EXIF:Artist=Ann", "-XMP-dc:Creator=Ann",
             "-EXIF:Model=X1" });
-    EXPECT_EQ(metadataModule().read(photo), (MetadataFields { { "Exif.Image.Model", "X1" } }));
+    EXPECT_EQ(metadataModule().read(photo), test::metadataValues({ { "Exif.Image.Model", "X1" } }));
 }
 
 struct BadFileCase {
@@ -149,7 +150,7 @@ TEST_P(BadMetadataFiles, NeverCrashAndNameThePhoto)
     const std::string photo = tree.writeFile("bad.jpg", GetParam().Bytes);
     try {
         std::vector<std::string> problems;
-        photoInfoFromFields(metadataModule().read(photo), problems);
+        photoInfoFromValues(metadataModule().read(photo).views(), problems);
     } catch (const MetadataError& error) {
         EXPECT_NE(std::string(error.what()).find("\"" + photo + "\""), std::string::npos) << error.what();
     }
@@ -189,7 +190,7 @@ TEST_P(XmpPacketsTheToolkitRefuses, KeepWhatCanBeRead)
     const std::string photo
         = tree.writeFile("photo.jpg", test::jpegWithXmp(test::xmpPacket(GetParam().Descriptions, GetParam().Declared)));
     std::vector<std::string> problems;
-    EXPECT_EQ(photoInfoFromFields(metadataModule().read(photo), problems).Caption, GetParam().Caption);
+    EXPECT_EQ(photoInfoFromValues(metadataModule().read(photo).views(), problems).Caption, GetParam().Caption);
     EXPECT_EQ(problems, std::vector<std::string> {});
 }
 

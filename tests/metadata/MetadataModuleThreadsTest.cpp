@@ -96,7 +96,7 @@ TEST(MetadataModuleThreadsTest, ManyReadersAtOnceReadEveryPhotoAsAlone)
                 std::string problem;
                 try {
                     std::vector<std::string> problems;
-                    const PhotoInfo info = photoInfoFromFields(module.read(photo.Path), problems);
+                    const PhotoInfo info = photoInfoFromValues(module.read(photo.Path).views(), problems);
                     if (info.Caption.Title != photo.Title)
                         problem = photo.Path + ": the title \"" + info.Caption.Title + "\"";
                 } catch (const Error& error) {

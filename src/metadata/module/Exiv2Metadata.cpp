@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The metadata module: reads the few fields the pages show or sort by with Exiv2.
+// The metadata module: reads with Exiv2 the few keys the program asks for, those the pages show
+// or sort by.
 
 #include "MetadataModuleAbi.h"
 #include "MetadataScan.h"
@@ -10,36 +11,24 @@
 #include <exiv2/webpimage.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #define LUMIGAL_METADATA_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
-// Everything else, the position and the owner's name above all, never leaves the module.
-constexpr std::array ExifKeys { "Exif.Photo.DateTimeOriginal", "Exif.Photo.OffsetTimeOriginal",
-    "Exif.Image.ImageDescription", "Exif.Image.Make", "Exif.Image.Model", "Exif.Photo.LensModel",
-    "Exif.Photo.ExposureTime", "Exif.Photo.FNumber", "Exif.Photo.ISOSpeedRatings", "Exif.Photo.FocalLength" };
-constexpr std::array XmpKeys { "Xmp.dc.title", "Xmp.dc.description" };
-constexpr std::array IptcKeys { "Iptc.Application2.ObjectName", "Iptc.Application2.Caption" };
-
-// A text may hold NUL bytes; the pair format cannot, and a caption has no use for them.
+// A text may hold NUL bytes; the values handed back are ended by one, and a caption has no use
+// for them.
 std::string withoutNul(std::string text)
 {
     text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
     return text;
-}
-
-void addField(std::string& fields, const char* key, const std::string& value)
-{
-    if (value.empty())
-        return;
-    fields.append(key).push_back('\0');
-    fields.append(withoutNul(value)).push_back('\0');
 }
 
 std::string valueText(const Exiv2::Value& value)
@@ -69,14 +58,11 @@ std::string valueText(const Exiv2::Value& value)
     }
 }
 
-template <typename Data, typename Key, std::size_t N>
-void addFields(std::string& fields, const Data& data, const std::array<const char*, N>& keys)
+// The value of key in data, empty when it holds none.
+template <typename Key, typename Data> std::string valueOf(const Data& data, const std::string& key)
 {
-    for (const char* key : keys) {
-        const auto datum = data.findKey(Key(key));
-        if (datum != data.end())
-            addField(fields, key, valueText(datum->value()));
-    }
+    const auto datum = data.findKey(Key(key));
+    return datum != data.end() ? valueText(datum->value()) : std::string();
 }
 
 void copyMessage(char* message, std::size_t size, const std::string& text)
@@ -85,8 +71,10 @@ void copyMessage(char* message, std::size_t size, const std::string& text)
         std::snprintf(message, size, "%s", text.c_str());
 }
 
-// The fields of the image at path, of the kind scan found.
-std::string readFields(const std::string& path, const lumigal::metadata::MetadataScan& scan)
+// The values of the keys of request in the image at path, of the kind scan found: each ended by
+// a NUL, in the order of the keys; empty when it holds none of them. Only these keys are read.
+std::string readValues(
+    const std::string& path, const lumigal::metadata::MetadataScan& scan, const LumigalMetadataRequest& request)
 {
     using lumigal::metadata::ImageKind;
     auto image = Exiv2::ImageFactory::open(path, false);
@@ -98,14 +86,27 @@ std::string readFields(const std::string& path, const lumigal::metadata::Metadat
     if (!image.get() || image->imageType() != expected)
         return {};
     image->readMetadata();
-    std::string found;
-    addFields<Exiv2::ExifData, Exiv2::ExifKey>(found, image->exifData(), ExifKeys);
-    // The toolkit refuses a packet whole for one property it cannot take.
-    if (image->xmpData().empty() && !image->xmpPacket().empty())
-        lumigal::metadata::salvageXmp(image->xmpPacket(), image->xmpData());
-    addFields<Exiv2::XmpData, Exiv2::XmpKey>(found, image->xmpData(), XmpKeys);
-    addFields<Exiv2::IptcData, Exiv2::IptcKey>(found, image->iptcData(), IptcKeys);
-    return found;
+    const std::span<const char* const> keys(request.Keys, request.KeyCount);
+    // The toolkit refuses a packet whole for one property it cannot take: the properties that
+    // may hold a key asked for are read again on their own.
+    if (image->xmpData().empty() && !image->xmpPacket().empty()) {
+        std::vector<std::string_view> names;
+        for (const std::string_view key : keys)
+            if (key.starts_with("Xmp."))
+                names.push_back(key.substr(key.rfind('.') + 1));
+        lumigal::metadata::salvageXmp(image->xmpPacket(), image->xmpData(), names);
+    }
+    std::string values;
+    bool found = false;
+    for (const std::string key : keys) {
+        const std::string value = key.starts_with("Exif.") ? valueOf<Exiv2::ExifKey>(image->exifData(), key)
+            : key.starts_with("Xmp.")                      ? valueOf<Exiv2::XmpKey>(image->xmpData(), key)
+            : key.starts_with("Iptc.")                     ? valueOf<Exiv2::IptcKey>(image->iptcData(), key)
+                                                           : std::string();
+        found = found || !value.empty();
+        values.append(withoutNul(value)).push_back('\0');
+    }
+    return found ? values : std::string();
 }
 
 } // namespace
@@ -136,7 +137,7 @@ LUMIGAL_METADATA_EXPORT int32_t lumigalMetadataRead(
         {
             const lumigal::metadata::XmpUse toolkit(scan.Namespaces);
             // The descriptor's own file, as the caller opened and checked it.
-            found = readFields("/proc/self/fd/" + std::to_string(request->Descriptor), scan);
+            found = readValues("/proc/self/fd/" + std::to_string(request->Descriptor), scan, *request);
         }
         if (found.empty())
             return LumigalMetadataOk;

@@ -13,7 +13,7 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_METADATA_ABI_VERSION 1
+#define LUMIGAL_METADATA_ABI_VERSION 2
 
 /// The results of lumigalMetadataRead.
 enum LumigalMetadataStatus {
@@ -32,12 +32,15 @@ struct LumigalMetadataRequest {
     /// The image, opened for reading by the caller, who checked that it is a regular file and
     /// closes it after the call; the module reads it through the descriptor, never from Source.
     int32_t Descriptor;
+    /// The keys to read, as the library spells them ("Exif.Photo.FNumber", "Xmp.dc.title",
+    /// "Iptc.Application2.Caption"): only these are read, and no other ever leaves the module.
+    const char* const* Keys;
+    uint32_t KeyCount;
 };
 
-/// The fields found, as pairs of NUL-terminated texts: the library's key ("Exif.Photo.FNumber",
-/// "Xmp.dc.title", "Iptc.Application2.Caption") and its value. Only the keys the program shows
-/// or sorts by are ever returned: no position, no names of people, no serial numbers. A
-/// rational value is "numerator/denominator"; a language alternative its default language's text.
+/// What was found: for each of the request's keys, in their order, its value as a NUL-terminated
+/// text, empty when the image holds none (nothing at all when it holds none of them). A rational
+/// value is "numerator/denominator"; a language alternative its default language's text.
 struct LumigalMetadataFields {
     char* Bytes; ///< freed with lumigalMetadataFree
     size_t Length;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "XmpSalvage.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -125,7 +126,7 @@ std::string bareStartTag(std::string_view text, const Element& description)
 
 } // namespace
 
-void salvageXmp(const std::string& packet, Exiv2::XmpData& found)
+void salvageXmp(const std::string& packet, Exiv2::XmpData& found, const std::vector<std::string_view>& names)
 {
     const std::string_view text(packet);
     const std::optional<Element> rdf = findRdf(text, 0, text.size(), 3);
@@ -143,7 +144,7 @@ void salvageXmp(const std::string& packet, Exiv2::XmpData& found)
         const std::string bare = bareStartTag(text, description);
         for (const Element& property : childElements(text, description.TagEnd, description.ContentEnd)) {
             const std::string_view name = localName(property.Name);
-            if (name == "title" || name == "description")
+            if (std::find(names.begin(), names.end(), name) != names.end())
                 parts.push_back(std::string(bare)
                                     .append(text.substr(property.TagBegin, property.End - property.TagBegin))
                                     .append("</")

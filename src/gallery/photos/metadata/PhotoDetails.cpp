@@ -70,7 +70,7 @@ PhotoReading readPhoto(const FolderHandle& images, const std::string& photo, std
         try {
             std::vector<std::string> problems;
             if (!reading.LinkedOutside)
-                reading.Info = photoInfoFromFields(module().read(photo, file), problems);
+                reading.Info = photoInfoFromValues(module().read(photo, file).views(), problems);
             for (const std::string& problem : problems)
                 reading.Warnings.push_back(
                     "the metadata of the image \"" + photo + "\": " + problem + "; it was left out");

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "MetadataValuesByKey.h"
+
 #include "gallery/photos/metadata/PhotoMetadata.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +8,8 @@
 #include <ctime>
 
 using namespace lumigal;
+using lumigal::test::metadataValues;
+using lumigal::test::ValuesByKey;
 
 namespace {
 
@@ -61,7 +65,7 @@ TEST(TakenTimeTest, WithoutAnOffsetTheMachinesZoneCounts)
 
 struct FieldsCase {
     const char* Name;
-    MetadataFields Fields;
+    ValuesByKey Fields;
     PhotoInfo Info;
     std::vector<std::string> Problems;
 };
@@ -71,7 +75,7 @@ class FieldsToInfo : public testing::TestWithParam<FieldsCase> { };
 TEST_P(FieldsToInfo, CombineAsTheyShould)
 {
     std::vector<std::string> problems;
-    EXPECT_EQ(photoInfoFromFields(GetParam().Fields, problems), GetParam().Info);
+    EXPECT_EQ(photoInfoFromValues(metadataValues(GetParam().Fields).views(), problems), GetParam().Info);
     EXPECT_EQ(problems, GetParam().Problems);
 }
 
@@ -118,8 +122,8 @@ class ExposureText : public testing::TestWithParam<ExposureCase> { };
 TEST_P(ExposureText, NamesTheTimeTheCameraTook)
 {
     std::vector<std::string> problems;
-    EXPECT_EQ(photoInfoFromFields({ { "Exif.Photo.ExposureTime", GetParam().ExposureTime } }, problems).Details,
-        GetParam().Shown);
+    const MetadataValues values = metadataValues({ { "Exif.Photo.ExposureTime", GetParam().ExposureTime } });
+    EXPECT_EQ(photoInfoFromValues(values.views(), problems).Details, GetParam().Shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExposureText,
