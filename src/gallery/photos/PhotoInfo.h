@@ -29,11 +29,11 @@ struct PhotoInfo {
 };
 
 /// What a run learnt about a photo, with its texts kept elsewhere (by the run's PhotoDetails):
-/// what the pages are given, so that thousands of photos cost no copies of their words.
+/// what the pages are given, so that thousands of photos cost no copies of their words. (When
+/// it was taken only orders the photos.)
 struct PhotoInfoView {
     std::string_view Title;
     std::string_view Description; ///< lines separated by "\n"
-    std::optional<std::int64_t> Taken; ///< as PhotoInfo::Taken
     std::string_view Details; ///< as PhotoInfo::Details
     bool hasCaption() const { return !Title.empty() || !Description.empty(); }
 };

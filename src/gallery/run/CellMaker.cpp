@@ -20,7 +20,7 @@ PageCell CellMaker::cellOf(const ShownPhoto& photo)
     const std::size_t i = photo.Found;
     m_relativePath.clear();
     m_search.appendRelativePath(i, m_relativePath);
-    m_info = m_details.find(i);
+    m_info = m_details.find(i, m_detailsLine);
     PageCell cell { m_relativePath, m_search.foundInfo(i).Size, {}, m_info ? &*m_info : nullptr };
     // Every size of picture of a photo lies at one path below its folder.
     bool pathKnown = false;

@@ -38,6 +38,7 @@ private:
     std::string m_picturePath;
     std::array<std::string, PictureSizeCount> m_sources;
     std::string m_originalSource;
+    std::string m_detailsLine;
     std::optional<PhotoInfoView> m_info;
 };
 

@@ -4,6 +4,7 @@
 // nor words, nor an original, and is named as linked outside; a link inside still counts as its
 // file.
 #include "FifoWatchdog.h"
+#include "MetadataValuesByKey.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
 #include "gallery/photos/metadata/MetadataCache.h"
@@ -224,11 +225,9 @@ TEST_F(GalleryLinks, ACachedReadingOfALinkIsNeverTrusted)
     ASSERT_EQ(::stat(tree.path("secret/b.jpg").c_str(), &secret), 0);
     MetadataCache cache = MetadataCache::load(options.LastDir);
     cache.enterFolder("");
-    PhotoInfo said;
-    said.Caption.Title = "SecretTitle";
     cache.keep("linked.jpg",
         FileStamp { secret.st_size, secret.st_mtim.tv_sec * 1000000000 + secret.st_mtim.tv_nsec, secret.st_ino },
-        CachedMetadata { said, {} });
+        CachedMetadata { test::metadataValues({ { "Xmp.dc.title", "SecretTitle" } }), {} });
     ASSERT_EQ(cache.save(), "");
 
     const GalleryResult result = run();

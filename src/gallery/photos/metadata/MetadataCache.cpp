@@ -178,17 +178,16 @@ std::string MetadataCache::save() const
             const std::vector<std::string> loaded = m_file.warnings(kept.Index);
             warnings.assign(loaded.begin(), loaded.end());
             writer.add(m_file.folderPath(m_file.folderOf(kept.Index)), m_file.name(kept.Index),
-                m_file.stamp(kept.Index), m_file.info(kept.Index), warnings);
+                m_file.stamp(kept.Index), m_file.values(kept.Index), warnings);
             continue;
         }
         const Fresh& fresh = m_fresh[kept.Index];
         const std::size_t slash = fresh.Path.rfind('/');
         const std::string_view path(fresh.Path);
-        const PhotoInfo& info = fresh.Metadata.Info;
         warnings.assign(fresh.Metadata.Warnings.begin(), fresh.Metadata.Warnings.end());
         writer.add(slash == std::string::npos ? std::string_view() : path.substr(0, slash),
-            slash == std::string::npos ? path : path.substr(slash + 1), fresh.Stamp,
-            PhotoInfoView { info.Caption.Title, info.Caption.Description, info.Taken, info.Details }, warnings);
+            slash == std::string::npos ? path : path.substr(slash + 1), fresh.Stamp, fresh.Metadata.Values.views(),
+            warnings);
     }
     const std::string bytes = writer.bytes();
     if (bytes.size() > static_cast<std::size_t>(MaxCacheBytes))

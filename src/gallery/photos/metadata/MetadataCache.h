@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "gallery/photos/PhotoInfo.h"
 #include "gallery/photos/metadata/MetadataCacheFile.h"
+#include "metadata/MetadataValues.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,9 +13,10 @@
 
 namespace lumigal {
 
-/// What a photo's embedded metadata gave: its details and the problems met reading them.
+/// What a photo's embedded metadata gave: the values of the table's keys as the metadata module
+/// read them, or why it could not read them.
 struct CachedMetadata {
-    PhotoInfo Info;
+    MetadataValues Values;
     std::vector<std::string> Warnings;
     bool operator==(const CachedMetadata&) const = default;
 };
@@ -46,11 +47,9 @@ public:
     /// The entry of the photo named name in the folder entered last when its file had this
     /// stamp; nothing when it was not read, or read in another version.
     std::optional<std::uint32_t> find(std::string_view name, const FileStamp& stamp);
-    /// What entry holds; the views stay valid as long as the cache.
-    PhotoInfoView info(std::uint32_t entry) const { return m_file.info(entry); }
-    /// When the photo of entry was taken, when that is known.
-    std::optional<std::int64_t> taken(std::uint32_t entry) const { return m_file.taken(entry); }
-    /// The problems met reading the photo of entry.
+    /// The values entry holds; the views stay valid as long as the cache.
+    MetadataValueViews values(std::uint32_t entry) const { return m_file.values(entry); }
+    /// Why the photo of entry could not be read.
     std::vector<std::string> warnings(std::uint32_t entry) const { return m_file.warnings(entry); }
     bool hasWarnings(std::uint32_t entry) const { return m_file.warningCount(entry) > 0; }
 

@@ -7,25 +7,28 @@ namespace lumigal {
 
 namespace {
 
-// The first line names the kind and its version: a file of an earlier kind is simply not used.
-constexpr std::string_view Magic = "lumigal metadata 3\n";
+// The first line names the kind and the layout of its entries: a file of an earlier kind is
+// simply not used. Which keys the entries hold values of is told by the table's version below it.
+constexpr std::string_view Magic = "lumigal metadata 4\n";
 // Written as the machine holds it: a file from a machine of the other byte order is not used.
 constexpr std::uint32_t ByteOrderMark = 0x01020304;
 
-// After the magic: checksum (8), byte order mark, then the sizes of the parts that follow, in
-// this order: the image directory's path, the folders, the entries, the warnings, the texts.
+// After the magic: checksum (8), byte order mark (4), the table's version (8), then the sizes of
+// the parts that follow, in this order: the image directory's path, the folders, the entries,
+// the warnings, the texts (4 each).
 constexpr std::size_t ChecksumAt = Magic.size();
-constexpr std::size_t HeaderSize = Magic.size() + 8 + 6 * 4;
+constexpr std::size_t TableVersionAt = ChecksumAt + 12;
+constexpr std::size_t SizesAt = TableVersionAt + 8;
+constexpr std::size_t HeaderSize = SizesAt + 5 * 4;
 constexpr std::size_t TextRefSize = 8; // offset and size in the area of texts
-// An entry: size, time, inode, time taken (8 each), folder, flags, then the texts of its name,
-// title, description and details, then its first warning and their count.
-constexpr std::size_t EntrySize = 80;
-constexpr std::size_t NameAt = 40;
-constexpr std::size_t TitleAt = 48;
-constexpr std::size_t DescriptionAt = 56;
-constexpr std::size_t DetailsAt = 64;
-constexpr std::size_t WarningsAt = 72;
-constexpr std::uint32_t TakenKnown = 1;
+// An entry: size, time, inode (8 each), folder, flags (none yet, 0), then the texts of its name
+// and of the value of each key of the table, then its first warning and their count.
+constexpr std::size_t FolderAt = 24;
+constexpr std::size_t FlagsAt = 28;
+constexpr std::size_t NameAt = 32;
+constexpr std::size_t ValuesAt = 40;
+constexpr std::size_t WarningsAt = ValuesAt + MetadataKeyCount * TextRefSize;
+constexpr std::size_t EntrySize = WarningsAt + 8;
 
 template <typename Number> Number get(const char* at)
 {
@@ -60,19 +63,21 @@ bool textInside(const char* ref, std::uint64_t textBytes)
 
 } // namespace
 
-std::optional<MetadataCacheFile> MetadataCacheFile::parse(FileBytes bytes, std::string_view imageDir)
+std::optional<MetadataCacheFile> MetadataCacheFile::parse(
+    FileBytes bytes, std::string_view imageDir, std::uint64_t tableVersion)
 {
     const char* data = bytes.data();
     const std::size_t size = bytes.size();
     if (size < HeaderSize || std::string_view(data, Magic.size()) != Magic)
         return std::nullopt;
-    const char* header = data + ChecksumAt + 8;
-    const std::uint64_t dirBytes = get<std::uint32_t>(header + 4);
-    const std::uint64_t folders = get<std::uint32_t>(header + 8);
-    const std::uint64_t entries = get<std::uint32_t>(header + 12);
-    const std::uint64_t warnings = get<std::uint32_t>(header + 16);
-    const std::uint64_t textBytes = get<std::uint32_t>(header + 20);
-    if (get<std::uint32_t>(header) != ByteOrderMark
+    const char* sizes = data + SizesAt;
+    const std::uint64_t dirBytes = get<std::uint32_t>(sizes);
+    const std::uint64_t folders = get<std::uint32_t>(sizes + 4);
+    const std::uint64_t entries = get<std::uint32_t>(sizes + 8);
+    const std::uint64_t warnings = get<std::uint32_t>(sizes + 12);
+    const std::uint64_t textBytes = get<std::uint32_t>(sizes + 16);
+    if (get<std::uint32_t>(data + ChecksumAt + 8) != ByteOrderMark
+        || get<std::uint64_t>(data + TableVersionAt) != tableVersion
         || HeaderSize + dirBytes + (folders + warnings) * TextRefSize + entries * EntrySize + textBytes != size
         || get<std::uint64_t>(data + ChecksumAt) != checksum(data + ChecksumAt + 8, size - ChecksumAt - 8)
         || std::string_view(data + HeaderSize, dirBytes) != imageDir)
@@ -94,12 +99,14 @@ std::optional<MetadataCacheFile> MetadataCacheFile::parse(FileBytes bytes, std::
             return std::nullopt;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const char* entry = file.m_entries + i * EntrySize;
-        if (get<std::uint32_t>(entry + 32) >= folders || get<std::uint32_t>(entry + 36) > TakenKnown
-            || !textInside(entry + NameAt, textBytes) || !textInside(entry + TitleAt, textBytes)
-            || !textInside(entry + DescriptionAt, textBytes) || !textInside(entry + DetailsAt, textBytes)
+        if (get<std::uint32_t>(entry + FolderAt) >= folders || get<std::uint32_t>(entry + FlagsAt) != 0
+            || !textInside(entry + NameAt, textBytes)
             || std::uint64_t { get<std::uint32_t>(entry + WarningsAt) } + get<std::uint32_t>(entry + WarningsAt + 4)
                 > warnings)
             return std::nullopt;
+        for (std::size_t k = 0; k < MetadataKeyCount; ++k)
+            if (!textInside(entry + ValuesAt + k * TextRefSize, textBytes))
+                return std::nullopt;
     }
     file.m_bytes = std::move(bytes);
     return file;
@@ -118,7 +125,7 @@ std::string_view MetadataCacheFile::folderPath(std::uint32_t folder) const
 
 std::uint32_t MetadataCacheFile::folderOf(std::uint32_t entry) const
 {
-    return get<std::uint32_t>(m_entries + std::size_t { entry } * EntrySize + 32);
+    return get<std::uint32_t>(m_entries + std::size_t { entry } * EntrySize + FolderAt);
 }
 
 std::string_view MetadataCacheFile::name(std::uint32_t entry) const
@@ -132,18 +139,13 @@ FileStamp MetadataCacheFile::stamp(std::uint32_t entry) const
     return FileStamp { get<std::int64_t>(at), get<std::int64_t>(at + 8), get<std::uint64_t>(at + 16) };
 }
 
-PhotoInfoView MetadataCacheFile::info(std::uint32_t entry) const
+MetadataValueViews MetadataCacheFile::values(std::uint32_t entry) const
 {
     const std::size_t at = static_cast<std::size_t>(m_entries - m_folders) + std::size_t { entry } * EntrySize;
-    return PhotoInfoView { textAt(at + TitleAt), textAt(at + DescriptionAt), taken(entry), textAt(at + DetailsAt) };
-}
-
-std::optional<std::int64_t> MetadataCacheFile::taken(std::uint32_t entry) const
-{
-    const char* at = m_entries + std::size_t { entry } * EntrySize;
-    if (get<std::uint32_t>(at + 36) & TakenKnown)
-        return get<std::int64_t>(at + 24);
-    return std::nullopt;
+    MetadataValueViews values;
+    for (std::size_t k = 0; k < MetadataKeyCount; ++k)
+        values[k] = textAt(at + ValuesAt + k * TextRefSize);
+    return values;
 }
 
 std::uint32_t MetadataCacheFile::warningCount(std::uint32_t entry) const
@@ -163,8 +165,9 @@ std::vector<std::string> MetadataCacheFile::warnings(std::uint32_t entry) const
     return texts;
 }
 
-MetadataCacheFile::Writer::Writer(std::string_view imageDir)
+MetadataCacheFile::Writer::Writer(std::string_view imageDir, std::uint64_t tableVersion)
     : m_imageDir(imageDir)
+    , m_tableVersion(tableVersion)
 {
 }
 
@@ -180,7 +183,7 @@ MetadataCacheFile::Writer::Text MetadataCacheFile::Writer::text(std::string_view
 }
 
 void MetadataCacheFile::Writer::add(std::string_view folder, std::string_view name, const FileStamp& stamp,
-    const PhotoInfoView& info, const std::vector<std::string_view>& warnings)
+    const MetadataValueViews& values, const std::vector<std::string_view>& warnings)
 {
     const auto [folderAt, added] = m_folderAt.try_emplace(std::string(folder), m_folders.size());
     if (added)
@@ -192,13 +195,11 @@ void MetadataCacheFile::Writer::add(std::string_view folder, std::string_view na
     put(m_entries, stamp.Size);
     put(m_entries, stamp.ModifiedNs);
     put(m_entries, stamp.Inode);
-    put(m_entries, info.Taken.value_or(0));
     put(m_entries, folderAt->second);
-    put(m_entries, info.Taken ? TakenKnown : std::uint32_t { 0 });
+    put(m_entries, std::uint32_t { 0 }); // the flags
     putText(text(name));
-    putText(text(info.Title));
-    putText(text(info.Description));
-    putText(text(info.Details));
+    for (const std::string_view value : values)
+        putText(text(value));
     put(m_entries, static_cast<std::uint32_t>(m_warnings.size()));
     put(m_entries, static_cast<std::uint32_t>(warnings.size()));
     for (const std::string_view warning : warnings)
@@ -211,6 +212,7 @@ std::string MetadataCacheFile::Writer::bytes() const
     std::string out(Magic);
     put(out, std::uint64_t { 0 }); // the checksum, once the rest is there
     put(out, ByteOrderMark);
+    put(out, m_tableVersion);
     put(out, static_cast<std::uint32_t>(m_imageDir.size()));
     put(out, static_cast<std::uint32_t>(m_folders.size()));
     put(out, m_entryCount);

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "common/FileBytes.h"
-#include "gallery/photos/PhotoInfo.h"
+#include "metadata/MetadataFieldTable.h"
+#include "metadata/MetadataValues.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,16 +25,20 @@ struct FileStamp {
 };
 
 /// The bytes of a metadata cache file, read in place: a header, fixed-size entries and one area
-/// of texts that the entries point into, each text kept once however many photos share it. A
-/// run that finds every photo unchanged reads the file in one go and builds nothing per photo.
+/// of texts that the entries point into, each text kept once however many photos share it. An
+/// entry holds the values of the keys of the table of fields as the metadata module gave them,
+/// so that what follows from them is read anew by each run. A run that finds every photo
+/// unchanged reads the file in one go and builds nothing per photo.
 class MetadataCacheFile {
 public:
     /// No entries.
     MetadataCacheFile() = default;
 
-    /// Takes bytes (a whole file) when they are a sound cache of imageDir: of this kind, whole,
-    /// undamaged, every entry's texts inside the file. Nothing otherwise.
-    static std::optional<MetadataCacheFile> parse(FileBytes bytes, std::string_view imageDir);
+    /// Takes bytes (a whole file) when they are a sound cache of imageDir: of this kind, of the
+    /// table of fields of tableVersion, whole, undamaged, every entry's texts inside the file.
+    /// Nothing otherwise.
+    static std::optional<MetadataCacheFile> parse(
+        FileBytes bytes, std::string_view imageDir, std::uint64_t tableVersion = MetadataTableVersion);
 
     std::uint32_t entryCount() const { return m_entryCount; }
     std::uint32_t folderCount() const { return m_folderCount; }
@@ -44,10 +49,8 @@ public:
     std::uint32_t folderOf(std::uint32_t entry) const;
     std::string_view name(std::uint32_t entry) const;
     FileStamp stamp(std::uint32_t entry) const;
-    /// What entry's photo said; views into this file's bytes.
-    PhotoInfoView info(std::uint32_t entry) const;
-    /// When entry's photo was taken, when that is known.
-    std::optional<std::int64_t> taken(std::uint32_t entry) const;
+    /// The values entry's photo gave; views into this file's bytes.
+    MetadataValueViews values(std::uint32_t entry) const;
     /// The problems met reading entry's photo, and their number.
     std::vector<std::string> warnings(std::uint32_t entry) const;
     std::uint32_t warningCount(std::uint32_t entry) const;
@@ -55,10 +58,10 @@ public:
     /// Makes the bytes of a cache file, entry by entry.
     class Writer {
     public:
-        explicit Writer(std::string_view imageDir);
+        explicit Writer(std::string_view imageDir, std::uint64_t tableVersion = MetadataTableVersion);
         /// Adds the photo named name in folder (below the image directory, "" for itself).
-        void add(std::string_view folder, std::string_view name, const FileStamp& stamp, const PhotoInfoView& info,
-            const std::vector<std::string_view>& warnings);
+        void add(std::string_view folder, std::string_view name, const FileStamp& stamp,
+            const MetadataValueViews& values, const std::vector<std::string_view>& warnings);
         /// The whole file.
         std::string bytes() const;
 
@@ -70,6 +73,7 @@ public:
         Text text(std::string_view text);
 
         std::string m_imageDir;
+        std::uint64_t m_tableVersion;
         std::string m_texts;
         std::unordered_map<std::string, Text> m_textAt;
         std::unordered_map<std::string, std::uint32_t> m_folderAt;

@@ -34,13 +34,19 @@ struct PhotoWork {
 };
 
 struct PhotoReading {
-    PhotoInfo Info; ///< with Metadata: what it said; with Sidecar: the caption, when there is one
+    MetadataValues Values; ///< with Metadata: what its metadata said
     std::vector<std::string> Warnings;
-    /// What its metadata said, before a caption file had its say: what the cache keeps.
-    std::optional<CachedMetadata> Embedded;
-    bool SidecarCaption = false; ///< Info.Caption came from a caption file
+    /// With Metadata: why its metadata could not be read, when it could not.
+    std::vector<std::string> Unread;
+    std::optional<PhotoCaption> Sidecar; ///< with Sidecar: its caption file's caption, when there is one
     bool LinkedOutside = false; ///< its metadata was not read: it links outside the image folder
 };
+
+// The warning of a problem of photo's metadata.
+std::string problemWarning(const std::string& photo, const std::string& problem)
+{
+    return "the metadata of the image \"" + photo + "\": " + problem + "; it was left out";
+}
 
 // What the walk learnt of the photo. A search that kept no times gives no stamp: the photo is
 // then read, and its reading not cached.
@@ -59,7 +65,7 @@ std::optional<FileStamp> fileStamp(const FileSearch& search, std::size_t found)
 // Reads what work asks of the photo at photo, relativePath below images; module gives the
 // metadata module, loaded the first time a photo must be read.
 PhotoReading readPhoto(const FolderHandle& images, const std::string& photo, std::string_view relativePath,
-    const PhotoWork& work, bool keep, const std::function<const MetadataModule&()>& module)
+    const PhotoWork& work, const std::function<const MetadataModule&()>& module)
 {
     PhotoReading reading;
     if (work.Metadata) {
@@ -68,36 +74,29 @@ PhotoReading readPhoto(const FolderHandle& images, const std::string& photo, std
         const RegularFile file(images, relativePath, LinkRule::Inside);
         reading.LinkedOutside = file.linked();
         try {
-            std::vector<std::string> problems;
             if (!reading.LinkedOutside)
-                reading.Info = photoInfoFromValues(module().read(photo, file).views(), problems);
-            for (const std::string& problem : problems)
-                reading.Warnings.push_back(
-                    "the metadata of the image \"" + photo + "\": " + problem + "; it was left out");
+                reading.Values = module().read(photo, file);
         } catch (const MetadataError& error) {
-            reading.Warnings.push_back(error.what());
+            reading.Unread.push_back(error.what());
         }
-        // What was not read is looked at again next time.
-        if (keep && !reading.LinkedOutside)
-            reading.Embedded = CachedMetadata { reading.Info, reading.Warnings };
+        reading.Warnings = reading.Unread;
+        // What holds problems is read again by every run; the warnings are those of the values.
+        for (const std::string& problem : checkMetadata(reading.Values.views(), false).Problems)
+            reading.Warnings.push_back(problemWarning(photo, problem));
     }
     if (work.Sidecar) {
         SidecarCaption sidecar = readSidecarCaption(images, relativePath, photo);
         if (sidecar.Warning)
             reading.Warnings.push_back(std::move(*sidecar.Warning));
         // The caption file is the photographer's last word: it replaces what is embedded.
-        if (sidecar.Caption) {
-            reading.Info.Caption = std::move(*sidecar.Caption);
-            reading.SidecarCaption = true;
-        }
+        reading.Sidecar = std::move(sidecar.Caption);
     }
     return reading;
 }
 
-// Reads what each of work asks, on a few threads; keep: what the metadata said is to be cached.
-// Throws the first failure met.
+// Reads what each of work asks, on a few threads. Throws the first failure met.
 std::vector<PhotoReading> readPhotos(
-    const FolderHandle& images, const FileSearch& search, const std::vector<PhotoWork>& work, bool keep)
+    const FolderHandle& images, const FileSearch& search, const std::vector<PhotoWork>& work)
 {
     if (work.empty())
         return {}; // not even the count of processors is asked for
@@ -117,7 +116,7 @@ std::vector<PhotoReading> readPhotos(
             for (std::size_t k = next++; k < work.size() && !failed; k = next++) {
                 const std::string photo = search.foundFile(work[k].Found);
                 const std::size_t below = search.foundInfo(work[k].Found).RelOffset;
-                readings[k] = readPhoto(images, photo, std::string_view(photo).substr(below), work[k], keep, module);
+                readings[k] = readPhoto(images, photo, std::string_view(photo).substr(below), work[k], module);
             }
         } catch (...) {
             // Only the first failure is kept; the others stop at their next photo.
@@ -148,23 +147,45 @@ std::vector<PhotoReading> readPhotos(
 
 } // namespace
 
-std::optional<PhotoInfoView> PhotoDetails::find(std::size_t found) const
+MetadataValueViews PhotoDetails::valuesOf(std::uint32_t source, const ReadPhoto*& read) const
+{
+    read = source & ReadSource ? &m_read[source & ~ReadSource] : nullptr;
+    if (!read)
+        return m_cache.values(source);
+    return read->Entry != NotCached ? m_cache.values(read->Entry) : read->Values.views();
+}
+
+std::optional<PhotoInfoView> PhotoDetails::find(std::size_t found, std::string& detailsLine) const
 {
     if (found >= m_sources.size())
         return std::nullopt;
-    const std::uint32_t source = m_sources[found];
-    PhotoInfoView info = source & ViewSource ? m_views[source & ~ViewSource] : m_cache.info(source);
-    if (!m_captions)
-        info.Title = info.Description = {};
+    const ReadPhoto* read = nullptr;
+    const MetadataValueViews values = valuesOf(m_sources[found], read);
+    PhotoInfoView info;
+    if (m_captions && read && read->Caption) {
+        info.Title = read->Caption->Title;
+        info.Description = read->Caption->Description;
+    } else if (m_captions) {
+        const MetadataCaption caption = metadataCaption(values);
+        info.Title = caption.Title;
+        info.Description = caption.Description;
+    }
+    detailsLine.clear();
+    if (m_detailsShown) {
+        appendMetadataDetails(detailsLine, values);
+        info.Details = detailsLine;
+    }
     return info;
 }
 
 std::optional<std::int64_t> PhotoDetails::taken(std::size_t found) const
 {
+    if (found < m_taken.size())
+        return m_taken[found] == UnknownTime ? std::nullopt : std::optional(m_taken[found]);
     if (found >= m_sources.size())
         return std::nullopt;
-    const std::uint32_t source = m_sources[found];
-    return source & ViewSource ? m_views[source & ~ViewSource].Taken : m_cache.taken(source);
+    const ReadPhoto* read = nullptr;
+    return metadataTaken(valuesOf(m_sources[found], read));
 }
 
 std::future<MetadataCache> PhotoDetails::loadCacheEarly(const DetailsWanted& wanted, const std::string& imageDir)
@@ -192,10 +213,10 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
 
     // First what the cache knows, photo after photo in the order found, on this thread: a run
     // that finds every photo unchanged ends here, having read no photo and started no reader.
-    constexpr std::uint32_t NotCached = UINT32_MAX;
     const std::size_t count = search.foundCount();
     details.m_sources.assign(count, NotCached);
     details.m_captions = captions;
+    details.m_detailsShown = options.Style == ModernStyle && options.Web.ShowExif;
     std::vector<PhotoWork> work;
     std::string folder;
     bool folderCaptions = false;
@@ -228,7 +249,7 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
     const bool keep = cached && search.wantTimes();
     // Every photo and caption file is read below the image folder.
     const FolderHandle images = work.empty() && !captions ? FolderHandle() : FolderHandle::open(imageDir, false);
-    std::vector<PhotoReading> readings = readPhotos(images, search, work, keep);
+    std::vector<PhotoReading> readings = readPhotos(images, search, work);
 
     if (captions) {
         SidecarCaption album = readFolderCaption(images, "");
@@ -237,8 +258,12 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
             details.m_warnings.push_back(std::move(*album.Warning));
     }
     // Then, in the order found again, what was read: kept in the cache, its warnings in order.
-    details.m_read.reserve(readings.size()); // never moved once there: the views point into it
-    details.m_views.reserve(readings.size());
+    // What a cached photo's values hold is read anew, with its problems.
+    details.m_read.reserve(readings.size());
+    // Ordered by date, the photos are asked when each was taken: that is read here, once.
+    const bool byDate = options.Web.Sort != SortByName;
+    if (byDate)
+        details.m_taken.assign(count, UnknownTime);
     std::vector<std::string> warnings;
     std::string relativePath;
     std::size_t k = 0;
@@ -250,29 +275,25 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
             if (cache.hasWarnings(entry))
                 for (std::string& warning : cache.warnings(entry))
                     warnings.push_back(std::move(warning));
-        } else if (reading && reading->Embedded) {
+            MetadataCheck check = checkMetadata(cache.values(entry), byDate);
+            for (const std::string& problem : check.Problems)
+                warnings.push_back(problemWarning(search.foundFile(i), problem));
+            if (byDate)
+                details.m_taken[i] = check.Taken.value_or(UnknownTime);
+        } else if (keep && reading && !reading->LinkedOutside) {
+            // What was not read is looked at again next time.
             relativePath.clear();
             search.appendRelativePath(i, relativePath);
-            cache.keep(relativePath, *fileStamp(search, i), std::move(*reading->Embedded));
+            cache.keep(relativePath, *fileStamp(search, i), CachedMetadata { reading->Values, reading->Unread });
         }
         if (!reading)
             continue;
-        const PhotoInfo& read = details.m_read.emplace_back(std::move(reading->Info));
-        PhotoInfoView info { read.Caption.Title, read.Caption.Description, read.Taken, read.Details };
-        if (entry != NotCached) {
-            // Cached, and looked at again for its caption file only.
-            const PhotoInfoView known = cache.info(entry);
-            info.Taken = known.Taken;
-            info.Details = known.Details;
-            if (!reading->SidecarCaption) {
-                info.Title = known.Title;
-                info.Description = known.Description;
-            }
-        }
+        if (byDate && entry == NotCached)
+            details.m_taken[i] = metadataTaken(reading->Values.views()).value_or(UnknownTime);
         if (reading->LinkedOutside)
             details.m_linkedOutside.push_back(i);
-        details.m_sources[i] = ViewSource | static_cast<std::uint32_t>(details.m_views.size());
-        details.m_views.push_back(info);
+        details.m_sources[i] = ReadSource | static_cast<std::uint32_t>(details.m_read.size());
+        details.m_read.push_back(ReadPhoto { std::move(reading->Values), entry, std::move(reading->Sidecar) });
         for (std::string& warning : reading->Warnings)
             warnings.push_back(std::move(warning));
     }

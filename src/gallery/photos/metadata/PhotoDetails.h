@@ -3,6 +3,7 @@
 
 #include "gallery/photos/PhotoInfo.h"
 #include "gallery/photos/metadata/MetadataCache.h"
+#include "metadata/MetadataValues.h"
 #include "search/FileSearch.h"
 
 #include <cstddef>
@@ -45,11 +46,12 @@ public:
     static PhotoDetails read(const DetailsWanted& wanted, const std::string& imageDir, const FileSearch& search,
         std::future<MetadataCache> early = {});
 
-    /// What is known of found file i, or nothing when nothing was read. Its views stay valid as
-    /// long as this.
-    std::optional<PhotoInfoView> find(std::size_t found) const;
+    /// What is known of found file i, or nothing when nothing was read. Its line of details, only
+    /// when the pages show one (Web.ShowExif on modern pages), is written into detailsLine (which
+    /// its Details then views) as this run writes it; its other views stay valid as long as this.
+    std::optional<PhotoInfoView> find(std::size_t found, std::string& detailsLine) const;
 
-    /// When found file i was taken, when that is known.
+    /// When found file i was taken, in this run's time zone, when that is known.
     std::optional<std::int64_t> taken(std::size_t found) const;
 
     /// With captions: the description of the image directory's album, from its index.txt.
@@ -64,16 +66,31 @@ public:
     const std::vector<std::size_t>& linkedOutside() const { return m_linkedOutside; }
 
 private:
-    /// Marks a source that is a place in m_views rather than an entry of the cache.
-    static constexpr std::uint32_t ViewSource = 0x80000000u;
+    /// Marks a source that is a place in m_read rather than an entry of the cache.
+    static constexpr std::uint32_t ReadSource = 0x80000000u;
+    /// No entry of the cache.
+    static constexpr std::uint32_t NotCached = UINT32_MAX;
 
-    MetadataCache m_cache; ///< holds the words of the photos unchanged since the run before
-    std::vector<PhotoInfo> m_read; ///< what this run read: of new or changed photos, and caption files
-    /// Per found photo, where what is known of it lies: its cache entry, or ViewSource plus its
-    /// place in m_views. Four bytes a photo, where a view would take sixty-four.
+    /// What this run read of a photo.
+    struct ReadPhoto {
+        MetadataValues Values; ///< what its metadata said, when it was read
+        std::uint32_t Entry = NotCached; ///< else its entry in the cache: only its caption file was read
+        std::optional<PhotoCaption> Caption; ///< what its caption file said
+    };
+
+    /// The values of the metadata of the photo of source, and what this run read of it.
+    MetadataValueViews valuesOf(std::uint32_t source, const ReadPhoto*& read) const;
+
+    MetadataCache m_cache; ///< holds the values of the photos unchanged since the run before
+    std::vector<ReadPhoto> m_read; ///< of new or changed photos, and those with a caption file
+    /// Per found photo, where what is known of it lies: its cache entry, or ReadSource plus its
+    /// place in m_read. Four bytes a photo, where a view would take sixty-four.
     std::vector<std::uint32_t> m_sources;
-    std::vector<PhotoInfoView> m_views; ///< of the photos read in this run, into m_read and the cache
+    /// Ordered by date: when each found photo was taken, or UnknownTime.
+    std::vector<std::int64_t> m_taken;
+    static constexpr std::int64_t UnknownTime = INT64_MIN;
     bool m_captions = false; ///< titles and descriptions are shown, not only dates and details
+    bool m_detailsShown = false; ///< the pages show the line of details
     std::vector<std::string> m_warnings;
     std::vector<std::size_t> m_linkedOutside;
     std::optional<PhotoCaption> m_albumCaption;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a run read of the photos is kept in the user's cache folder, so that the next run reads
 // only the photos that changed; a damaged cache is never trusted.
+#include "MetadataValuesByKey.h"
 #include "ScratchDir.h"
 
 #include "gallery/photos/metadata/MetadataCache.h"
@@ -21,11 +22,21 @@
 #include <vector>
 
 using namespace lumigal;
+using lumigal::test::metadataValues;
 using lumigal::test::ScratchDir;
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Where the values of the cache's entries keep the XMP title.
+constexpr std::size_t TitleKey = *metadataKeyIndex("Xmp.dc.title");
+
+// What the metadata of a photo titled title said.
+CachedMetadata titled(const std::string& title, std::vector<std::string> warnings = {})
+{
+    return CachedMetadata { metadataValues({ { "Xmp.dc.title", title } }), std::move(warnings) };
+}
 
 class MetadataCacheTest : public testing::Test {
 protected:
@@ -124,10 +135,10 @@ TEST_F(MetadataCacheTest, TheCacheIsPrivateAndADamagedOneIsReadAgainFromThePhoto
     ASSERT_EQ(::stat(photo.c_str(), &file), 0);
     const std::string earlierKind = "lumigal metadata 1\t" + tree.path("pics") + "\nharbour.jpg\t"
         + std::to_string(file.st_size) + "\t1000000000000\t" + std::to_string(file.st_ino) + "\t-\tOld\t\t\n";
-    // Nor one of the version before, whose words were read by earlier rules (a placeholder taken
-    // for a caption, a day that is none taken for a date).
+    // Nor one of the layout before, which kept the words as pages show them rather than what
+    // the photo holds.
     std::string earlierVersion = kept;
-    earlierVersion[17] = '2';
+    earlierVersion[17] = '3';
     const std::vector<std::string> damages { "nonsense", kept.substr(0, kept.size() - 20) + "\\q\n", kept + "x\t1\n",
         kept.substr(0, kept.size() / 2), changedWord, earlierKind, earlierVersion };
     const std::vector<std::string> titles { "One", "Two", "Six", "Ten", "Man", "Sea", "Bay" };
@@ -137,7 +148,7 @@ TEST_F(MetadataCacheTest, TheCacheIsPrivateAndADamagedOneIsReadAgainFromThePhoto
         retitleInPlace(title, titles[d]);
         title = titles[d];
         EXPECT_EQ(caption(), title) << damages[d];
-        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 3");
+        EXPECT_EQ(ScratchDir::readFile(cache).substr(0, 18), "lumigal metadata 4");
     }
 }
 
@@ -168,13 +179,14 @@ TEST_F(MetadataCacheTest, KeepsWhatWasReadAndFindsItInAnyOrder)
     const FileStamp first { 10, 1000, 7 };
     const FileStamp second { 20, 2000, 8 };
     const FileStamp third { 30, 3000, 9 };
+    const MetadataValues harbour = metadataValues({ { "Xmp.dc.title", "Harbour" },
+        { "Xmp.dc.description", "Boats\nat dawn" }, { "Exif.Photo.DateTimeOriginal", "2024:05:01 14:03:22" },
+        { "Exif.Photo.OffsetTimeOriginal", "+02:00" }, { "Exif.Image.Model", "X100V" } });
     {
         MetadataCache cache = MetadataCache::load(dir);
-        cache.keep(
-            "a.jpg", first, CachedMetadata { PhotoInfo { { "Harbour", "Boats\nat dawn" }, 1714565002, "X100V" }, {} });
-        cache.keep(
-            "sub/b.jpg", second, CachedMetadata { PhotoInfo { { "Harbour", "" }, std::nullopt, "" }, { "bad XMP" } });
-        cache.keep("sub/c.jpg", third, CachedMetadata { PhotoInfo {}, { "one", "two" } });
+        cache.keep("a.jpg", first, CachedMetadata { harbour, {} });
+        cache.keep("sub/b.jpg", second, titled("Harbour", { "bad XMP" }));
+        cache.keep("sub/c.jpg", third, CachedMetadata { {}, { "one", "two" } });
         EXPECT_EQ(cache.save(), "");
     }
     MetadataCache cache = MetadataCache::load(dir);
@@ -188,11 +200,7 @@ TEST_F(MetadataCacheTest, KeepsWhatWasReadAndFindsItInAnyOrder)
     cache.enterFolder("");
     const std::optional<std::uint32_t> a = cache.find("a.jpg", first);
     ASSERT_TRUE(a.has_value());
-    const PhotoInfoView info = cache.info(*a);
-    EXPECT_EQ(info.Title, "Harbour");
-    EXPECT_EQ(info.Description, "Boats\nat dawn");
-    EXPECT_EQ(info.Taken, std::optional<std::int64_t>(1714565002));
-    EXPECT_EQ(info.Details, "X100V");
+    EXPECT_EQ(cache.values(*a), harbour.views());
     EXPECT_EQ(cache.warnings(*a), std::vector<std::string> {});
     cache.enterFolder("elsewhere");
     EXPECT_FALSE(cache.find("a.jpg", first).has_value());
@@ -224,8 +232,7 @@ TEST_F(MetadataCacheTest, OnlyPhotosKeptInAnotherOrderOrFewerRewriteTheCache)
         {
             MetadataCache first = MetadataCache::load(dir);
             for (std::size_t i = 0; i < names.size(); ++i)
-                first.keep(
-                    names[i], stampOf(i), CachedMetadata { PhotoInfo { { names[i], "" }, std::nullopt, "" }, {} });
+                first.keep(names[i], stampOf(i), titled(names[i]));
             ASSERT_EQ(first.save(), "");
         }
         MetadataCache cache = MetadataCache::load(dir);
@@ -250,7 +257,7 @@ TEST_F(MetadataCacheTest, OnlyPhotosKeptInAnotherOrderOrFewerRewriteTheCache)
             const std::optional<std::uint32_t> entry = next.find(names[i], stampOf(i));
             EXPECT_EQ(entry.has_value(), kept) << test.Description << ": " << names[i];
             if (entry) {
-                EXPECT_EQ(next.info(*entry).Title, names[i]) << test.Description;
+                EXPECT_EQ(next.values(*entry)[TitleKey], names[i]) << test.Description;
             }
         }
         std::filesystem::remove_all(tree.path("cache"));
@@ -267,8 +274,7 @@ TEST_F(MetadataCacheTest, ACacheCutShortWhileARunHoldsItEndsNoRun)
     {
         MetadataCache cache = MetadataCache::load(dir);
         for (std::uint32_t i = 0; i < Photos; ++i)
-            cache.keep(nameOf(i), FileStamp { 10, 1000, i },
-                CachedMetadata { PhotoInfo { { "Title " + std::to_string(i), "" }, std::nullopt, "" }, {} });
+            cache.keep(nameOf(i), FileStamp { 10, 1000, i }, titled("Title " + std::to_string(i)));
         ASSERT_EQ(cache.save(), "");
     }
     const std::string file = cacheFile();
@@ -281,7 +287,7 @@ TEST_F(MetadataCacheTest, ACacheCutShortWhileARunHoldsItEndsNoRun)
         std::uint32_t found = 0;
         for (std::uint32_t i = 0; i < Photos; ++i)
             if (const std::optional<std::uint32_t> entry = cache.find(nameOf(i), FileStamp { 10, 1000, i }))
-                found += cache.info(*entry).Title == "Title " + std::to_string(i);
+                found += cache.values(*entry)[TitleKey] == "Title " + std::to_string(i);
         ::_exit(cut && found == Photos ? 0 : 1);
     }
     int status = 0;
@@ -300,6 +306,101 @@ TEST_F(MetadataCacheTest, ACacheOfAnotherFolderIsNotTaken)
     std::ofstream(cache, std::ios::binary | std::ios::trunc) << kept;
     retitleInPlace("Old", "New");
     EXPECT_EQ(caption(), "New");
+}
+
+// The values of another table of fields lie elsewhere in its entries, or are other values: its
+// cache is never taken, and the photo is read again.
+TEST_F(MetadataCacheTest, ACacheOfAnotherTableOfFieldsIsNotTaken)
+{
+    EXPECT_EQ(caption(), "Old");
+    retitleInPlace("Old", "New");
+    struct stat file { };
+    ASSERT_EQ(::stat(photo.c_str(), &file), 0);
+    const FileStamp stamp { file.st_size, file.st_mtim.tv_sec * 1000000000 + file.st_mtim.tv_nsec, file.st_ino };
+    const MetadataValues said = metadataValues({ { "Xmp.dc.title", "Kept" } });
+    for (const std::uint64_t version : { MetadataTableVersion, MetadataTableVersion ^ 1 }) {
+        MetadataCacheFile::Writer writer(tree.path("pics"), version);
+        writer.add("", "harbour.jpg", stamp, said.views(), {});
+        std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc) << writer.bytes();
+        EXPECT_EQ(caption(), version == MetadataTableVersion ? "Kept" : "New");
+    }
+}
+
+// What is wrong with what a photo holds is read anew from its values by every run, and warned of
+// as the run that read the photo warned of it.
+TEST_F(MetadataCacheTest, ACachedPhotoWarnsAsWhenItWasRead)
+{
+    const std::string latin = tree.path("pics/latin.jpg");
+    const std::string command = "vips black '" + latin + "[strip]' 2 2 && exiftool -q -q -overwrite_original "
+        + "-charset iptc=Latin '-IPTC:Caption-Abstract=Caf\xC3\xA9' '-EXIF:Model=X100V' '" + latin + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // Cut off inside its EXIF metadata.
+    tree.writeFile("pics/broken.jpg", tree.read("pics/latin.jpg").substr(0, 300));
+    const std::vector<std::string> first = createGallery(options).CaptionWarnings;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(first[0].starts_with("Cannot read the metadata of \"" + tree.path("pics/broken.jpg") + "\""))
+        << first[0];
+    EXPECT_EQ(
+        first[1], "the metadata of the image \"" + latin + "\": its IPTC caption is not UTF-8 text; it was left out");
+    struct stat before { };
+    ASSERT_EQ(::stat(cacheFile().c_str(), &before), 0);
+    EXPECT_EQ(createGallery(options).CaptionWarnings, first);
+    struct stat after { };
+    ASSERT_EQ(::stat(cacheFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the photos were read again";
+}
+
+// While a test runs the process's time zone is another.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_saved = old;
+        set(zone);
+    }
+    ~TimeZone() { set(m_saved ? m_saved->c_str() : nullptr); }
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+    static void set(const char* zone)
+    {
+        if (zone)
+            ::setenv("TZ", zone, 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> m_saved;
+};
+
+// The cache keeps the date as the camera wrote it: a run in another time zone places a photo
+// without an offset by its own clock, from the cache.
+TEST_F(MetadataCacheTest, ADateWithoutAnOffsetIsPlacedInTheTimeZoneOfEachRun)
+{
+    const std::string tag = "exiftool -q -q -overwrite_original ";
+    const std::string command = "vips black '" + tree.path("pics/utc.jpg") + "[strip]' 2 2 && " + tag
+        + "'-EXIF:DateTimeOriginal=2024:05:01 12:00:00' -EXIF:OffsetTimeOriginal=+00:00 '" + tree.path("pics/utc.jpg")
+        + "' && vips black '" + tree.path("pics/local.jpg") + "[strip]' 2 2 && " + tag
+        + "'-EXIF:DateTimeOriginal=2024:05:01 11:30:00' '" + tree.path("pics/local.jpg") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    options.Web.Sort = SortByDate;
+    const auto localFirst = [this] {
+        caption();
+        const std::string page = tree.read("pics/images.html");
+        return page.find("\"local.jpg\"") < page.find("\"utc.jpg\"");
+    };
+    const TimeZone zone("UTC");
+    EXPECT_TRUE(localFirst()); // 11:30 UTC
+    struct stat before { };
+    ASSERT_EQ(::stat(cacheFile().c_str(), &before), 0);
+    TimeZone::set("America/New_York");
+    EXPECT_FALSE(localFirst()); // 15:30 UTC
+    struct stat after { };
+    ASSERT_EQ(::stat(cacheFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the photos were read again";
 }
 
 } // namespace
