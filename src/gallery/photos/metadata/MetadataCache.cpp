@@ -4,14 +4,13 @@
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
 #include "common/FileBytes.h"
-#include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "gallery/photos/metadata/MetadataCacheFolder.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,18 +37,18 @@ std::string cacheFileName(const std::string& imageDir)
     return name;
 }
 
-// The bytes of the cache file name in folder, or nothing when there is none that may be used.
+// The bytes of the cache file name in folder, or nothing when there is none that may be used:
+// one that is a link, no regular file (opening never waits on a FIFO), not the user's own or too
+// large.
 std::optional<FileBytes> readCacheFile(const FolderHandle& folder, const std::string& name)
 {
-    const FileDescriptor file(::openat(folder.fd(), name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat info { };
-    if (!file || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
-        || info.st_size > MaxCacheBytes)
+    const RegularFile file(folder, name, LinkRule::Never);
+    if (!file.isOpen() || file.status().st_uid != ::geteuid() || file.size() > std::uint64_t { MaxCacheBytes })
         return std::nullopt;
     // Copied, never mapped: anyone may cut the file short in place while a run holds it, and a
     // mapped page past the new end would end the run. A file cut while it is read reads short,
     // and is no cache.
-    return FileBytes::read(file.get(), static_cast<std::size_t>(info.st_size), FileBytes::Way::Copy);
+    return FileBytes::read(file.descriptor(), static_cast<std::size_t>(file.size()), FileBytes::Way::Copy);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a run read of the photos is kept in the user's cache folder, so that the next run reads
 // only the photos that changed; a damaged cache is never trusted.
+#include "FifoWatchdog.h"
 #include "MetadataValuesByKey.h"
 #include "ScratchDir.h"
 
@@ -401,6 +402,32 @@ TEST_F(MetadataCacheTest, ADateWithoutAnOffsetIsPlacedInTheTimeZoneOfEachRun)
     struct stat after { };
     ASSERT_EQ(::stat(cacheFile().c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the photos were read again";
+}
+
+// A cache file is opened without waiting and never through a link: a link in its place, even to
+// a sound cache, and a FIFO are not read, and the photo is read again.
+TEST_F(MetadataCacheTest, ACacheFileThatIsALinkOrAFifoIsNotRead)
+{
+    EXPECT_EQ(caption(), "Old");
+    const std::string cache = cacheFile();
+    const std::string relative = "cache/lumigal/metadata/" + fs::path(cache).filename().string();
+    fs::rename(cache, tree.path("sound.cache"));
+    tree.makeSymlink(tree.path("sound.cache"), relative);
+    retitleInPlace("Old", "New");
+    EXPECT_EQ(caption(), "New");
+    EXPECT_FALSE(fs::is_symlink(cache)) << "the link was not replaced";
+    EXPECT_NE(ScratchDir::readFile(tree.path("sound.cache")).find("Old"), std::string::npos);
+
+    fs::remove(cache);
+    ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0);
+    retitleInPlace("New", "Two");
+    GalleryResult result;
+    EXPECT_TRUE(test::endsWithoutWaitingFor(cache, [&] { result = createGallery(options); }));
+    EXPECT_NE(tree.read("pics/images.html").find(">Two<"), std::string::npos);
+    // What is there is no cache of the run's: it stays.
+    ASSERT_EQ(result.CaptionWarnings.size(), 1u);
+    EXPECT_TRUE(result.CaptionWarnings[0].starts_with("The metadata cache was not kept: "))
+        << result.CaptionWarnings[0];
 }
 
 } // namespace
