@@ -216,7 +216,7 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
     const std::size_t count = search.foundCount();
     details.m_sources.assign(count, NotCached);
     details.m_captions = captions;
-    details.m_detailsShown = options.Style == ModernStyle && options.Web.ShowExif;
+    details.m_detailsShown = wanted.Exif;
     std::vector<PhotoWork> work;
     std::string folder;
     bool folderCaptions = false;
@@ -261,7 +261,7 @@ PhotoDetails PhotoDetails::read(const DetailsWanted& wanted, const std::string& 
     // What a cached photo's values hold is read anew, with its problems.
     details.m_read.reserve(readings.size());
     // Ordered by date, the photos are asked when each was taken: that is read here, once.
-    const bool byDate = options.Web.Sort != SortByName;
+    const bool byDate = wanted.Dates;
     if (byDate)
         details.m_taken.assign(count, UnknownTime);
     std::vector<std::string> warnings;

@@ -102,7 +102,7 @@ TEST(PhotoViewerPagesTest, APageLinksBothWaysAndBackToItsPlaceInTheAlbum)
     options.Web.Language = "de-CH";
     options.Web.BaseUrl = "https://example.org/Fotos&Co";
     // Two cells on each album page; the one without a picture gets no page of its own.
-    const PhotoInfoView fish { "Fish & Chips", "", std::nullopt, "" };
+    const PhotoInfoView fish { "Fish & Chips", "", "" };
     PageCell withWords = pictured(
         "2024/b c.jpg", { "thumbs/2024/b c.jpg", { 120, 160 } }, CellPicture { "large/2024/b c.jpg", { 600, 800 } });
     withWords.Info = &fish;
