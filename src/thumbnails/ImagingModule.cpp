@@ -72,20 +72,15 @@ ImagingModule ImagingModule::load(const std::string& path)
         throw cannotLoad(path, opened.Problem);
     void* handle = opened.Handle;
     // The module stays loaded even when refused below: its libraries may not be unloadable.
-    const auto version = symbol<LumigalImagingAbiVersionFunction>(handle, LUMIGAL_IMAGING_ABI_VERSION_SYMBOL, path);
+    const auto version = symbol<LumigalImagingAbiVersionFunction*>(handle, LUMIGAL_IMAGING_ABI_VERSION_SYMBOL, path);
     if (version() != LUMIGAL_IMAGING_ABI_VERSION)
         throw Error("The imaging module \"" + path + "\" belongs to another version of the program.");
     ImagingModule module;
-    module.m_make = symbol<LumigalImagingMakeThumbnailsFunction>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL, path);
-    module.m_free = symbol<LumigalImagingFreeFunction>(handle, LUMIGAL_IMAGING_FREE_SYMBOL, path);
-    module.m_endThread = symbol<LumigalImagingEndThreadFunction>(handle, LUMIGAL_IMAGING_END_THREAD_SYMBOL, path);
-    module.m_canRead = symbol<LumigalImagingCanReadFunction>(handle, LUMIGAL_IMAGING_CAN_READ_SYMBOL, path);
+    module.m_make = symbol<LumigalImagingMakeThumbnailsFunction*>(handle, LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL, path);
+    module.m_free = symbol<LumigalImagingFreeFunction*>(handle, LUMIGAL_IMAGING_FREE_SYMBOL, path);
+    module.m_endThread = symbol<LumigalImagingEndThreadFunction*>(handle, LUMIGAL_IMAGING_END_THREAD_SYMBOL, path);
+    module.m_canRead = symbol<LumigalImagingCanReadFunction*>(handle, LUMIGAL_IMAGING_CAN_READ_SYMBOL, path);
     return module;
-}
-
-EncodedThumbnail ImagingModule::makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const
-{
-    return std::move(makeThumbnails(source, { PictureRequest { spec, jpeg } }).front());
 }
 
 std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(
@@ -111,7 +106,7 @@ std::vector<EncodedThumbnail> ImagingModule::makeThumbnails(const std::string& s
             maxPixels = spec.MaxPixels;
         outputs.push_back(LumigalThumbnailOutput { spec.MaxWidth, spec.MaxHeight, spec.Quality, picture.Jpeg ? 1 : 0 });
     }
-    LumigalThumbnailRequest request { source.c_str(), file.descriptor(), 0, 0, 0, 0, maxPixels, nullptr, nullptr };
+    LumigalThumbnailRequest request { source.c_str(), file.descriptor(), maxPixels, nullptr, nullptr };
     if (stop) {
         request.Stopped
             = [](void* flag) -> std::int32_t { return static_cast<const std::atomic<bool>*>(flag)->load(); };

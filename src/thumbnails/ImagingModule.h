@@ -46,18 +46,15 @@ public:
     /// nor a truncated copy can hang or crash the program.
     static ImagingModule load(const std::string& path);
 
-    /// Decodes source and encodes its thumbnail as spec and jpeg say: converted to sRGB by its
-    /// embedded colour profile, without any metadata. Thread-safe. Source is read only when it
-    /// is (or a link leads to) a regular file; an image of more than spec.MaxPixels pixels is
-    /// refused from its header (ImageTooLargeError). Throws ThumbnailError when source cannot
-    /// be decoded, its message saying why where that is known ("Cannot read the image
-    /// "<path>": <reason>"), and Error when the library fails.
-    EncodedThumbnail makeThumbnail(const std::string& source, const ThumbnailSpec& spec, bool jpeg) const;
-
-    /// The same for several pictures of source from one decode, at the size of the largest;
-    /// the others are shrunk from it. The result is parallel to pictures (not empty). The
-    /// strictest MaxPixels of them applies. Once stop (when given) is set, from any thread, the
-    /// decode ends at its next read of the file and CancelledError is thrown.
+    /// Decodes source once, at the size of the largest of pictures (not empty), and encodes each
+    /// picture as its spec and Jpeg say, the others shrunk from that decode: converted to sRGB by
+    /// the embedded colour profile, without any metadata. The result is parallel to pictures.
+    /// Thread-safe. Source is read only when it is (or a link leads to) a regular file; an image
+    /// of more pixels than the strictest MaxPixels of pictures is refused from its header
+    /// (ImageTooLargeError). Throws ThumbnailError when source cannot be decoded, its message
+    /// saying why where that is known ("Cannot read the image "<path>": <reason>"), and Error
+    /// when the library fails. Once stop (when given) is set, from any thread, the decode ends
+    /// at its next read of the file and CancelledError is thrown.
     std::vector<EncodedThumbnail> makeThumbnails(const std::string& source, const std::vector<PictureRequest>& pictures,
         const std::atomic<bool>* stop = nullptr) const;
 
@@ -80,10 +77,10 @@ public:
 private:
     ImagingModule() = default;
 
-    LumigalImagingMakeThumbnailsFunction m_make = nullptr;
-    LumigalImagingFreeFunction m_free = nullptr;
-    LumigalImagingEndThreadFunction m_endThread = nullptr;
-    LumigalImagingCanReadFunction m_canRead = nullptr;
+    LumigalImagingMakeThumbnailsFunction* m_make = nullptr;
+    LumigalImagingFreeFunction* m_free = nullptr;
+    LumigalImagingEndThreadFunction* m_endThread = nullptr;
+    LumigalImagingCanReadFunction* m_canRead = nullptr;
 };
 
 } // namespace lumigal

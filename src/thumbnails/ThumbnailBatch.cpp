@@ -502,20 +502,4 @@ ThumbnailSetResult makeThumbnailSets(const std::vector<ThumbnailTarget>& targets
     return Batch(targets, jobs, hooks).run();
 }
 
-ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
-    const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks)
-{
-    if (jobs.empty())
-        return {};
-    return std::move(makeThumbnailSets({ ThumbnailTarget { &folder, spec } }, jobs, hooks).Targets.front());
-}
-
-ThumbnailBatchResult makeThumbnails(const std::string& folder, const std::vector<ThumbnailJob>& jobs,
-    const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks)
-{
-    if (jobs.empty())
-        return {};
-    return makeThumbnails(FolderHandle::open(folder, true), jobs, spec, hooks);
-}
-
 } // namespace lumigal

@@ -78,39 +78,30 @@ struct ThumbnailBatchResult {
     std::size_t Made = 0; ///< thumbnails written (the others were up to date or unreadable)
 };
 
-/// Makes the thumbnails of jobs in folder on all cores (or hooks.Workers threads). A thumbnail
-/// that is not older than its image and was made with the same spec (the folder's
-/// ThumbnailIndex says so) is kept as it is. An image that cannot be decoded gets no thumbnail
-/// and is listed, the batch goes on. Every file and folder below folder is reached without
-/// following a link. Before the first write every target is checked: one that would replace a
-/// protected file, a file the index does not list as made here, or anything that is not a
-/// regular file, and a link or non-folder on the way, fail the batch with nothing written. Any
-/// other failure (a thumbnail that cannot be written) stops the batch and is thrown once every
-/// thread has ended; thumbnails finished before stay and go into the index, none is left
-/// half-written. The index keeps only the thumbnails still there. Each picture is listed in the
-/// index file before it is written (ThumbnailJournal), so that a batch that ends at any moment,
-/// even killed, never leaves a file the next batch finds in its way; the temporary files such a
-/// batch leaves are removed by the next one.
-ThumbnailBatchResult makeThumbnails(const FolderHandle& folder, const std::vector<ThumbnailJob>& jobs,
-    const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
-
 /// The results of a batch over several targets.
 struct ThumbnailSetResult {
     std::vector<ThumbnailBatchResult> Targets; ///< parallel to the targets
     std::size_t Decoded = 0; ///< images decoded (or tried): one at most for all targets of an image
 };
 
-/// Makes the pictures of jobs in every target, as makeThumbnails does in one folder, from one
+/// Makes the pictures of jobs in every target on all cores (or hooks.Workers threads), from one
 /// decode per image: an image whose pictures are all up to date is not decoded; else it is
 /// decoded at the size of the largest stale picture, and the others that are stale are shrunk
-/// from it. Each target keeps its own index, which is saved also when the batch is cancelled
-/// or fails after the first write. Progress counts images, not pictures. Every target is
-/// checked before the first write; targets must be distinct folders.
+/// from it. A picture that is not older than its image and was made with the same spec (its
+/// folder's ThumbnailIndex says so) is kept as it is. An image that cannot be decoded gets no
+/// picture and is listed, the batch goes on. Every file and folder below each target is reached
+/// without following a link. Before the first write every target is checked: one that would
+/// replace a protected file, a file the index does not list as made here, or anything that is
+/// not a regular file, and a link or non-folder on the way, fail the batch with nothing
+/// written. Any other failure (a picture that cannot be written) stops the batch and is thrown
+/// once every thread has ended; pictures finished before stay and go into the index, none is
+/// left half-written. Each target keeps its own index, which keeps only the pictures still
+/// there and is saved also when the batch is cancelled or fails after the first write. Each
+/// picture is listed in its index file before it is written (ThumbnailJournal), so that a batch
+/// that ends at any moment, even killed, never leaves a file the next batch finds in its way;
+/// the temporary files such a batch leaves are removed by the next one. Progress counts images,
+/// not pictures. Targets must be distinct folders.
 ThumbnailSetResult makeThumbnailSets(const std::vector<ThumbnailTarget>& targets, const std::vector<ThumbnailJob>& jobs,
     const ThumbnailBatchHooks& hooks = {});
-
-/// The same in the folder at a path (created when missing).
-ThumbnailBatchResult makeThumbnails(const std::string& folder, const std::vector<ThumbnailJob>& jobs,
-    const ThumbnailSpec& spec, const ThumbnailBatchHooks& hooks = {});
 
 } // namespace lumigal

@@ -102,21 +102,6 @@ bool isJpegThumbnail(std::string_view path)
     return ascii::endsWithIgnoringCase(path, ".jpg") || ascii::endsWithIgnoringCase(path, ".jpeg");
 }
 
-ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec)
-{
-    const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(source, spec, isJpegThumbnail(target));
-    AtomicFileWriter::writeFile(target, thumbnail.Bytes, AtomicFileRules { .CreateFolders = true, .Exchange = true });
-    return thumbnail.Size;
-}
-
-ThumbnailSize makeThumbnail(
-    const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec)
-{
-    const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(source, spec, isJpegThumbnail(name));
-    AtomicFileWriter::writeFile(folder, name, thumbnail.Bytes, AtomicFileRules { .Exchange = true });
-    return thumbnail.Size;
-}
-
 namespace {
 
 std::vector<PictureRequest> pictureRequests(const std::vector<ThumbnailOutput>& outputs)

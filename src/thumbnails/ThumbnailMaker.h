@@ -83,19 +83,6 @@ std::string twinPicturePath(std::string_view imageRelativePath, ImageEncoding en
 /// every other thumbnail is PNG.
 bool isJpegThumbnail(std::string_view path);
 
-/// Makes the thumbnail of the image source at target: the first frame, turned upright by its
-/// EXIF orientation, converted to sRGB, shrunk to fit the box (never enlarged, aspect kept),
-/// without any metadata, JPEG or PNG as isJpegThumbnail(target) says. The file is written to a
-/// temporary file and renamed into place; missing folders are created. Thread-safe. Throws
-/// ThumbnailError when source cannot be decoded, IoError when target cannot be written and
-/// Error when the imaging module cannot be loaded (ImagingModule).
-ThumbnailSize makeThumbnail(const std::string& source, const std::string& target, const ThumbnailSpec& spec);
-
-/// The same, writing the thumbnail as name (one component) inside folder; nothing is followed
-/// or created there (AtomicFileWriter's folder form).
-ThumbnailSize makeThumbnail(
-    const std::string& source, const FolderHandle& folder, const std::string& name, const ThumbnailSpec& spec);
-
 /// One picture of an image: name (one component) in Folder, fitted to Spec, encoded as
 /// isJpegThumbnail(Name) says.
 struct ThumbnailOutput {
@@ -105,12 +92,16 @@ struct ThumbnailOutput {
 };
 
 /// Makes every one of outputs (not empty) from a single decode of source, at the size of the
-/// largest; each other is shrunk from that decode, never enlarged. The files are written in
-/// order, each as makeThumbnail's folder form writes one: placing(k) is called (when given)
-/// once the pictures are made and before outputs[k] is written, and written(k, size) once it is
-/// in place. Throws as makeThumbnail does, or what placing throws; a file that cannot be written
-/// stops the rest, those written before stay. Once stop (when given) is set, from any thread, the
-/// decode ends early and CancelledError is thrown, with nothing written.
+/// largest; each other is shrunk from that decode. Each picture is the first frame, turned
+/// upright by its EXIF orientation, converted to sRGB, shrunk to fit its box (never enlarged,
+/// aspect kept), without any metadata. The files are written in order, each to a temporary file
+/// renamed into place (AtomicFileWriter's folder form: nothing is followed or created there):
+/// placing(k) is called (when given) once the pictures are made and before outputs[k] is
+/// written, and written(k, size) once it is in place. Thread-safe. Throws ThumbnailError when
+/// source cannot be decoded, IoError when a picture cannot be written, Error when the imaging
+/// module cannot be loaded (ImagingModule), or what placing throws; a file that cannot be
+/// written stops the rest, those written before stay. Once stop (when given) is set, from any
+/// thread, the decode ends early and CancelledError is thrown, with nothing written.
 void makeThumbnails(const std::string& source, const std::vector<ThumbnailOutput>& outputs,
     const std::function<void(std::size_t k, const ThumbnailSize& size)>& written,
     const std::atomic<bool>* stop = nullptr, const std::function<void(std::size_t k)>& placing = {});

@@ -2,6 +2,7 @@
 // Every place of the core that starts threads does its whole work, the same work, when the
 // system gives it none or only one: a thread that cannot be started never ends the run.
 #include "ScratchDir.h"
+#include "ThumbnailBatchRun.h"
 #include "common/FolderHandle.h"
 #include "common/WorkerThreads.h"
 #include "gallery/run/CreateGallery.h"
@@ -218,7 +219,7 @@ TEST(ThumbnailWorkersTest, AreOneMoreThanTheProcessorsTheProcessMayUse)
     for (int k = 0; k < 8; ++k)
         jobs.push_back(
             ThumbnailJob { dir.path("pics/p" + std::to_string(k) + ".jpg"), "p" + std::to_string(k) + ".jpg" });
-    const ThumbnailBatchResult result = makeThumbnails(dir.path("out"), jobs, ThumbnailSpec { 40, 40, 85 });
+    const ThumbnailBatchResult result = test::makeThumbnailsIn(dir.path("out"), jobs, ThumbnailSpec { 40, 40, 85 });
     threads::setStartHook(nullptr);
     sched_setaffinity(0, sizeof all, &all);
     EXPECT_EQ(result.Made, 8u);

@@ -9,9 +9,7 @@
 // file is unreadable.
 #include "thumbnails/imaging/ImagingModuleAbi.h"
 
-#define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
-
-FAKE_EXPORT int32_t lumigalImagingAbiVersion(void)
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingAbiVersion(void)
 {
     return LUMIGAL_IMAGING_ABI_VERSION + FAKE_VERSION_OFFSET;
 }
@@ -39,7 +37,7 @@ void fit(int width, int height, const LumigalThumbnailOutput& output, int32_t& f
 
 } // namespace
 
-FAKE_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbnailRequest* request,
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbnailRequest* request,
     const LumigalThumbnailOutput* outputs, int32_t count, LumigalThumbnailImage* images, char* message,
     size_t messageSize)
 {
@@ -70,21 +68,14 @@ FAKE_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbnailRequest* 
     return LumigalImagingOk;
 }
 
-FAKE_EXPORT int32_t lumigalImagingMakeThumbnail(
-    const LumigalThumbnailRequest* request, LumigalThumbnailImage* image, char* message, size_t messageSize)
-{
-    const LumigalThumbnailOutput output { request->MaxWidth, request->MaxHeight, request->Quality, request->Jpeg };
-    return lumigalImagingMakeThumbnails(request, &output, 1, image, message, messageSize);
-}
-
-FAKE_EXPORT void lumigalImagingFree(void* bytes)
+LUMIGAL_IMAGING_EXPORT void lumigalImagingFree(void* bytes)
 {
     std::free(bytes);
 }
 
-FAKE_EXPORT void lumigalImagingEndThread(void) { }
+LUMIGAL_IMAGING_EXPORT void lumigalImagingEndThread(void) { }
 
-FAKE_EXPORT int32_t lumigalImagingCanRead(const char*)
+LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingCanRead(const char*)
 {
     return 1;
 }

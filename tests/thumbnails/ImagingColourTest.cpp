@@ -92,7 +92,10 @@ TEST_P(ImagingColourTest, TheThumbnailShowsTheColourInSrgbAndKeepsNoProfile)
     writeTaggedImage(path, tagged);
     const bool jpeg = std::string_view(tagged.File).ends_with(".jpg");
 
-    const EncodedThumbnail thumbnail = ImagingModule::shared().makeThumbnail(path, ThumbnailSpec { 32, 32, 95 }, jpeg);
+    const EncodedThumbnail thumbnail
+        = ImagingModule::shared()
+              .makeThumbnails(path, { PictureRequest { ThumbnailSpec { 32, 32, 95 }, jpeg } })
+              .front();
     VipsImage* image = vips_image_new_from_buffer(thumbnail.Bytes.data(), thumbnail.Bytes.size(), "", nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(vips_image_get_typeof(image, VIPS_META_ICC_NAME), 0u) << "a profile was left in";

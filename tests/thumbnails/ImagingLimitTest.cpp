@@ -51,7 +51,7 @@ TEST_P(ImagingLimitTest, AnImageOverTheLimitIsRefusedWithTheLimitNamed)
     const std::string path = dir.path(bomb.File);
     bomb.Write(path, bomb.Width, bomb.Height);
     try {
-        ImagingModule::shared().makeThumbnail(path, ThumbnailSpec {}, true);
+        ImagingModule::shared().makeThumbnails(path, { PictureRequest { ThumbnailSpec {}, true } });
         FAIL() << "made a thumbnail of " << path;
     } catch (const ImageTooLargeError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -73,9 +73,10 @@ TEST(ImagingLimitBoundTest, AnImageOfExactlyTheLimitIsMadeAndOneMoreIsNot)
     test::writeTestImage(path, 400, 300);
     ThumbnailSpec spec { 100, 100, 85 };
     spec.MaxPixels = 400 * 300;
-    EXPECT_EQ(ImagingModule::shared().makeThumbnail(path, spec, false).Size, (ThumbnailSize { 100, 75 }));
+    EXPECT_EQ(ImagingModule::shared().makeThumbnails(path, { PictureRequest { spec, false } }).front().Size,
+        (ThumbnailSize { 100, 75 }));
     spec.MaxPixels = 400 * 300 - 1;
-    EXPECT_THROW(ImagingModule::shared().makeThumbnail(path, spec, false), ThumbnailError);
+    EXPECT_THROW(ImagingModule::shared().makeThumbnails(path, { PictureRequest { spec, false } }), ThumbnailError);
 }
 
 TEST(ImagingLimitBoundTest, TheLimitDoesNotChangeTheThumbnailsKey)

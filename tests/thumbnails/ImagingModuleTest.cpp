@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Modules, ImagingModuleRefusalTest,
         RefusedModule { "AFileThatIsNoLibrary", "text.so", "which cannot be loaded: " },
         RefusedModule { "AModuleOfAnotherVersion", LUMIGAL_TEST_OTHER_VERSION_MODULE, "belongs to another version" },
         RefusedModule {
-            "AModuleWithoutTheFunctions", LUMIGAL_TEST_INCOMPLETE_MODULE, "lacks lumigalImagingMakeThumbnail" },
+            "AModuleWithoutTheFunctions", LUMIGAL_TEST_INCOMPLETE_MODULE, "lacks lumigalImagingMakeThumbnails." },
         RefusedModule { "ACopyCutAfterItsHeaders", "cut.so",
             "which cannot be loaded: it is truncated, shorter than its headers say.", makeModuleCutAfterItsHeaders },
         RefusedModule { "AHalfCopy", "half.so",

@@ -40,7 +40,7 @@ TEST_P(ImagingSourceTest, IsUnreadableAtOnceWithItsReason)
     std::string message;
     EXPECT_TRUE(test::endsWithoutWaitingFor(dir.path("fifo.jpg"), [&] {
         try {
-            ImagingModule::shared().makeThumbnail(path, ThumbnailSpec {}, true);
+            ImagingModule::shared().makeThumbnails(path, { PictureRequest { ThumbnailSpec {}, true } });
         } catch (const ThumbnailError& error) {
             message = error.what();
         }
@@ -61,7 +61,10 @@ TEST(ImagingSourceLinkTest, ALinkToAnImageIsFollowed)
     const ScratchDir dir;
     test::writeTestImage(dir.path("a.jpg"), 400, 300);
     dir.makeSymlink(dir.path("a.jpg"), "link.jpg");
-    EXPECT_EQ(ImagingModule::shared().makeThumbnail(dir.path("link.jpg"), ThumbnailSpec { 100, 100, 85 }, true).Size,
+    EXPECT_EQ(ImagingModule::shared()
+                  .makeThumbnails(dir.path("link.jpg"), { PictureRequest { ThumbnailSpec { 100, 100, 85 }, true } })
+                  .front()
+                  .Size,
         (ThumbnailSize { 100, 75 }));
 }
 

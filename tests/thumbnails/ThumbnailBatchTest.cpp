@@ -3,6 +3,7 @@
 #include "thumbnails/ThumbnailBatch.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "ThumbnailBatchRun.h"
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "thumbnails/ThumbnailIndex.h"
@@ -30,7 +31,10 @@ protected:
         jobs.push_back(ThumbnailJob { dir.path("pics/bad.jpg"), "bad.jpg" });
     }
 
-    ThumbnailBatchResult run(const ThumbnailSpec& spec) { return makeThumbnails(dir.path("thumbs"), jobs, spec); }
+    ThumbnailBatchResult run(const ThumbnailSpec& spec)
+    {
+        return test::makeThumbnailsIn(dir.path("thumbs"), jobs, spec);
+    }
 
     fs::file_time_type timeOf(const std::string& relative) { return fs::last_write_time(dir.path(relative)); }
 
@@ -46,7 +50,8 @@ TEST_F(ThumbnailBatchTest, MakesEachThumbnailOnceAndNamesTheUnreadableImages)
         EXPECT_EQ(total, 3u);
         progress.push_back(done);
     };
-    const ThumbnailBatchResult first = makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks);
+    const ThumbnailBatchResult first
+        = test::makeThumbnailsIn(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks);
     EXPECT_EQ(first.Made, 2u);
     EXPECT_EQ(first.Sizes[0], (ThumbnailSize { 60, 40 }));
     EXPECT_EQ(first.Sizes[1], (ThumbnailSize { 60, 40 }));
@@ -89,7 +94,7 @@ TEST_F(ThumbnailBatchTest, NeverReplacesAProtectedFile)
     const auto inode = fs::status(dir.path("thumbs/a.jpg")).type() == fs::file_type::regular;
     ASSERT_TRUE(inode);
     hooks.IsProtected = [](std::uint64_t, std::uint64_t) { return true; };
-    EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec {}, hooks), Error);
+    EXPECT_THROW(test::makeThumbnailsIn(dir.path("thumbs"), jobs, ThumbnailSpec {}, hooks), Error);
     EXPECT_EQ(dir.read("thumbs/a.jpg"), "an image of someone's");
 }
 
@@ -108,7 +113,7 @@ TEST_F(ThumbnailBatchTest, ACancelledBatchKeepsWhatItMadeForTheNextOne)
     // Once two images are done, one of which at least has its thumbnail (one cannot be read);
     // those under way then end unfinished.
     hooks.Cancelled = [&] { return done >= 2; };
-    EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks), CancelledError);
+    EXPECT_THROW(test::makeThumbnailsIn(dir.path("thumbs"), jobs, ThumbnailSpec { 60, 60, 85 }, hooks), CancelledError);
 
     const ThumbnailIndex index = ThumbnailIndex::load(FolderHandle::open(dir.path("thumbs"), false));
     std::size_t left = 0;

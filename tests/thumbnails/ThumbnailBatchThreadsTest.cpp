@@ -3,6 +3,7 @@
 // workers make what one makes, and a cancel asked while pictures are made ends the decodes
 // under way, on every worker, rather than waiting for each to end on its own.
 #include "ScratchDir.h"
+#include "ThumbnailBatchRun.h"
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "thumbnails/ImagingModule.h"
@@ -79,7 +80,7 @@ TEST_P(ThumbnailBatchCancelTest, ACancelEndsTheDecodesUnderWay)
     ThumbnailBatchHooks hooks;
     hooks.Workers = GetParam();
     hooks.Cancelled = [&] { return ImagingModule::decodeCount() >= before + 2; };
-    EXPECT_THROW(makeThumbnails(dir.path("thumbs"), jobs, ThumbnailSpec { 40, 40, 85 }, hooks), CancelledError);
+    EXPECT_THROW(test::makeThumbnailsIn(dir.path("thumbs"), jobs, ThumbnailSpec { 40, 40, 85 }, hooks), CancelledError);
     EXPECT_EQ(dir.list("thumbs"), std::vector<std::string> {});
 }
 

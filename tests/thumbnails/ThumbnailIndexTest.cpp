@@ -4,6 +4,7 @@
 #include "thumbnails/ThumbnailIndex.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "ThumbnailBatchRun.h"
 #include "thumbnails/ThumbnailBatch.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ protected:
         }
     }
 
-    ThumbnailBatchResult run() { return makeThumbnails(dir.path("thumbs"), jobs, Spec); }
+    ThumbnailBatchResult run() { return test::makeThumbnailsIn(dir.path("thumbs"), jobs, Spec); }
     // The index file's records, a line each, and the same written back in the file's format.
     std::string index() const
     {

@@ -4,11 +4,14 @@
 #include "thumbnails/ThumbnailMaker.h"
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "common/FolderHandle.h"
+#include "common/RegularFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace lumigal {
 namespace {
@@ -73,16 +76,22 @@ TEST_P(ThumbnailMakerTest, FitsTheBoxUprightInTheRightFormatWithoutMetadata)
     ScratchDir dir;
     const std::string image = makeSource(dir, source);
     const ImageEncoding encoding = std::string(source.Loader) == "pngload" ? ImageEncoding::Png : ImageEncoding::Jpeg;
-    const std::string target = dir.path("thumbs/" + thumbnailRelativePath(source.Name, encoding));
-    const ThumbnailSpec spec { box.Width, box.Height, 85 };
+    const std::string name = thumbnailRelativePath(source.Name, encoding);
+    const std::string target = dir.path("thumbs/" + name);
+    const FolderHandle thumbs = FolderHandle::open(dir.path("thumbs"), true);
+    const std::vector<ThumbnailOutput> outputs { ThumbnailOutput { &thumbs, name, { box.Width, box.Height, 85 } } };
+    std::vector<ThumbnailSize> written;
+    const auto note = [&](std::size_t, const ThumbnailSize& size) { written.push_back(size); };
 
     if (source.ShownWidth == 0) {
-        EXPECT_THROW(makeThumbnail(image, target, spec), ThumbnailError);
-        EXPECT_FALSE(std::filesystem::exists(target));
-        EXPECT_FALSE(std::filesystem::exists(dir.path("thumbs")) && !dir.list("thumbs").empty());
+        EXPECT_THROW(makeThumbnails(image, RegularFile(image), outputs, note), ThumbnailError);
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(dir.list("thumbs").empty());
         return;
     }
-    const ThumbnailSize size = makeThumbnail(image, target, spec);
+    makeThumbnails(image, RegularFile(image), outputs, note);
+    ASSERT_EQ(written.size(), 1u);
+    const ThumbnailSize size = written.front();
 
     // Inside the box, touching it unless that would enlarge the image, aspect kept.
     const int boxWidth = box.Width > 0 ? box.Width : 1 << 20;

@@ -4,6 +4,7 @@
 // when it was). Tests measure it from outside: a child process's peak memory and time are its
 // own, whatever the test program holds.
 // Usage: thumbnail_probe [--no-pixel-limit] [--cancel-once-decoding] FOLDER IMAGE...
+#include "ThumbnailBatchRun.h"
 #include "common/CancelledError.h"
 #include "thumbnails/ImagingModule.h"
 #include "thumbnails/ThumbnailBatch.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv)
     for (int i = first + 1; i < argc; ++i)
         jobs.push_back(lumigal::ThumbnailJob { argv[i], std::to_string(i) + ".png" });
     try {
-        const lumigal::ThumbnailBatchResult result = lumigal::makeThumbnails(argv[first], jobs, spec, hooks);
+        const lumigal::ThumbnailBatchResult result = lumigal::test::makeThumbnailsIn(argv[first], jobs, spec, hooks);
         for (const std::string& image : result.Unreadable)
             std::cout << image << '\n';
         for (const lumigal::OversizedImage& image : result.TooLarge)

@@ -63,7 +63,7 @@ using RunPictureSets = std::array<RunThumbnails, PictureSizeCount>;
 /// in) one of the run's page names; then each is created (the part below the pages' folder
 /// never through a link) and locked. In a site, the pictures the folders' indexes list of
 /// photos not found (or linking outside the image folder) are removed. Each size made repeats
-/// the lists of unreadable images and formats. Throws Error or IoError as makeThumbnails does,
+/// the lists of unreadable images and formats. Throws Error or IoError as makeThumbnailSets does,
 /// and CancelledError when cancelled (asked on the calling thread after each image) turns true.
 RunPictureSets makeRunPictures(const RunPlan& plan, const FileSearch& found, const std::vector<FoundFormat>& formats,
     const PictureRenames& renames, const std::function<void(std::int64_t done, std::int64_t total)>& progress,

@@ -13,9 +13,9 @@ extern "C" {
 #endif
 
 /// Raised whenever a function or structure below changes; a module of another version is refused.
-#define LUMIGAL_IMAGING_ABI_VERSION 5
+#define LUMIGAL_IMAGING_ABI_VERSION 6
 
-/// The results of lumigalImagingMakeThumbnail.
+/// The results of lumigalImagingMakeThumbnails.
 enum LumigalImagingStatus {
     LumigalImagingOk = 0, ///< image holds the encoded thumbnail
     LumigalImagingUnreadable = 1, ///< the source cannot be decoded; message may say why
@@ -31,10 +31,6 @@ struct LumigalThumbnailRequest {
     /// The image, opened for reading by the caller, who checked that it is a regular file and
     /// closes it after the call; the module reads it from its start and never from Source.
     int32_t Descriptor;
-    int32_t MaxWidth; ///< 0: the width is free
-    int32_t MaxHeight; ///< 0: the height is free
-    int32_t Quality; ///< JPEG quality, 1 to 100
-    int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
     /// An image of more pixels (width times height of the frame decoded) is refused
     /// (LumigalImagingTooLarge), found from its header before any pixel is decoded; 0: no limit.
     int64_t MaxPixels;
@@ -59,28 +55,43 @@ struct LumigalThumbnailOutput {
     int32_t Jpeg; ///< nonzero: encode as JPEG, else as PNG
 };
 
-typedef int32_t (*LumigalImagingAbiVersionFunction)(void);
-typedef int32_t (*LumigalImagingMakeThumbnailFunction)(const struct LumigalThumbnailRequest* request,
-    struct LumigalThumbnailImage* image, char* message, size_t messageSize);
-/// Decodes the image of request once (its MaxWidth, MaxHeight, Quality and Jpeg are not used),
-/// at the size of the largest of the count outputs, and makes each of the others by shrinking
-/// that decode. On LumigalImagingOk, images[k] holds outputs[k]'s picture; on any other result
-/// none holds anything.
-typedef int32_t (*LumigalImagingMakeThumbnailsFunction)(const struct LumigalThumbnailRequest* request,
+/// Every function below is exported under its own name; the program finds each by that name
+/// (the texts below) and calls it as its type says. Declaring them here makes the compiler hold
+/// each definition to that type.
+#ifdef __cplusplus
+#define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define LUMIGAL_IMAGING_EXPORT __attribute__((visibility("default")))
+#endif
+
+/// LUMIGAL_IMAGING_ABI_VERSION, for the program to refuse a module of another version.
+typedef int32_t LumigalImagingAbiVersionFunction(void);
+LUMIGAL_IMAGING_EXPORT LumigalImagingAbiVersionFunction lumigalImagingAbiVersion;
+#define LUMIGAL_IMAGING_ABI_VERSION_SYMBOL "lumigalImagingAbiVersion"
+
+/// Decodes the image of request once, at the size of the largest of the count outputs, and
+/// makes each of the others by shrinking that decode. On LumigalImagingOk, images[k] holds
+/// outputs[k]'s picture; on any other result none holds anything.
+typedef int32_t LumigalImagingMakeThumbnailsFunction(const struct LumigalThumbnailRequest* request,
     const struct LumigalThumbnailOutput* outputs, int32_t count, struct LumigalThumbnailImage* images, char* message,
     size_t messageSize);
-typedef void (*LumigalImagingFreeFunction)(void* bytes);
-typedef void (*LumigalImagingEndThreadFunction)(void);
+LUMIGAL_IMAGING_EXPORT LumigalImagingMakeThumbnailsFunction lumigalImagingMakeThumbnails;
+#define LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL "lumigalImagingMakeThumbnails"
+
+/// Frees the Bytes of a LumigalThumbnailImage.
+typedef void LumigalImagingFreeFunction(void* bytes);
+LUMIGAL_IMAGING_EXPORT LumigalImagingFreeFunction lumigalImagingFree;
+#define LUMIGAL_IMAGING_FREE_SYMBOL "lumigalImagingFree"
+
+/// Frees what the library keeps for the calling thread.
+typedef void LumigalImagingEndThreadFunction(void);
+LUMIGAL_IMAGING_EXPORT LumigalImagingEndThreadFunction lumigalImagingEndThread;
+#define LUMIGAL_IMAGING_END_THREAD_SYMBOL "lumigalImagingEndThread"
+
 /// Nonzero when the library has a decoder for files whose names end in suffix (".heic", any
 /// letter case); 0 when it has none, or when it cannot start.
-typedef int32_t (*LumigalImagingCanReadFunction)(const char* suffix);
-
-/// The names the module exports the functions above under.
-#define LUMIGAL_IMAGING_ABI_VERSION_SYMBOL "lumigalImagingAbiVersion"
-#define LUMIGAL_IMAGING_MAKE_THUMBNAIL_SYMBOL "lumigalImagingMakeThumbnail"
-#define LUMIGAL_IMAGING_MAKE_THUMBNAILS_SYMBOL "lumigalImagingMakeThumbnails"
-#define LUMIGAL_IMAGING_FREE_SYMBOL "lumigalImagingFree"
-#define LUMIGAL_IMAGING_END_THREAD_SYMBOL "lumigalImagingEndThread"
+typedef int32_t LumigalImagingCanReadFunction(const char* suffix);
+LUMIGAL_IMAGING_EXPORT LumigalImagingCanReadFunction lumigalImagingCanRead;
 #define LUMIGAL_IMAGING_CAN_READ_SYMBOL "lumigalImagingCanRead"
 
 #ifdef __cplusplus

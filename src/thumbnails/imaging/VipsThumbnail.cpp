@@ -23,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#define LUMIGAL_IMAGING_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 using namespace lumigal::imaging;
@@ -352,13 +350,6 @@ LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnails(const LumigalThumbna
         copyMessage(std::string("The image library failed: ") + error.what(), message, messageSize);
         return LumigalImagingFailed;
     }
-}
-
-LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingMakeThumbnail(
-    const LumigalThumbnailRequest* request, LumigalThumbnailImage* result, char* message, size_t messageSize)
-{
-    const LumigalThumbnailOutput output { request->MaxWidth, request->MaxHeight, request->Quality, request->Jpeg };
-    return lumigalImagingMakeThumbnails(request, &output, 1, result, message, messageSize);
 }
 
 LUMIGAL_IMAGING_EXPORT int32_t lumigalImagingCanRead(const char* suffix)

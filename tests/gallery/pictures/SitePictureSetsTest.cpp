@@ -3,6 +3,7 @@
 // one decode of it, and decodes again only the photos one of whose sizes is stale.
 #include "ScratchDir.h"
 #include "TestImages.h"
+#include "ThumbnailBatchRun.h"
 #include "common/CancelledError.h"
 #include "common/FolderHandle.h"
 #include "gallery/run/CreateGallery.h"
@@ -127,7 +128,7 @@ TEST_P(SitePictureSizeTest, IsTheSizeItsOwnBatchMakes)
     std::vector<ThumbnailJob> jobs;
     for (const std::string& picture : Pictures)
         jobs.push_back(ThumbnailJob { tree.path("pics/" + picture), picture });
-    const ThumbnailBatchResult alone = makeThumbnails(tree.path("alone"), jobs, GetParam().Spec);
+    const ThumbnailBatchResult alone = test::makeThumbnailsIn(tree.path("alone"), jobs, GetParam().Spec);
     ASSERT_TRUE(alone.Unreadable.empty());
     for (const std::string& picture : Pictures) {
         const std::string inSite = tree.path("site/" + std::string(GetParam().Folder) + "/" + picture);
