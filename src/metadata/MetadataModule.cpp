@@ -78,12 +78,12 @@ MetadataModule MetadataModule::load(const std::string& path)
     if (!opened.Handle)
         throw cannotLoad(path, opened.Problem);
     void* handle = opened.Handle;
-    const auto version = symbol<LumigalMetadataAbiVersionFunction>(handle, LUMIGAL_METADATA_ABI_VERSION_SYMBOL, path);
+    const auto version = symbol<LumigalMetadataAbiVersionFunction*>(handle, LUMIGAL_METADATA_ABI_VERSION_SYMBOL, path);
     if (version() != LUMIGAL_METADATA_ABI_VERSION)
         throw Error("The metadata module \"" + path + "\" belongs to another version of the program.");
     MetadataModule module;
-    module.m_read = symbol<LumigalMetadataReadFunction>(handle, LUMIGAL_METADATA_READ_SYMBOL, path);
-    module.m_free = symbol<LumigalMetadataFreeFunction>(handle, LUMIGAL_METADATA_FREE_SYMBOL, path);
+    module.m_read = symbol<LumigalMetadataReadFunction*>(handle, LUMIGAL_METADATA_READ_SYMBOL, path);
+    module.m_free = symbol<LumigalMetadataFreeFunction*>(handle, LUMIGAL_METADATA_FREE_SYMBOL, path);
     return module;
 }
 

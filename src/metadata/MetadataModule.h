@@ -50,8 +50,8 @@ public:
 private:
     MetadataModule() = default;
 
-    LumigalMetadataReadFunction m_read = nullptr;
-    LumigalMetadataFreeFunction m_free = nullptr;
+    LumigalMetadataReadFunction* m_read = nullptr;
+    LumigalMetadataFreeFunction* m_free = nullptr;
 };
 
 } // namespace lumigal

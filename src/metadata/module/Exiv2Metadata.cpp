@@ -19,8 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#define LUMIGAL_METADATA_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 // A text may hold NUL bytes; the values handed back are ended by one, and a caption has no use

@@ -46,14 +46,30 @@ struct LumigalMetadataFields {
     size_t Length;
 };
 
-typedef int32_t (*LumigalMetadataAbiVersionFunction)(void);
-typedef int32_t (*LumigalMetadataReadFunction)(const struct LumigalMetadataRequest* request,
-    struct LumigalMetadataFields* fields, char* message, size_t messageSize);
-typedef void (*LumigalMetadataFreeFunction)(void* bytes);
+/// Every function below is exported under its own name; the program finds each by that name
+/// (the texts below) and calls it as its type says. Declaring them here makes the compiler hold
+/// each definition to that type.
+#ifdef __cplusplus
+#define LUMIGAL_METADATA_EXPORT extern "C" __attribute__((visibility("default")))
+#else
+#define LUMIGAL_METADATA_EXPORT __attribute__((visibility("default")))
+#endif
 
-/// The names the module exports the functions above under.
+/// LUMIGAL_METADATA_ABI_VERSION, for the program to refuse a module of another version.
+typedef int32_t LumigalMetadataAbiVersionFunction(void);
+LUMIGAL_METADATA_EXPORT LumigalMetadataAbiVersionFunction lumigalMetadataAbiVersion;
 #define LUMIGAL_METADATA_ABI_VERSION_SYMBOL "lumigalMetadataAbiVersion"
+
+/// Reads the fields of the image of request into fields (LumigalMetadataOk), else says why in
+/// message.
+typedef int32_t LumigalMetadataReadFunction(const struct LumigalMetadataRequest* request,
+    struct LumigalMetadataFields* fields, char* message, size_t messageSize);
+LUMIGAL_METADATA_EXPORT LumigalMetadataReadFunction lumigalMetadataRead;
 #define LUMIGAL_METADATA_READ_SYMBOL "lumigalMetadataRead"
+
+/// Frees the Bytes of a LumigalMetadataFields.
+typedef void LumigalMetadataFreeFunction(void* bytes);
+LUMIGAL_METADATA_EXPORT LumigalMetadataFreeFunction lumigalMetadataFree;
 #define LUMIGAL_METADATA_FREE_SYMBOL "lumigalMetadataFree"
 
 #ifdef __cplusplus
