@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/TemporaryNames.h"
 
+#include "common/AsciiCase.h"
 #include "common/FolderHandle.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@
 namespace lumigal::temporaryNames {
 
 namespace {
-
-bool isLetterOrDigit(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 // The named files of one folder, sorted: a base is one of them or, cut short, begins one.
 bool belongsTo(std::string_view base, bool cutShort, const std::vector<std::string_view>& names)
@@ -42,7 +38,7 @@ std::string_view baseOf(std::string_view name)
     if (name.size() < SuffixLength + 3 || name.front() != '.' || name[name.size() - SuffixLength - 1] != '.')
         return {};
     const std::string_view suffix = name.substr(name.size() - SuffixLength);
-    if (!std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
+    if (!std::all_of(suffix.begin(), suffix.end(), ascii::isLetterOrDigit))
         return {};
     return name.substr(1, name.size() - SuffixLength - 2);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "html/WebText.h"
 
+#include "common/AsciiCase.h"
 #include "text/PercentEncoding.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
@@ -31,14 +32,9 @@ constexpr bool isControl(char32_t c)
     return (c < 0x20 && c != '\t' && c != '\n') || (c >= 0x7F && c <= 0x9F);
 }
 
-constexpr bool isAsciiAlphanumeric(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 constexpr bool needsUrlEncoding(unsigned char c)
 {
-    return !(isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
+    return !(ascii::isLetterOrDigit(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/');
 }
 
 // The bytes that text() and url() cannot copy as they are, looked up rather than worked out:
@@ -218,7 +214,7 @@ std::string cssString(std::string_view utf8)
     forEachChar(utf8, [&](char32_t c) {
         if (c >= 0x80 && !isControl(c)) {
             appendUtf8(out, c);
-        } else if (isAsciiAlphanumeric(static_cast<unsigned char>(c)) || c == ' ') {
+        } else if ((c < 0x80 && ascii::isLetterOrDigit(static_cast<char>(c))) || c == ' ') {
             out += static_cast<char>(c);
         } else {
             // The blank ends the escape, so a following hex digit is not taken into it.

@@ -18,7 +18,6 @@ namespace lumigal {
 namespace {
 
 using ini::isBlank;
-using ini::trimmed;
 
 // The part of a line that counts: up to its first NUL byte, leading blanks skipped.
 std::string_view meaningful(std::string_view text)
@@ -38,7 +37,7 @@ std::optional<std::string_view> sectionName(std::string_view text)
     const auto close = text.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trimmed(text.substr(1, close - 1));
+    return ascii::trimmed(text.substr(1, close - 1), ini::Blanks);
 }
 
 struct KeyLine {
@@ -54,7 +53,7 @@ std::optional<KeyLine> parseKeyLine(std::string_view text)
     const auto equals = text.find('=');
     if (equals == std::string_view::npos)
         return std::nullopt;
-    const std::string_view key = trimmed(text.substr(0, equals));
+    const std::string_view key = ascii::trimmed(text.substr(0, equals), ini::Blanks);
     if (key.empty())
         return std::nullopt;
     return KeyLine { key, text.substr(equals + 1) };
@@ -280,7 +279,7 @@ void IniFile::write(std::string_view section, std::string_view key, std::string_
     // A new section goes to the end, set off by a blank line from what stands before it.
     std::vector<Line>& last = m_sections.empty() ? m_preamble : m_sections.back().Body;
     const Line* lastLine = !last.empty() ? &last.back() : (m_sections.empty() ? nullptr : &m_sections.back().Header);
-    if (lastLine && !trimmed(lastLine->Text).empty())
+    if (lastLine && !ascii::trimmed(lastLine->Text, ini::Blanks).empty())
         last.push_back(Line { "", m_lineEnd });
     m_sectionsByName[ascii::toLower(section)].push_back(m_sections.size());
     Section added { Line { std::string("[").append(section).append("]"), m_lineEnd },

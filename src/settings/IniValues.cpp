@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "settings/IniValues.h"
 
+#include "common/AsciiCase.h"
 #include "text/Utf8.h"
 #include "text/Windows1252.h"
 
@@ -52,21 +53,12 @@ std::optional<std::int64_t> magnitude(std::string_view digits, int base, std::in
 
 bool isBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return Blanks.find(c) != std::string_view::npos;
 }
 
 std::string_view unquoted(std::string_view raw)
 {
-    std::string_view text = trimmed(raw);
+    std::string_view text = ascii::trimmed(raw, Blanks);
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front()) {
         text.remove_prefix(1);
         text.remove_suffix(1);

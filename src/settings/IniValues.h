@@ -11,9 +11,8 @@
 namespace lumigal::ini {
 
 /// Blanks of the profile format: space, tab and a stray carriage return.
+inline constexpr std::string_view Blanks = " \t\r";
 bool isBlank(char c);
-/// text without blanks at either end.
-std::string_view trimmed(std::string_view text);
 
 /// The most characters a text value delivers; the rest is cut off.
 inline constexpr std::size_t MaxValueChars = 1023;

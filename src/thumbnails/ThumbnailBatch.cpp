@@ -46,12 +46,6 @@ bool fitsSpec(const ThumbnailSize& size, const ThumbnailSpec& spec)
     return fits(size.Width, spec.MaxWidth) && fits(size.Height, spec.MaxHeight);
 }
 
-std::string_view folderPart(const std::string& relativePath)
-{
-    const std::size_t slash = relativePath.rfind('/');
-    return slash == std::string::npos ? std::string_view() : std::string_view(relativePath).substr(0, slash);
-}
-
 std::string namePart(const std::string& relativePath)
 {
     return std::string(paths::fileName(relativePath));
@@ -319,7 +313,7 @@ private:
         } else {
             sourceKnown = ::stat(job.Source.c_str(), &source) == 0;
         }
-        const std::string_view subfolder = folderPart(job.RelativePath);
+        const std::string_view subfolder = paths::parentDir(job.RelativePath);
         const std::string name = namePart(job.RelativePath);
         for (std::size_t t = 0; t < m_targets.size(); ++t) {
             checkTarget(m_targets[t], folders[t].get(subfolder), name, sourceKnown ? &source : nullptr, i);
@@ -368,7 +362,7 @@ private:
                 return;
             }
         }
-        const std::string_view subfolder = folderPart(job.RelativePath);
+        const std::string_view subfolder = paths::parentDir(job.RelativePath);
         const std::string name = namePart(job.RelativePath);
         std::vector<ThumbnailOutput> outputs;
         std::vector<std::size_t> targetOf;

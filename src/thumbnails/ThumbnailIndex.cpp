@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "thumbnails/ThumbnailIndex.h"
 
+#include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
 #include "common/FileDescriptor.h"
@@ -44,8 +45,7 @@ bool readNumber(std::string_view text, std::int32_t low, std::int32_t high, std:
 bool isPlainNumber(std::string_view text, std::int32_t low, std::int32_t high)
 {
     std::int32_t value = 0;
-    return !text.empty() && text.size() <= 9 && text[0] != '0'
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })
+    return !text.empty() && text.size() <= 9 && text[0] != '0' && std::all_of(text.begin(), text.end(), ascii::isDigit)
         && readNumber(text, low, high, value);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Letter case of ASCII only: the bytes beside the letters and every byte of UTF-8 stay as they
-// are.
+// Letter case and classes of ASCII only: the bytes beside the letters and digits and every byte
+// of UTF-8 stay as they are and are of no class.
 #include "common/AsciiCase.h"
 
 #include <gtest/gtest.h>
@@ -79,5 +79,52 @@ INSTANTIATE_TEST_SUITE_P(Pairs, AsciiCaseCompareTest,
         CompareCase { "NeighboursOfTheLettersDiffer", "[", "{", false, false },
         CompareCase { "EmptyEnd", "x", "", false, true }),
     [](const testing::TestParamInfo<CompareCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// Every byte is classed: the letters and digits, and nothing beside them, UTF-8 bytes included.
+TEST(AsciiCaseClassTest, ClassesOnlyAsciiLettersAndDigits)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        const bool digit = byte >= '0' && byte <= '9';
+        const bool letter = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+        EXPECT_EQ(ascii::isDigit(c), digit) << byte;
+        EXPECT_EQ(ascii::isLetter(c), letter) << byte;
+        EXPECT_EQ(ascii::isLetterOrDigit(c), digit || letter) << byte;
+    }
+}
+
+struct TrimCase {
+    const char* Name;
+    std::string Text;
+    std::string Blanks; ///< empty: ASCII white space
+    std::string Trimmed;
+};
+
+void PrintTo(const TrimCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class AsciiCaseTrimTest : public testing::TestWithParam<TrimCase> { };
+
+TEST_P(AsciiCaseTrimTest, DropsTheBlanksAtBothEndsOnly)
+{
+    const TrimCase& c = GetParam();
+    EXPECT_EQ(c.Blanks.empty() ? ascii::trimmed(c.Text) : ascii::trimmed(c.Text, c.Blanks), c.Trimmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, AsciiCaseTrimTest,
+    testing::Values(TrimCase { "Empty", "", "", "" }, TrimCase { "OnlyWhiteSpace", " \t\r\n\f\v", "", "" },
+        TrimCase { "InnerBlanksStay", "\t a  b \r\n", "", "a  b" },
+        // A no-break space in UTF-8 is no ASCII white space.
+        TrimCase { "NoBreakSpaceStays",
+            "\xC2\xA0"
+            "a\xC2\xA0",
+            "",
+            "\xC2\xA0"
+            "a\xC2\xA0" },
+        TrimCase { "OnlyTheBlanksGiven", "\f a \r\n", " \t\r", "\f a \r\n" },
+        TrimCase { "TheBlanksGivenAtBothEnds", "\r\t a=b \r", " \t\r", "a=b" }),
+    [](const testing::TestParamInfo<TrimCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
 } // namespace

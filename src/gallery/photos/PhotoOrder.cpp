@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/photos/PhotoOrder.h"
 
+#include "common/AsciiCase.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,14 +13,9 @@ namespace lumigal {
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 unsigned char folded(char c)
 {
-    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return static_cast<unsigned char>(ascii::toUpper(c));
 }
 
 // Appends the key of one run of digits: a byte that sorts like a digit against any other
@@ -167,12 +164,12 @@ std::string naturalSortKey(std::string_view path)
         // A folder's own files come before its subfolders.
         key += folder ? '\2' : '\1';
         for (std::size_t i = 0; i < part.size();) {
-            if (!isDigit(part[i])) {
+            if (!ascii::isDigit(part[i])) {
                 key += static_cast<char>(folded(part[i++]));
                 continue;
             }
             const std::size_t start = i;
-            while (i < part.size() && isDigit(part[i]))
+            while (i < part.size() && ascii::isDigit(part[i]))
                 ++i;
             appendNumberKey(key, part.substr(start, i - start));
         }
@@ -192,23 +189,23 @@ int naturalNameOrder(std::string_view a, std::string_view b)
         - a.begin());
     // Numbered alike (IMG_0041, IMG_0042): the first difference lies in runs of digits of one
     // length, which compare as their digits do.
-    if (shared < a.size() && shared < b.size() && isDigit(a[shared]) && isDigit(b[shared])) {
+    if (shared < a.size() && shared < b.size() && ascii::isDigit(a[shared]) && ascii::isDigit(b[shared])) {
         std::size_t endA = shared;
         std::size_t endB = shared;
-        while (endA < a.size() && isDigit(a[endA]))
+        while (endA < a.size() && ascii::isDigit(a[endA]))
             ++endA;
-        while (endB < b.size() && isDigit(b[endB]))
+        while (endB < b.size() && ascii::isDigit(b[endB]))
             ++endB;
         if (endA == endB)
             return static_cast<unsigned char>(a[shared]) < static_cast<unsigned char>(b[shared]) ? -1 : 1;
     }
-    while (shared > 0 && isDigit(a[shared - 1]))
+    while (shared > 0 && ascii::isDigit(a[shared - 1]))
         --shared;
     std::size_t i = shared;
     std::size_t j = shared;
     while (i < a.size() && j < b.size()) {
-        const bool digitA = isDigit(a[i]);
-        const bool digitB = isDigit(b[j]);
+        const bool digitA = ascii::isDigit(a[i]);
+        const bool digitB = ascii::isDigit(b[j]);
         if (!digitA || !digitB) {
             // A run of digits starts its key with "0", which no other character's key is.
             const unsigned char keyA = digitA ? '0' : folded(a[i]);
@@ -221,7 +218,7 @@ int naturalNameOrder(std::string_view a, std::string_view b)
         }
         const auto number = [](std::string_view name, std::size_t& at) {
             const std::size_t start = at;
-            while (at < name.size() && isDigit(name[at]))
+            while (at < name.size() && ascii::isDigit(name[at]))
                 ++at;
             std::string_view digits = name.substr(start, at - start);
             while (digits.size() > 1 && digits.front() == '0')
