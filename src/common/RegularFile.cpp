@@ -24,6 +24,23 @@ constexpr int MaxLinks = 40;
 // Without O_NONBLOCK, opening a FIFO waits for a writer; the type is known only once open.
 constexpr int ReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
+enum class DeviceRead { Empty, NotEmpty, Failed };
+
+// What a device gives at once: nothing, a byte or none yet (EAGAIN), or a failure (errno).
+DeviceRead probeDevice(int fd)
+{
+    char probe = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &probe, 1);
+        if (n == 0)
+            return DeviceRead::Empty;
+        if (n > 0 || errno == EAGAIN)
+            return DeviceRead::NotEmpty;
+        if (errno != EINTR)
+            return DeviceRead::Failed;
+    }
+}
+
 // Adds the names of path to the names still to be opened, which are taken from the back.
 void pushNames(std::vector<std::string>& pending, std::string_view path)
 {
@@ -135,14 +152,14 @@ Opened openBelow(const FolderHandle& folder, std::string_view relativePath, Link
 
 } // namespace
 
-RegularFile::RegularFile(const std::string& path)
+RegularFile::RegularFile(const std::string& path, DeviceRule devices)
 {
     FileDescriptor fd(::open(path.c_str(), ReadFlags));
     if (!fd) {
         refuse(errno);
         return;
     }
-    adopt(std::move(fd));
+    adopt(std::move(fd), devices);
 }
 
 RegularFile::RegularFile(const FolderHandle& folder, std::string_view relativePath, LinkRule rule)
@@ -167,14 +184,29 @@ void RegularFile::refuse(int error)
     m_problem = std::strerror(error);
 }
 
-void RegularFile::adopt(FileDescriptor fd)
+void RegularFile::adopt(FileDescriptor fd, DeviceRule devices)
 {
     struct stat info { };
     if (::fstat(fd.get(), &info) != 0) {
         refuse(errno);
         return;
     }
-    if (!S_ISREG(info.st_mode)) {
+    const bool emptyDevice = S_ISCHR(info.st_mode) && devices == DeviceRule::EmptyOnly;
+    if (emptyDevice) {
+        // Still without waiting: a device with nothing to give yet is not empty.
+        const DeviceRead read = probeDevice(fd.get());
+        if (read == DeviceRead::Failed) {
+            refuse(errno);
+            return;
+        }
+        if (read == DeviceRead::NotEmpty) {
+            m_status = info;
+            m_problem = "it is not a regular file";
+            return;
+        }
+    }
+    if (!S_ISREG(info.st_mode) && !emptyDevice) {
+        m_status = info;
         m_problem = S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file";
         return;
     }
@@ -186,6 +218,37 @@ void RegularFile::adopt(FileDescriptor fd)
     }
     m_fd = std::move(fd);
     m_status = info;
+}
+
+FileContents RegularFile::readAll(std::uint64_t limit) const
+{
+    FileContents contents;
+    if (!m_fd)
+        return contents;
+    if (size() > limit) {
+        contents.TooLarge = true;
+        return contents;
+    }
+    contents.Bytes.reserve(static_cast<std::size_t>(size()));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(m_fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            contents.Error = errno;
+            contents.Bytes.clear();
+            return contents;
+        }
+        if (n == 0)
+            return contents;
+        contents.Bytes.append(buffer, static_cast<std::size_t>(n));
+        if (contents.Bytes.size() > limit) { // it grew while being read
+            contents.Bytes.clear();
+            contents.TooLarge = true;
+            return contents;
+        }
+    }
 }
 
 FoundStatus lookUpFound(const FolderHandle& folder, std::string_view relativePath)

@@ -18,14 +18,30 @@ enum class LinkRule {
     Inside, ///< those that lead to a place below the folder; a link to a file there counts as that file
 };
 
+/// Whether the path form of RegularFile opens a character device.
+enum class DeviceRule {
+    Refused, ///< never: it is not a regular file
+    /// One that reads as empty at once, as /dev/null does ("no file" in scripts), opens as an
+    /// empty file; one that gives bytes (/dev/zero) or has none yet (a terminal) is refused.
+    EmptyOnly,
+};
+
+/// The bytes RegularFile::readAll read, or why it stopped.
+struct FileContents {
+    std::string Bytes;
+    int Error = 0; ///< the system's error number of a failed read, else 0
+    bool TooLarge = false; ///< the file was or grew larger than the limit: Bytes holds none of it
+};
+
 /// A regular file opened for reading, closed with the object. Opening never waits: a FIFO, a
 /// device or a folder at the path (or where a link at it leads) is refused rather than read,
 /// so that a file swapped for a FIFO cannot hang a run and a device cannot be read for ever.
 class RegularFile {
 public:
     /// Opens path, following links. On failure isOpen() is false and problem() says why: "it is
-    /// not a regular file", "it is a folder, not a file", or the system's text.
-    explicit RegularFile(const std::string& path);
+    /// not a regular file", "it is a folder, not a file", or the system's text. A character
+    /// device opens only as devices allows.
+    explicit RegularFile(const std::string& path, DeviceRule devices = DeviceRule::Refused);
 
     /// Opens relativePath below folder one name at a time, each relative to the descriptor of
     /// the folder before it, so that nothing outside folder is ever opened: a symbolic link on
@@ -50,11 +66,17 @@ public:
     int descriptor() const { return m_fd.get(); }
     /// The file's size in bytes when it was opened.
     std::uint64_t size() const { return static_cast<std::uint64_t>(m_status.st_size); }
-    /// The file's status when it was opened (its identity, size and times).
+    /// The file's status when it was opened (its identity, size and times); for a file refused
+    /// for its type, that of what was refused (a folder, a FIFO, a device), else all zero.
     const struct stat& status() const { return m_status; }
 
+    /// Reads the file from where its descriptor stands (its start, for a file just opened) to
+    /// its end, never more than limit bytes: a file larger than limit when it was opened, or
+    /// grown past it while read, gives TooLarge. A file that is not open gives nothing.
+    FileContents readAll(std::uint64_t limit) const;
+
 private:
-    void adopt(FileDescriptor fd);
+    void adopt(FileDescriptor fd, DeviceRule devices = DeviceRule::Refused);
     void refuse(int error);
 
     FileDescriptor m_fd;

@@ -4,13 +4,11 @@
 #include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
-#include "common/FileDescriptor.h"
+#include "common/RegularFile.h"
 #include "settings/IniValues.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace lumigal {
@@ -69,75 +67,32 @@ SettingsError readFailure(const std::string& path, int error)
     return SettingsError(IoError::fromErrno("read the settings file", path, error).what());
 }
 
-// A character device is read only to learn whether it is empty, as /dev/null is: "no settings
-// file" in scripts. One that gives bytes (/dev/zero, /dev/urandom) or has none yet (a terminal,
-// which would make the read wait) is refused.
-bool readsAsEmpty(int fd, const std::string& path)
-{
-    char probe = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &probe, 1);
-        if (n == 0)
-            return true;
-        if (n > 0 || errno == EAGAIN)
-            return false;
-        if (errno != EINTR) {
-            const int error = errno;
-            throw readFailure(path, error);
-        }
-    }
-}
-
-// Reads only a regular file (or what a link leads to) of sane size, or an empty device: opening
-// never waits for a FIFO's writer, and a device such as /dev/zero is not read until memory runs
-// out.
+// Reads only a regular file (or what a link leads to) of sane size, or a device that reads as
+// empty at once, as /dev/null does ("no settings file" in scripts): opening never waits for a
+// FIFO's writer, and a device such as /dev/zero is not read until memory runs out.
 std::string readWholeFile(const std::string& path, bool& missing)
 {
     missing = false;
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) {
-        const int error = errno;
+    const RegularFile file(path, DeviceRule::EmptyOnly);
+    if (!file.isOpen()) {
+        const int error = file.error();
         missing = error == ENOENT || error == ENOTDIR;
         if (missing)
             return {};
-        throw readFailure(path, error);
+        if (error != 0)
+            throw readFailure(path, error);
+        if (S_ISCHR(file.status().st_mode))
+            throw unreadable(path, "it is not a regular file, nor a device that reads as empty such as /dev/null");
+        throw unreadable(path, file.problem());
     }
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0) {
-        const int error = errno; // taken before the throw allocates
-        throw readFailure(path, error);
-    }
-    if (S_ISCHR(info.st_mode)) {
-        if (readsAsEmpty(fd.get(), path))
-            return {};
-        throw unreadable(path, "it is not a regular file, nor a device that reads as empty such as /dev/null");
-    }
-    if (!S_ISREG(info.st_mode))
-        throw unreadable(path, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
-    const auto tooLarge = [&] {
-        return unreadable(path,
+    FileContents contents = file.readAll(IniFile::MaxFileSize);
+    if (contents.TooLarge)
+        throw unreadable(path,
             "it is larger than " + std::to_string(IniFile::MaxFileSize / (1024 * 1024))
                 + " MiB, too large for a settings file");
-    };
-    if (static_cast<std::uint64_t>(info.st_size) > IniFile::MaxFileSize)
-        throw tooLarge();
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int error = errno;
-            throw readFailure(path, error);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > IniFile::MaxFileSize) // it grew while being read
-            throw tooLarge();
-    }
-    return bytes;
+    if (contents.Error != 0)
+        throw readFailure(path, contents.Error);
+    return std::move(contents.Bytes);
 }
 
 // UTF-16, with or without its byte-order mark: read as bytes it would lose every key, and a

@@ -4,9 +4,9 @@
 #include "common/AsciiCase.h"
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
-#include "common/FileDescriptor.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "common/TemporaryNames.h"
 
 #include <algorithm>
@@ -60,41 +60,24 @@ IoError indexError(const FolderHandle& folder, const std::string& reason)
 std::string readIndexFile(const FolderHandle& folder)
 {
     const std::string name(ThumbnailIndex::FileName);
-    const FileDescriptor fd(::openat(folder.fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd) {
-        const int error = errno;
-        if (error == ENOENT)
-            return {};
-        struct stat info { };
-        if (error == ELOOP && ::fstatat(folder.fd(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISLNK(info.st_mode))
+    const RegularFile file(folder, name, LinkRule::Never);
+    if (!file.isOpen()) {
+        if (file.linked())
             throw indexError(folder, "it is a symbolic link, which is never followed here");
-        throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), error);
+        if (file.error() == ENOENT)
+            return {};
+        if (file.error() != 0)
+            throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), file.error());
+        throw indexError(folder, file.problem());
     }
-    struct stat info { };
-    if (::fstat(fd.get(), &info) != 0)
-        throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), errno);
-    if (!S_ISREG(info.st_mode))
-        throw indexError(folder, S_ISDIR(info.st_mode) ? "it is a folder, not a file" : "it is not a regular file");
-    const std::string tooLarge = "it is larger than " + std::to_string(ThumbnailIndex::MaxFileSize / (1024 * 1024))
-        + " MiB, more than any thumbnail folder needs";
-    if (static_cast<std::uint64_t>(info.st_size) > ThumbnailIndex::MaxFileSize)
-        throw indexError(folder, tooLarge);
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), errno);
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (bytes.size() > ThumbnailIndex::MaxFileSize) // it grew while being read
-            throw indexError(folder, tooLarge);
-    }
+    FileContents contents = file.readAll(ThumbnailIndex::MaxFileSize);
+    if (contents.TooLarge)
+        throw indexError(folder,
+            "it is larger than " + std::to_string(ThumbnailIndex::MaxFileSize / (1024 * 1024))
+                + " MiB, more than any thumbnail folder needs");
+    if (contents.Error != 0)
+        throw IoError::fromErrno("read the thumbnail index", folder.pathOf(name), contents.Error);
+    return std::move(contents.Bytes);
 }
 
 } // namespace

@@ -149,5 +149,72 @@ const OpenCase OpenCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RegularFileBelowTest, testing::ValuesIn(OpenCases),
     [](const testing::TestParamInfo<OpenCase>& paramInfo) { return std::string(paramInfo.param.Name); });
 
+// The path form opens a character device only when asked to, and then only one that reads as
+// empty at once; what it refuses keeps the status of what it is.
+struct DeviceCase {
+    const char* Name;
+    const char* Path;
+    DeviceRule Rule;
+    bool Opened;
+};
+
+class RegularFileDeviceTest : public testing::TestWithParam<DeviceCase> { };
+
+TEST_P(RegularFileDeviceTest, OpensOnlyADeviceThatReadsAsEmpty)
+{
+    const DeviceCase& c = GetParam();
+    const RegularFile file(c.Path, c.Rule);
+    ASSERT_EQ(file.isOpen(), c.Opened) << file.problem();
+    EXPECT_TRUE(S_ISCHR(file.status().st_mode));
+    if (c.Opened) {
+        const FileContents contents = file.readAll(16);
+        EXPECT_EQ(contents.Bytes, "");
+        EXPECT_EQ(contents.Error, 0);
+        EXPECT_FALSE(contents.TooLarge);
+    } else {
+        EXPECT_EQ(file.problem(), "it is not a regular file");
+        EXPECT_EQ(file.error(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, RegularFileDeviceTest,
+    testing::Values(DeviceCase { "TheNullDeviceRefused", "/dev/null", DeviceRule::Refused, false },
+        DeviceCase { "TheNullDeviceAsEmpty", "/dev/null", DeviceRule::EmptyOnly, true },
+        DeviceCase { "TheZeroDeviceGivesBytes", "/dev/zero", DeviceRule::EmptyOnly, false }),
+    [](const testing::TestParamInfo<DeviceCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
+// A whole file is read up to its limit; one byte more, when opened or grown since, is too large
+// and gives none of it.
+struct ReadCase {
+    const char* Name;
+    std::size_t Size; ///< when opened
+    std::size_t Added; ///< appended after the open
+    std::uint64_t Limit;
+    bool TooLarge;
+};
+
+class RegularFileReadTest : public testing::TestWithParam<ReadCase> { };
+
+TEST_P(RegularFileReadTest, ReadsTheWholeFileWithinItsLimit)
+{
+    const ReadCase& c = GetParam();
+    const ScratchDir dir;
+    const std::string path = dir.writeFile("a.txt", std::string(c.Size, 'a'));
+    const RegularFile file(path);
+    ASSERT_TRUE(file.isOpen()) << file.problem();
+    dir.writeFile("a.txt", std::string(c.Size + c.Added, 'a'));
+    const FileContents contents = file.readAll(c.Limit);
+    EXPECT_EQ(contents.TooLarge, c.TooLarge);
+    EXPECT_EQ(contents.Error, 0);
+    EXPECT_EQ(contents.Bytes, c.TooLarge ? std::string() : std::string(c.Size + c.Added, 'a'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RegularFileReadTest,
+    testing::Values(ReadCase { "Empty", 0, 0, 0, false }, ReadCase { "ExactlyTheLimit", 100000, 0, 100000, false },
+        ReadCase { "OneByteOverTheLimit", 100001, 0, 100000, true },
+        ReadCase { "GrownToTheLimit", 70000, 30000, 100000, false },
+        ReadCase { "GrownPastTheLimit", 70000, 30001, 100000, true }),
+    [](const testing::TestParamInfo<ReadCase>& paramInfo) { return std::string(paramInfo.param.Name); });
+
 } // namespace
 } // namespace lumigal
