@@ -3,8 +3,8 @@
 
 #include "common/AtomicFileWriter.h"
 #include "common/Error.h"
-#include "common/FileDescriptor.h"
 #include "common/PathRules.h"
+#include "common/RegularFile.h"
 #include "common/TemporaryNames.h"
 #include "thumbnails/ThumbnailIndex.h"
 
@@ -25,7 +25,7 @@ namespace {
 // hold any other byte. A page added while a run writes comes after the others.
 constexpr std::string_view Header = "lumigal pages 1\n";
 // A list longer than this is not the run's own; it is not read.
-constexpr off_t MaxListBytes = 256 * 1024 * 1024;
+constexpr std::uint64_t MaxListBytes = 256 * 1024 * 1024;
 // Writable by the user alone, so that a list trusted once stays the user's.
 constexpr AtomicFileRules ListFileRules { .Exchange = true, .Private = true };
 constexpr const char* ListAction = "write the list of pages";
@@ -39,21 +39,16 @@ bool isOwnFile(const struct stat& info)
 // The bytes of the list, or nothing when it is missing, cannot be read or is not to be trusted.
 std::optional<std::string> readOwnList(const FolderHandle& site)
 {
-    const FileDescriptor file(
-        ::openat(site.fd(), SitePageList::FileName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    struct stat info { };
-    if (!file || ::fstat(file.get(), &info) != 0 || !isOwnFile(info) || info.st_size > MaxListBytes)
+    const RegularFile file(site, SitePageList::FileName, LinkRule::Never);
+    if (!file.isOpen() || !isOwnFile(file.status()))
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    for (std::size_t done = 0; done < text.size();) {
-        const ssize_t got = ::read(file.get(), text.data() + done, text.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return std::nullopt;
-        done += static_cast<std::size_t>(got);
-    }
-    return text;
+    FileContents contents = file.readAll(MaxListBytes);
+    // A list cut short while read is no list the run wrote; what a run appended meanwhile is
+    // left to that run.
+    if (contents.TooLarge || contents.Error != 0 || contents.Bytes.size() < file.size())
+        return std::nullopt;
+    contents.Bytes.resize(static_cast<std::size_t>(file.size()));
+    return std::move(contents.Bytes);
 }
 
 // Only a name the run could have written: relative, downward, a page.
