@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs the browser test's npm packages exactly as package-lock.json pins them, unless the
-# installed set is already up to date. Never downloads a browser: the test drives Debian's
-# Chromium.
+# Installs the browser test's npm packages into FOLDER (the test's folder in the build tree,
+# which holds a copy of package.json and package-lock.json), exactly as the lock file pins them,
+# unless the installed set is already up to date. The source tree never holds node_modules.
+# Never downloads a browser: the test drives Debian's Chromium.
+# usage: npm-ci.sh FOLDER
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")"
+if [ $# -ne 1 ] || [ ! -f "$1/package-lock.json" ]; then
+    echo "usage: npm-ci.sh FOLDER (a folder holding package.json and package-lock.json)" >&2
+    exit 64
+fi
+cd "$1"
 
 for tool in node npm; do
     if ! command -v "$tool" >/dev/null; then
@@ -13,7 +19,7 @@ for tool in node npm; do
     fi
 done
 
-# Two build folders may run their tests at once; one installs, the other waits.
+# Two test runs of one build folder may start at once; one installs, the other waits.
 exec 9<package-lock.json
 flock 9
 
