@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Shared by the benchmark scripts: installs the Debian packages given as arguments when they
 # are missing, then builds a Release lumigal-cli into $build_dir and sets $cli.
+# The script that sources this sets root and build_dir and uses cli.
+# shellcheck shell=bash disable=SC2154,SC2034
 bench_prepare() {
     local missing=() p
     for p in "$@"; do

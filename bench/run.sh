@@ -102,6 +102,8 @@ runs=10
 
 # The bytes and files of each kind of gallery, for the reference walker to write as many: the
 # yardstick is the walk plus a writer of the same bytes.
+# $pages is a pattern: it is expanded on purpose, here and in the prepare commands below.
+# shellcheck disable=SC2086,SC2206
 pages_of() {
     rm -f $pages
     "$@" >/dev/null
@@ -127,7 +129,8 @@ hyperfine --warmup 2 --min-runs "$runs" --export-json "$work/result.json" \
     --prepare "rm -f $work/listing*" -n "reference walker, modern pages" "$(reference_for -b "$modern_bytes" -f "$modern_files")"
 echo "load after: $(uptime)"
 
-medians=($(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json"))
+mapfile -t medians < <(awk -F': ' '/"median"/ { gsub(/,/, "", $2); print $2 }' "$work/result.json")
+# shellcheck disable=SC2086
 peak() {
     rm -f $pages
     /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ { print $2 }'

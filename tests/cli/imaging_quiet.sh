@@ -19,6 +19,8 @@ head -c 100 "$samples/meadow.png" >"$dir/pics/cut.png"
 [ -s "$dir/out" ] && fail "the quiet run printed: $(cat "$dir/out")"
 
 "$cli" --thumbnails "$dir/pics" >/dev/null 2>"$dir/err" || fail "the run failed: $(cat "$dir/err")"
-grep -q 'cut.jpg' "$dir/err" && grep -q 'cut.png' "$dir/err" || fail "the unreadable images are not named: $(cat "$dir/err")"
+if ! grep -q 'cut.jpg' "$dir/err" || ! grep -q 'cut.png' "$dir/err"; then
+    fail "the unreadable images are not named: $(cat "$dir/err")"
+fi
 grep -v "^lumigal-cli: " "$dir/err" && fail "stderr holds lines that are not the program's own"
 echo "library warnings silenced"

@@ -14,11 +14,13 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # glibc names every library it opens, dlopen included.
 for options in "" "--style modern" "--style modern --sort name"; do
+    # shellcheck disable=SC2086 # the options are words of their own
     LD_DEBUG=files "$cli" $options "$dir/pics" >/dev/null 2>"$dir/loaded" || fail "the gallery with \"$options\" failed"
     grep -q "lumigal-metadata\|libexiv2" "$dir/loaded" && fail "a gallery with \"$options\" loaded the metadata library"
 done
 for options in "--sort date" "--style modern --captions" "--style modern --set Web.ShowExif=1"; do
     rm -rf "$dir/cache"
+    # shellcheck disable=SC2086 # the options are words of their own
     LD_DEBUG=files "$cli" $options "$dir/pics" >/dev/null 2>"$dir/loaded" || fail "the gallery with \"$options\" failed"
     grep -q "lumigal-metadata" "$dir/loaded" || fail "a gallery with \"$options\" did not load the metadata module"
 done

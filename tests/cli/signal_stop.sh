@@ -30,7 +30,7 @@ if [ $status -ne $((128 + number)) ]; then
     echo "exit status $status, expected $((128 + number))"
     exit 1
 fi
-leftovers=$(ls -A "$dir/pics" | grep '^\.')
+leftovers=$(find "$dir/pics" -mindepth 1 -maxdepth 1 -name '.*' -printf '%f\n' | sort)
 if [ -n "$leftovers" ]; then
     echo "temporary files left behind: $leftovers"
     exit 1

@@ -38,10 +38,10 @@ for file; do
     fi
 done
 if [ $fortify = yes ]; then
-    if [ -z "$(echo $checked_calls)" ]; then
+    if [ -z "$(printf '%s' "$checked_calls" | tr -d '[:space:]')" ]; then
         fail "$*" "no checked libc calls (no __*_chk: compile with -O2 -D_FORTIFY_SOURCE=2 or 3)"
     else
-        echo "checked libc calls:$(echo $checked_calls | tr ' ' '\n' | sort -u | tr '\n' ' ')"
+        echo "checked libc calls:$(printf '%s' "$checked_calls" | tr -s '[:space:]' '\n' | grep -v '^$' | sort -u | tr '\n' ' ')"
     fi
 fi
 [ $failures -eq 0 ]
