@@ -27,7 +27,7 @@ constexpr const char* ProgramName = "lumigal-cli";
 
 std::string shellWorkingDir()
 {
-    const std::string real = paths::currentDirectory();
+    std::string real = paths::currentDirectory();
     const char* pwd = std::getenv("PWD");
     struct stat shown { };
     struct stat current { };

@@ -154,6 +154,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& args)
     argvStore.emplace_back("lumigal-cli");
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStore.size() + 1);
     for (std::string& arg : argvStore)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -163,6 +164,7 @@ CliArguments parseCliArguments(const std::vector<std::string>& args)
     optind = 0; // 0 also resets the state glibc keeps between calls
     opterr = 0;
     for (;;) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the command line is read once, before any thread starts.
         const int result = ::getopt_long(argc, argv.data(), parser.shortOptions(), parser.longOptions(), nullptr);
         if (result == -1)
             break;

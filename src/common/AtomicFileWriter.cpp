@@ -336,7 +336,7 @@ bool AtomicFileWriter::replaceTarget()
                     const std::string movedTo = m_byPath ? m_tempPath : paths::joinPath(m_shownDir, m_tempPath);
                     forgetTemporary(); // it holds the user's entry now, never to be removed
                     throw IoError("Cannot replace \"" + m_target + "\": it is not a regular file, and it could not be "
-                        + "moved back from \"" + movedTo + "\": " + std::strerror(error));
+                        + "moved back from \"" + movedTo + "\": " + systemErrorText(error));
                 }
                 errno = S_ISDIR(swapped.st_mode) ? EISDIR : EINVAL;
                 return false;

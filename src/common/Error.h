@@ -6,6 +6,10 @@
 
 namespace lumigal {
 
+/// The system's text for the error number errnum, as strerror gives it; safe on any thread, which
+/// strerror is not.
+std::string systemErrorText(int errnum);
+
 /// Base of every failure the core reports. The window shows what() in its error box, the
 /// command line prints it to stderr.
 class Error : public std::runtime_error {
@@ -20,7 +24,7 @@ public:
 class IoError : public Error {
 public:
     using Error::Error;
-    /// "Cannot <action> "<path>": <strerror(errnum)>"
+    /// "Cannot <action> "<path>": <systemErrorText(errnum)>"
     static IoError fromErrno(const std::string& action, const std::string& path, int errnum);
 };
 

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "common/PathRules.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace lumigal::paths {
@@ -132,6 +135,19 @@ std::string currentDirectory()
     std::error_code error;
     auto dir = std::filesystem::current_path(error);
     return error ? std::string() : dir.string();
+}
+
+std::string accountHome()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    // A buffer too small for the entry is grown; any other failure gives no entry.
+    while (
+        ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? std::string(found->pw_dir) : std::string();
 }
 
 } // namespace lumigal::paths

@@ -60,4 +60,8 @@ std::string makeAbsoluteNormal(std::string_view path, std::string_view base);
 /// The process's current directory, or an empty string when it cannot be read.
 std::string currentDirectory();
 
+/// The home directory the user database gives the running user, or an empty string when it
+/// gives none. Safe on any thread, which getpwuid is not.
+std::string accountHome();
+
 } // namespace lumigal::paths

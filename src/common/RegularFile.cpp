@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/RegularFile.h"
 
+#include "common/Error.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
 
@@ -181,7 +182,7 @@ RegularFile::RegularFile(const FolderHandle& folder, std::string_view relativePa
 void RegularFile::refuse(int error)
 {
     m_error = error;
-    m_problem = std::strerror(error);
+    m_problem = systemErrorText(error);
 }
 
 void RegularFile::adopt(FileDescriptor fd, DeviceRule devices)

@@ -34,8 +34,7 @@ struct Frame {
 class SerialWalk {
 public:
     SerialWalk(const WalkRequest& request, const std::string& displayRoot)
-        : m_request(request)
-        , m_lister(request)
+        : m_lister(request)
         , m_displayRoot(displayRoot)
     {
     }
@@ -178,7 +177,6 @@ private:
             action, relative.empty() ? m_displayRoot : paths::joinPath(m_displayRoot, relative), error);
     }
 
-    const WalkRequest& m_request;
     DirectoryLister m_lister;
     const std::string& m_displayRoot;
     WalkResult m_result;
@@ -269,7 +267,7 @@ DirHandle walkToSplit(const std::string& startDir, const WalkRequest& request, c
             return current;
         }
         const std::uint32_t name = subdirs.front();
-        parent = std::move(current);
+        parent = std::exchange(current, DirHandle());
         const int fd = openat(parent.fd(), result.Names.get(name), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         const int openError = errno;
         result.Dirs.push_back(WalkDir { dir, name, static_cast<std::uint32_t>(result.Files.size()), 0 });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "search/FileSearch.h"
 
+#include "common/Error.h"
 #include "common/PathRules.h"
 #include "search/DelimitedList.h"
 #include "search/DirectoryWalk.h"
@@ -104,7 +105,7 @@ void FileSearch::search()
     // search permission), though the walk only opens it: the trailing separator asks for a
     // folder, and the check is made with the rights a change of directory is made with.
     if (faccessat(AT_FDCWD, paths::joinPath(m_startDir, "").c_str(), X_OK, AT_EACCESS) != 0)
-        throw SearchDirectoryError("Cannot enter directory \"" + m_startDir + "\": " + std::strerror(errno));
+        throw SearchDirectoryError("Cannot enter directory \"" + m_startDir + "\": " + systemErrorText(errno));
     searchStartDir(m_startDir, skipped);
 }
 
@@ -176,7 +177,8 @@ void FileSearch::searchStartDir(const std::string& startDir, const std::vector<F
         request.SkipMarker = m_skipMarker;
         for (std::size_t first = 0; first < m_patternList.size(); first += PatternsPerWalk) {
             const std::size_t count = std::min(PatternsPerWalk, m_patternList.size() - first);
-            request.Patterns.assign(m_patternList.begin() + first, m_patternList.begin() + first + count);
+            const auto begin = m_patternList.begin() + static_cast<std::ptrdiff_t>(first);
+            request.Patterns.assign(begin, begin + static_cast<std::ptrdiff_t>(count));
             m_walks.push_back(StartWalk { paths::joinPath(root, ""), walkDirectory(startDir, request, root) });
             const WalkResult& walk = m_walks.back().Result;
 

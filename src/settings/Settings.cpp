@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,8 +81,8 @@ std::string defaultSettingsPath()
     std::string home;
     if (const char* env = std::getenv("HOME"); env && *env)
         home = env;
-    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
-        home = user->pw_dir;
+    else
+        home = paths::accountHome();
     return paths::joinPath(paths::joinPath(home.empty() ? "/" : home, ".config"), FileName);
 }
 

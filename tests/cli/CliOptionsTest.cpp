@@ -32,7 +32,8 @@ TEST(CliOptionsTest, EveryNamedOptionFillsStoredOptionsThatFitIt)
                 // A fixed number (--site sets the modern style) must be one the row keeps as it is.
                 ASSERT_EQ(stored->Kind, OptionKind::Number) << option.Long;
                 const std::int64_t value = std::stoll(std::string(key.Value));
-                EXPECT_EQ(stored->Range.clamp(value), value) << option.Long << " fills " << stored->Key;
+                EXPECT_EQ(stored->Range.clamp(static_cast<std::int32_t>(value)), value)
+                    << option.Long << " fills " << stored->Key;
             }
             for (const CliChoice& choice : option.Choices)
                 EXPECT_EQ(stored->Range.clamp(choice.Value), choice.Value) << option.Long << " " << choice.Word;

@@ -46,7 +46,7 @@ TEST_P(AtomicFileWriterFolderTest, ReplacesOnlyTheNameItself)
     }
     EXPECT_EQ(tree.read("elsewhere/keep"), "precious");
     for (const std::string& name : tree.list("top"))
-        EXPECT_NE(name.rfind(".", 0), 0u) << "a temporary file was left: " << name;
+        EXPECT_NE(name.rfind('.', 0), 0u) << "a temporary file was left: " << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AtomicFileWriterFolderTest,

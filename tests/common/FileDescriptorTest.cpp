@@ -60,7 +60,7 @@ TEST(FileDescriptor, MovingHandsTheDescriptorOverAndClosesTheOneReplaced)
     FileDescriptor first(openNull());
     const int firstFd = first.get();
     FileDescriptor second(std::move(first));
-    EXPECT_FALSE(first); // the owner moved from holds nothing
+    EXPECT_FALSE(first); // NOLINT(bugprone-use-after-move): the owner moved from holds nothing
     EXPECT_EQ(second.get(), firstFd);
     EXPECT_TRUE(isOpen(firstFd));
 

@@ -37,7 +37,6 @@ class DeepChain {
 public:
     DeepChain(const std::string& dir, int levels, int middle)
         : m_dir(dir)
-        , m_levels(levels)
     {
         if (chdir(dir.c_str()) != 0)
             return;
@@ -84,7 +83,6 @@ public:
 
 private:
     std::string m_dir;
-    int m_levels;
     bool m_built = false;
 };
 

@@ -26,14 +26,14 @@ struct InputCase {
 
 std::string makeFifo(const ScratchDir& dir)
 {
-    const std::string path = dir.path("fifo.ini");
+    std::string path = dir.path("fifo.ini");
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
 }
 
 std::string makeHuge(const ScratchDir& dir)
 {
-    const std::string path = dir.writeFile("huge.ini", "[Main]\n");
+    std::string path = dir.writeFile("huge.ini", "[Main]\n");
     EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(IniFile::MaxFileSize + 1)), 0);
     return path;
 }

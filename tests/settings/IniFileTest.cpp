@@ -127,9 +127,10 @@ TEST(IniFileTest, BadInputNeverBreaksReadingOrWriting)
     std::mt19937 random(11);
     std::string binary(1 << 16, '\0');
     for (char& c : binary)
-        c = static_cast<char>(random() % 4 == 0 ? "[]=\n"[random() % 4] : random());
+        c = static_cast<char>(random() % 4 == 0 ? "[]=\n"[random() % 4] : static_cast<char>(random()));
     const std::string megabyteLine = "[A]\nk=" + std::string(3 << 20, 'x') + "\n[" + std::string(1 << 20, 'y');
-    for (const std::string& text : { binary, megabyteLine, std::string("[[[]]]===\n\0\0\0=\0", 16) }) {
+    const char nulBytes[] = "[[[]]]===\n\0\0\0=\0"; // and the NUL that ends it
+    for (const std::string& text : { binary, megabyteLine, std::string(nulBytes, sizeof nulBytes) }) {
         IniFile ini = IniFile::parse(text);
         (void)ini.readString("A", "k", "");
         ini.write("A", "k", "v");

@@ -73,11 +73,11 @@ TEST(OptionTableTest, ThePixelLimitFollowsTheEstablishedThumbnailKeys)
 
     // Settings files written before it read as they did: it is the last key of its section.
     const auto all = storedOptions();
-    const auto at = limit - all.data();
-    ASSERT_GT(at, 0);
+    ASSERT_GT(limit, all.data());
+    const auto at = static_cast<std::size_t>(limit - all.data());
     EXPECT_EQ(all[at - 1].Key, "Folder");
     EXPECT_EQ(all[at - 1].Section, "Thumbnails");
-    ASSERT_LT(static_cast<std::size_t>(at + 1), all.size());
+    ASSERT_LT(at + 1, all.size());
     EXPECT_NE(all[at + 1].Section, "Thumbnails");
 
     for (const auto& [stored, kept] : { std::pair { 5, 1000000 }, std::pair { 2000000000, 1000000000 },

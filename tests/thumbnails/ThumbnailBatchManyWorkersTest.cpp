@@ -32,7 +32,7 @@ protected:
         dir.makeDir("pics");
         for (std::size_t k = 0; k < Photos; ++k) {
             // JPEG and PNG take different ways to their pictures; each photo of its own size.
-            const std::string name = "p" + std::to_string(k) + (k % 3 == 2 ? ".png" : ".jpg");
+            const std::string name = std::string("p").append(std::to_string(k)).append(k % 3 == 2 ? ".png" : ".jpg");
             test::writeTestImage(dir.path("pics/" + name), 300 + 7 * int(k), 200 + 5 * int(k), k % 4 == 1 ? 6 : 1);
             jobs.push_back(ThumbnailJob { dir.path("pics/" + name), name + (k % 3 == 2 ? ".png" : "") });
         }
@@ -67,7 +67,8 @@ TEST_F(ThumbnailBatchManyWorkersTest, MakesThePicturesOfOneWorkerBatchAfterBatch
         run(under, Workers);
         for (std::size_t t = 0; t < Sizes.size(); ++t)
             for (const ThumbnailJob& job : jobs) {
-                const std::string picture = "/" + std::to_string(t) + "/" + job.RelativePath;
+                const std::string picture
+                    = std::string("/").append(std::to_string(t)).append("/").append(job.RelativePath);
                 ASSERT_EQ(dir.read(under + picture), dir.read("one" + picture)) << under << picture;
             }
     }

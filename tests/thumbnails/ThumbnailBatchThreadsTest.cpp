@@ -26,7 +26,7 @@ TEST(ThumbnailBatchThreadsTest, ManyWorkersMakeWhatOneMakes)
     const ScratchDir dir;
     std::vector<ThumbnailJob> jobs;
     for (int k = 0; k < 40; ++k) {
-        const std::string name = "p" + std::to_string(k) + ".jpg";
+        const std::string name = std::string("p").append(std::to_string(k)).append(".jpg");
         dir.writeFile(
             "pics/" + name, k == 7 ? "no photo" : std::to_string(300 + k) + " " + std::to_string(200 + 3 * k));
         jobs.push_back(ThumbnailJob { dir.path("pics/" + name), "sub" + std::to_string(k % 3) + "/" + name });

@@ -131,7 +131,7 @@ TEST_P(ThumbnailBatchWorkersTest, AFailureStopsTheBatchNamesTheFirstAndKeepsWhat
     // The next batch keeps them and makes only the rest.
     std::size_t there = 0;
     for (const ThumbnailJob& job : jobs)
-        there += fs::exists(dir.path("out/small/" + job.RelativePath)) ? 1 : 0;
+        there += fs::exists(dir.path("out/small/" + job.RelativePath)) ? 1u : 0u;
     const ThumbnailSetResult next = run("out", {}, GetParam());
     EXPECT_EQ(next.Targets[0].Made, Photos - there);
 }
@@ -146,7 +146,7 @@ TEST_P(ThumbnailBatchWorkersTest, ACancelStopsTheBatchAndKeepsWhatWasMade)
     expectIndexed("out");
     std::size_t there = 0;
     for (const ThumbnailJob& job : jobs)
-        there += fs::exists(dir.path("out/small/" + job.RelativePath)) ? 1 : 0;
+        there += fs::exists(dir.path("out/small/" + job.RelativePath)) ? 1u : 0u;
     EXPECT_GT(there, 0u);
 
     const ThumbnailSetResult next = run("out", {}, GetParam());

@@ -61,7 +61,7 @@ class ThumbnailMakerTest : public testing::TestWithParam<std::tuple<Source, Box>
 
 std::string makeSource(const ScratchDir& dir, const Source& source)
 {
-    const std::string path = dir.path(source.Name);
+    std::string path = dir.path(source.Name);
     if (std::string(source.Damage) == "text")
         return dir.writeFile(source.Name, "this is no image\n");
     test::writeTestImage(path, source.Width, source.Height, source.Orientation, source.Alpha);

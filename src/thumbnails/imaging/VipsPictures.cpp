@@ -99,7 +99,11 @@ void dropKeptPixels()
 // The pixels go to keptPixels where they fit.
 Image copyToMemory(const Image& image)
 {
-    const auto bytes = static_cast<std::size_t>(VIPS_IMAGE_SIZEOF_IMAGE(image.get()));
+    // VIPS_IMAGE_SIZEOF_IMAGE, with the image's edges and bands taken as the counts they are.
+    const VipsImage* pixels = image.get();
+    const auto bytes = static_cast<std::size_t>(vips_format_sizeof_unsafe(pixels->BandFmt))
+        * static_cast<std::size_t>(pixels->Bands) * static_cast<std::size_t>(pixels->Xsize)
+        * static_cast<std::size_t>(pixels->Ysize);
     if (bytes > MaxKeptPixels)
         return Image(vips_image_copy_memory(image.get()));
     if (keptPixels.size() < bytes)

@@ -53,7 +53,8 @@ TEST_P(PageWriterTest, FactoryChoosesTheWriterOfTheStyle)
     const PageWriters writers = makePageWriters(plan, PageChainSetup { plan.OutputFile, 1 });
     ASSERT_EQ(writers.size(), 1u);
     PageWriter* writer = writers.front().get();
-    EXPECT_EQ(typeid(*writer), *GetParam().Writer);
+    const PageWriter& chosen = *writer;
+    EXPECT_EQ(typeid(chosen), *GetParam().Writer);
 
     writer->beginPage();
     writer->beginGroup();
@@ -111,8 +112,8 @@ protected:
         }
         plan = makeRunPlan(options);
         for (int i = 0; i < 5; ++i) {
-            names.push_back("p" + std::to_string(i) + ".jpg");
-            thumbs.push_back("thumbs/p" + std::to_string(i) + ".jpg");
+            names.push_back(std::string("p").append(std::to_string(i)).append(".jpg"));
+            thumbs.push_back(std::string("thumbs/").append(names.back()));
         }
     }
 

@@ -47,7 +47,7 @@ protected:
             for (int i = 0; i < count; ++i) {
                 const std::string path
                     = tree.makeFile("pics/" + std::string(extension) + "_" + std::to_string(i) + "." + extension,
-                        static_cast<std::uint64_t>(1000 + i));
+                        1000 + static_cast<std::uint64_t>(i));
                 const timespec times[2] = { { time, 0 }, { time, 0 } };
                 ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
                 ++time;

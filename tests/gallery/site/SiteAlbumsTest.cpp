@@ -196,7 +196,7 @@ TEST_F(SiteAlbumsTest, ThePagesOfADeepChainGrowLinearlyWithItsDepth)
     createGallery(options);
 
     const auto pageBytes
-        = [&](int depth) { return fs::file_size(tree.path("site/albums/" + albumAt[depth] + "/index.html")); };
+        = [&](std::size_t depth) { return fs::file_size(tree.path("site/albums/" + albumAt[depth] + "/index.html")); };
     // Pages without a photo of their own: the one of the chain lies at its end.
     EXPECT_LE(pageBytes(500), 2 * pageBytes(250));
     EXPECT_LE(pageBytes(250), 2 * pageBytes(125));
