@@ -66,13 +66,14 @@ void ownNamespaces(const ScratchDir& tree, int photos, int namespaces)
         std::string declared;
         std::string properties;
         for (int n = 0; n < namespaces; ++n) {
-            const std::string prefix = "n" + std::to_string(p) + "_" + std::to_string(n);
+            const std::string prefix = std::string("n").append(std::to_string(p)).append("_").append(std::to_string(n));
             declared
                 += " xmlns:" + prefix + "=\"http://example.org/" + std::to_string(p) + "/" + std::to_string(n) + "/\"";
             properties += "<" + prefix + ":v>x</" + prefix + ":v>";
         }
         const std::string description = "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
-            + declared + ">" + lumigal::test::dcTitle("T" + std::to_string(p)) + properties + "</rdf:Description>";
+            + declared + ">" + lumigal::test::dcTitle(std::string("T").append(std::to_string(p))) + properties
+            + "</rdf:Description>";
         tree.writeFile(
             "pics/p" + std::to_string(p) + ".jpg", lumigal::test::jpegWithXmp(lumigal::test::xmpPacket(description)));
     }

@@ -27,7 +27,7 @@ const MetadataModule& metadataModule()
 }
 
 // Quotes a word for the shell.
-std::string quoted(const std::string& word)
+std::string shellQuoted(const std::string& word)
 {
     std::string text = "'";
     for (const char c : word)
@@ -44,13 +44,13 @@ template <std::size_t N> std::string bytes(const char (&text)[N])
 // A bare JPEG in tree, given tags by exiftool ("-XMP-dc:Title=Harbour"); returns its path.
 std::string writeTaggedJpeg(const ScratchDir& tree, const std::string& relative, const std::vector<std::string>& tags)
 {
-    const std::string path = tree.writeFile(relative, BareJpeg);
+    std::string path = tree.writeFile(relative, BareJpeg);
     if (tags.empty())
         return path;
     std::string command = "exiftool -q -q -overwrite_original -charset iptc=UTF8 -codedcharacterset=UTF8";
     for (const std::string& tag : tags)
-        command += " " + quoted(tag);
-    command += " " + quoted(path);
+        command.append(" ").append(shellQuoted(tag));
+    command.append(" ").append(shellQuoted(path));
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return path;
 }

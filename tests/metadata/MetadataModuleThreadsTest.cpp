@@ -20,6 +20,7 @@ using lumigal::test::ScratchDir;
 
 // The library keeps the namespaces photos register for the life of the process, on purpose:
 // the leak checker of the sanitizer build is told so for this test program.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer asks for
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:Exiv2::XmpProperties::registerNs\n";
@@ -60,7 +61,8 @@ std::vector<Photo> writePhotos(const ScratchDir& tree, int count)
             std::string declared;
             std::string properties;
             for (int n = 0; n < 20; ++n) {
-                const std::string prefix = "p" + std::to_string(i) + "n" + std::to_string(n);
+                const std::string prefix
+                    = std::string("p").append(std::to_string(i)).append("n").append(std::to_string(n));
                 declared += " xmlns:" + prefix + "=\"http://example.org/" + prefix + "/\"";
                 properties += "<" + prefix + ":v>x</" + prefix + ":v>";
             }
