@@ -3,6 +3,7 @@
 add_library(lumigal_warnings INTERFACE)
 target_compile_options(lumigal_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2
+  -Wconversion -Wsign-conversion -Wold-style-cast
   $<$<BOOL:${LUMIGAL_WERROR}>:-Werror>)
 
 # lumigal_expose_headers(<target> [HEADERS files...])
