@@ -16,7 +16,7 @@ std::string checkedSiteFolder(const GalleryOptions& settings)
 {
     if (settings.Web.SiteFolder.empty())
         return {};
-    const std::string site = paths::makeAbsoluteNormal(settings.Web.SiteFolder, settings.LastDir);
+    std::string site = paths::makeAbsoluteNormal(settings.Web.SiteFolder, settings.LastDir);
     // Links are resolved too: a folder that leads back to the images by a link is refused alike.
     if (paths::isOrHoldsDir(site, settings.LastDir))
         throw Error("The site folder \"" + site
@@ -31,7 +31,7 @@ std::string checkedThumbnailFolder(const std::string& name, const std::string& p
     if (name.empty() || paths::isAbsolute(name))
         throw Error("The thumbnail folder \"" + name
             + "\" must be a folder name relative to the folder of the page. Nothing was written.");
-    const std::string folder = paths::makeAbsoluteNormal(name, pageFolder);
+    std::string folder = paths::makeAbsoluteNormal(name, pageFolder);
     // Links are resolved too: a folder that leads back to the images by a link is refused alike.
     if (paths::isOrHoldsDir(folder, imageDir))
         throw Error("The thumbnail folder \"" + folder

@@ -48,8 +48,8 @@ std::vector<std::string> linkedOutside(std::vector<std::string> pictures, const 
         return pictures;
     std::vector<std::size_t> found;
     std::ranges::merge(originals, details, std::back_inserter(found));
-    const auto [end, last] = std::ranges::unique(found);
-    found.erase(end, last);
+    // std::unique: Clang 14 cannot build std::ranges::unique of libstdc++ 12.
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     for (const std::size_t i : found)
         if (std::string image = search.foundFile(i); std::ranges::find(pictures, image) == pictures.end())
             pictures.push_back(std::move(image));
