@@ -34,12 +34,6 @@ struct Original {
     bool Kept = false; ///< up to date already
 };
 
-std::string_view folderPart(const std::string& relativePath)
-{
-    const std::size_t slash = relativePath.rfind('/');
-    return slash == std::string::npos ? std::string_view() : std::string_view(relativePath).substr(0, slash);
-}
-
 bool sameTime(const struct timespec& a, const struct timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -93,7 +87,7 @@ SiteOriginals publishOriginals(
             published.LinkedOutside.push_back(i);
         if (!image.Known || !S_ISREG(image.Status.st_mode))
             continue;
-        const FolderHandle below = folder.findSubfolder(folderPart(original.RelativePath));
+        const FolderHandle below = folder.findSubfolder(paths::parentDir(original.RelativePath));
         const std::string name(paths::fileName(original.RelativePath));
         struct stat existing { };
         if (below && ::fstatat(below.fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -143,7 +137,7 @@ SiteOriginals publishOriginals(
                 published.LinkedOutside.push_back(original.Image);
             if (!source.isOpen())
                 continue;
-            const FolderHandle below = folder.subfolder(folderPart(original.RelativePath), true);
+            const FolderHandle below = folder.subfolder(paths::parentDir(original.RelativePath), true);
             const std::string name(paths::fileName(original.RelativePath));
             // Listed before it can appear, so that whenever the run ends it is the next one's.
             journal->noteMade(original.RelativePath, PublishedEntry);

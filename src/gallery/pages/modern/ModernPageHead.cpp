@@ -1,31 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/pages/modern/ModernPageHead.h"
 
+#include "common/AsciiCase.h"
 #include "html/WebText.h"
 
 #include <algorithm>
 
 namespace lumigal {
 
-namespace {
-
-bool isAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
 std::string pageLanguage(const GalleryOptions& options)
 {
     const std::string& tag = options.Web.Language;
-    const bool valid = !tag.empty() && tag.size() <= 35 && isAsciiLetter(tag.front()) && tag.back() != '-'
-        && std::all_of(tag.begin(), tag.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '-'; });
+    const bool valid = !tag.empty() && tag.size() <= 35 && ascii::isLetter(tag.front()) && tag.back() != '-'
+        && std::all_of(tag.begin(), tag.end(), [](char c) { return ascii::isLetterOrDigit(c) || c == '-'; });
     return valid ? tag : "en";
 }
 
