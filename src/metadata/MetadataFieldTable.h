@@ -89,7 +89,7 @@ constexpr std::size_t countMetadataKeys(std::span<const MetadataField> table)
     std::size_t count = 0;
     for (const MetadataField& field : table)
         for (const MetadataSource& source : field.Sources)
-            count += (source.Key ? 1 : 0) + (source.OffsetKey ? 1 : 0);
+            count += (source.Key ? 1u : 0u) + (source.OffsetKey ? 1u : 0u);
     return count;
 }
 

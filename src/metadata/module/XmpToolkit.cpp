@@ -89,7 +89,7 @@ std::vector<std::string> unknown(const std::vector<XmpNamespace>& declared)
             || (prefix == "x" && uri == "adobe:ns:meta/")
             || (prefix == "xml" && uri == "http://www.w3.org/XML/1998/namespace");
         if (!toolkits && (uri.empty() || Exiv2::XmpProperties::prefix(uri) != prefix))
-            found.push_back(prefix + " " + uri);
+            found.push_back(std::string(prefix).append(" ").append(uri));
     }
     return found;
 }

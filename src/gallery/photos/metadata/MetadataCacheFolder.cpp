@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +36,8 @@ std::string cacheHome()
         return cache;
     if (const char* env = std::getenv("HOME"); env && paths::isAbsolute(env))
         return paths::joinPath(env, ".cache");
-    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && paths::isAbsolute(user->pw_dir))
-        return paths::joinPath(user->pw_dir, ".cache");
+    if (const std::string home = paths::accountHome(); paths::isAbsolute(home))
+        return paths::joinPath(home, ".cache");
     return {};
 }
 

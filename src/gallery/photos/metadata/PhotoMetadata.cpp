@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/photos/metadata/PhotoMetadata.h"
 
+#include "common/AsciiCase.h"
 #include "metadata/MetadataFieldTable.h"
 #include "text/Utf8.h"
 
@@ -26,34 +27,12 @@ constexpr std::string_view Separator = " \xC2\xB7 ";
 constexpr std::array<std::string_view, 9> Placeholders { "OLYMPUS DIGITAL CAMERA", "SONY DSC", "DIGITAL CAMERA",
     "KONICA MINOLTA DIGITAL CAMERA", "MINOLTA DIGITAL CAMERA", "SAMSUNG DIGITAL CAMERA", "DCF", "DCIM", "x-default" };
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool sameLetters(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The number the count digits at at write; anything but a digit there (a sign too) clears ok.
 int digits(std::string_view text, std::size_t at, std::size_t count, bool& ok)
 {
     int value = 0;
     for (const char c : text.substr(at, count)) {
-        ok = ok && c >= '0' && c <= '9';
+        ok = ok && ascii::isDigit(c);
         value = value * 10 + (c - '0');
     }
     return value;
@@ -65,7 +44,7 @@ std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
@@ -148,7 +127,7 @@ struct WallClock {
 // all-zero date some cameras write.
 std::optional<WallClock> wallClock(std::string_view dateTime)
 {
-    dateTime = trimmed(dateTime);
+    dateTime = ascii::trimmed(dateTime);
     if (dateTime.size() != 19 || dateTime[4] != ':' || dateTime[7] != ':' || dateTime[10] != ' ' || dateTime[13] != ':'
         || dateTime[16] != ':')
         return std::nullopt;
@@ -218,7 +197,7 @@ struct FieldReader {
             problem("its " + std::string(MetadataKeys[k].Name) + " is not UTF-8 text");
             return {};
         }
-        return trimmed(value);
+        return ascii::trimmed(value);
     }
 
     // The value of key k as a caption's text: empty also when it is only a placeholder.
@@ -226,7 +205,7 @@ struct FieldReader {
     {
         const std::string_view value = text(k);
         for (const std::string_view placeholder : Placeholders)
-            if (sameLetters(value, placeholder))
+            if (ascii::equalsIgnoringCase(value, placeholder))
                 return {};
         return value;
     }
@@ -299,7 +278,8 @@ struct FieldReader {
             appendShownDate(part(), dated.DateTime);
         // Most models name their maker already ("Canon EOS 5D"); some makers add "Corporation".
         const std::string_view makeWord = make.substr(0, make.find(' '));
-        const bool named = model.size() >= makeWord.size() && sameLetters(model.substr(0, makeWord.size()), makeWord);
+        const bool named
+            = model.size() >= makeWord.size() && ascii::equalsIgnoringCase(model.substr(0, makeWord.size()), makeWord);
         if (!make.empty() && !named && !model.empty())
             part().append(make).append(1, ' ').append(model);
         else if (!make.empty() && !named)
@@ -342,7 +322,7 @@ std::optional<std::int64_t> takenTime(std::string_view dateTime, std::string_vie
     const std::optional<WallClock> clock = wallClock(dateTime);
     if (!clock)
         return std::nullopt;
-    offset = trimmed(offset);
+    offset = ascii::trimmed(offset);
     if (offset.size() == 6 && (offset[0] == '+' || offset[0] == '-') && offset[3] == ':') {
         bool offsetOk = true;
         const int hours = digits(offset, 1, 2, offsetOk);

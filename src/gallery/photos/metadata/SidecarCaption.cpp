@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gallery/photos/metadata/SidecarCaption.h"
 
+#include "common/AsciiCase.h"
 #include "common/Error.h"
 #include "common/FolderHandle.h"
 #include "common/PathRules.h"
@@ -18,14 +19,6 @@ namespace {
 
 // The files that describe a folder's album, the first found counting.
 constexpr std::array FolderCaptionNames { "index.txt", "README.txt" };
-
-std::string_view trimmed(std::string_view line)
-{
-    const std::size_t first = line.find_first_not_of(" \t\r\f\v");
-    if (first == std::string_view::npos)
-        return {};
-    return line.substr(first, line.find_last_not_of(" \t\r\f\v") - first + 1);
-}
 
 // A cut after MaxSidecarBytes may split a character; its bytes are dropped.
 std::string_view withoutSplitCharacter(std::string_view text)
@@ -72,7 +65,7 @@ SidecarCaption readCaptionFile(const FolderHandle& folder, std::string_view rela
     }
     bytes.resize(got);
     if (error != 0)
-        return SidecarCaption { std::nullopt, warn("cannot be read: " + std::string(std::strerror(error))) };
+        return SidecarCaption { std::nullopt, warn("cannot be read: " + systemErrorText(error)) };
 
     std::optional<std::string> warning;
     std::string_view text = bytes;
@@ -108,7 +101,8 @@ PhotoCaption parseCaptionText(std::string_view text)
     bool first = true;
     while (!text.empty() || first) {
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        // The line holds no line feed: it ends at the first.
+        const std::string_view line = ascii::trimmed(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (first)
             caption.Title = line;

@@ -21,7 +21,7 @@ namespace {
 std::string taggedJpeg(
     const ScratchDir& tree, const std::string& relative, const std::string& tags, std::int64_t fileTime)
 {
-    const std::string path = tree.path(relative);
+    std::string path = tree.path(relative);
     std::string command = "vips black '" + path + "[strip]' 2 2";
     if (!tags.empty())
         command += " && exiftool -q -q -overwrite_original " + tags + " '" + path + "'";
